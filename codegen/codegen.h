@@ -1,0 +1,44 @@
+// Building the Visual Basic code text of a message box from the wizard's
+// choices. Plain C++, no toolkit; texts are UTF-8 and line breaks are CR LF.
+#pragma once
+
+#include "msgbox_model.h"
+
+#include <string>
+#include <string_view>
+
+namespace codegen {
+
+using msgbox::Int16;
+
+// Everything the code text depends on; nothing else is read.
+struct GenerationInputs {
+    Int16 step = 3;               // current wizard step, 1 to 3
+    Int16 useSettings = 0;        // 1: later steps' choices count at an earlier step
+    Int16 useVariables = 1;       // 1: texts are first assigned to variables
+    Int16 declareVariables = 1;   // 1: declaration lines are written
+    Int16 icon = msgbox::kIconInformation;
+    Int16 buttonGroup = msgbox::kOKOnly;
+    Int16 defaultButton = msgbox::kDefaultButton1;
+    std::string prompt;           // as typed, not trimmed; CR LF line breaks
+    Int16 systemModal = 0;        // check-box value, 1 = checked
+    std::string title;
+    std::string helpFile;
+    std::string contextId;        // digits as typed
+};
+
+// The complete code text; AppendCodeText appends it to `out`.
+std::string BuildCodeText(const GenerationInputs& in);
+void AppendCodeText(const GenerationInputs& in, std::string& out);
+
+// The expression builders.
+void AppendArgument(std::string& list, std::string_view argument);
+void AddStyleTerm(std::string& style, std::string_view term);
+void TrimTrailingCommas(std::string& text);
+std::string QuoteText(std::string_view text);
+std::string BuildPromptExpression(std::string_view prompt);
+
+// Removes leading and trailing space characters (code 32) only.
+std::string_view TrimSpaces(std::string_view text);
+
+} // namespace codegen

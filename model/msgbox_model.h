@@ -1,0 +1,55 @@
+// The message box model: the style values of icons, button groups, default
+// buttons and modality, their Visual Basic constant names and the reply cases
+// of each button group. Plain C++, no toolkit.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace msgbox {
+
+using Int16 = std::int16_t;
+
+// Icon values.
+inline constexpr Int16 kIconNone = 0;
+inline constexpr Int16 kIconCritical = 16;
+inline constexpr Int16 kIconQuestion = 32;
+inline constexpr Int16 kIconExclamation = 48;
+inline constexpr Int16 kIconInformation = 64;
+
+// Button group values.
+inline constexpr Int16 kOKOnly = 0;
+inline constexpr Int16 kOKCancel = 1;
+inline constexpr Int16 kAbortRetryIgnore = 2;
+inline constexpr Int16 kYesNoCancel = 3;
+inline constexpr Int16 kYesNo = 4;
+inline constexpr Int16 kRetryCancel = 5;
+
+// Default button values.
+inline constexpr Int16 kDefaultButton1 = 0;
+inline constexpr Int16 kDefaultButton2 = 256;
+inline constexpr Int16 kDefaultButton3 = 512;
+
+// Modality values.
+inline constexpr Int16 kApplicationModal = 0;
+inline constexpr Int16 kSystemModal = 4096;
+
+// Constant names; empty for icon 0, application modality and any value that
+// the table does not hold.
+std::string_view IconConstantName(Int16 value);
+std::string_view ButtonGroupConstantName(Int16 value);
+std::string_view DefaultButtonConstantName(Int16 value);
+std::string_view ModalityConstantName(Int16 value);
+
+// The "Case ...:" lines of a button group, in button order; empty for group 0
+// and for any value outside 0 to 5.
+std::span<const std::string_view> ReplyCases(Int16 buttonGroup);
+
+// Number of buttons of a group (1 to 3), 0 for a value outside the table.
+int ButtonCount(Int16 buttonGroup);
+
+// Sum of the four parts in 16-bit signed arithmetic.
+Int16 StyleNumber(Int16 icon, Int16 buttonGroup, Int16 defaultButton, Int16 modality);
+
+} // namespace msgbox

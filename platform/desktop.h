@@ -1,0 +1,121 @@
+// The desktop facilities that both programs use, behind one small interface.
+// Windows call these, never the toolkit's global facilities directly, so that a
+// test can see every message box, clipboard write and keystroke.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+
+// Visual Basic's reply numbers.
+enum VbReply : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// A failure that a caller can trap; carries a readable description.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& description)
+        : std::runtime_error(description.toStdString()), mDescription(description) {}
+    const QString& Description() const noexcept { return mDescription; }
+private:
+    QString mDescription;
+};
+
+// Compiled-in information about the running program.
+struct AppInfo {
+    QString productName;   // e.g. "Tolva Message Box Wizard"
+    QString title;         // application title, the default message box title
+    QString description;   // file description
+    int major = 0;
+    int minor = 0;
+    int revision = 0;
+};
+
+// Window style of Shell: 1 = normal window with the focus.
+inline constexpr int vbNormalFocus = 1;
+
+class IDesktop {
+public:
+    virtual ~IDesktop() = default;
+
+    // Modal message box. `style` is the sum of the style parts. No title (nullopt)
+    // means the application's title. A help file with a context number lets F1
+    // (and a Help button) open the help. Returns a VbReply.
+    virtual int MsgBox(const QString& prompt, int style = 0,
+                       const std::optional<QString>& title = std::nullopt,
+                       const QString& helpFile = QString(), qint32 context = 0) = 0;
+
+    // Clipboard, text only.
+    virtual void ClipboardClear() = 0;
+    virtual void ClipboardSetText(const QString& text) = 0;
+    virtual QString ClipboardText() = 0;
+
+    // Per-user settings store: application, section, key -> text.
+    // Writes and deletes return false when the store could not be written.
+    virtual QString GetSetting(const QString& app, const QString& section, const QString& key,
+                               const QString& defaultValue = QString()) = 0;
+    virtual bool SaveSetting(const QString& app, const QString& section, const QString& key,
+                             const QString& value) = 0;
+    virtual bool DeleteSetting(const QString& app, const QString& section) = 0;
+
+    // Private profile files with the classic semantics. A bare file name means the
+    // file in the host IDE's folder. The read copies at most size - 1 characters
+    // into `buffer` and returns how many it copied. The write returns false when
+    // the file could not be written.
+    virtual int GetPrivateProfileString(const QString& section, const QString& key,
+                                        const QString& defaultValue, QString& buffer, int size,
+                                        const QString& fileName) = 0;
+    virtual bool WritePrivateProfileString(const QString& section, const QString& key,
+                                           const QString& value, const QString& fileName) = 0;
+
+    // Raises, activates and focuses the top-level window of this process whose
+    // title equals `caption`. Throws Error when there is none.
+    virtual void AppActivate(const QString& caption) = 0;
+
+    // Keystrokes in the classic notation ("+{INSERT}", "^c", "%f", "{ENTER}", ...)
+    // delivered to the focused widget of the active window; with `wait`, returns
+    // once they are processed. Throws Error on unknown notation or no target.
+    virtual void SendKeys(const QString& keys, bool wait) = 0;
+
+    // Starts a program detached. "Clipbrd.exe" stands for the project's own
+    // clipboard viewer; other names are looked up on PATH. Throws Error on failure.
+    virtual void Shell(const QString& program, int windowStyle = vbNormalFocus) = 0;
+
+    virtual void DoEvents() = 0;
+
+    // Primary screen size in twips.
+    virtual QSize ScreenSizeTwips() = 0;
+
+    virtual AppInfo Application() = 0;
+
+    // Total physical memory in bytes.
+    virtual quint64 TotalPhysicalMemory() = 0;
+};
+
+// The desktop that the program's windows use. Until SetDesktop is called this
+// is the Qt implementation with the application information given to
+// InitDesktop (or empty information).
+IDesktop& Desktop();
+// Replaces the current desktop (not owned); returns the previous one. Passing
+// nullptr restores the Qt implementation.
+IDesktop* SetDesktop(IDesktop* desktop);
+
+// Makes the Qt implementation describe this program.
+void InitDesktop(const AppInfo& info);
+
+// Switches the desktop for the lifetime of a scope (tests).
+class DesktopScope {
+public:
+    explicit DesktopScope(IDesktop& desktop) : mPrevious(SetDesktop(&desktop)) {}
+    ~DesktopScope() { SetDesktop(mPrevious); }
+    DesktopScope(const DesktopScope&) = delete;
+    DesktopScope& operator=(const DesktopScope&) = delete;
+private:
+    IDesktop* mPrevious;
+};
+
+} // namespace platform

@@ -1,0 +1,93 @@
+// The wizard object: holds the message box being composed, the six options,
+// the current step, and drives the wizard window. There is one, reached by
+// every handler of the wizard's windows through goWizard.
+#pragma once
+
+#include "msgbox_model.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QComboBox;
+class QPushButton;
+class QWidget;
+class frmWizard;
+
+using msgbox::Int16;
+
+class clsWizard {
+public:
+    // Creates the one wizard object and stores it in goWizard, then runs its
+    // creation: loads the wizard window, works out the chooser offsets, sets the
+    // colours, restores the stored settings, shows the window at step 1.
+    // The caller (the connector) then sets FormLoaded to true.
+    static clsWizard& Create();
+    ~clsWizard();
+    clsWizard(const clsWizard&) = delete;
+    clsWizard& operator=(const clsWizard&) = delete;
+
+    // --- the public interface, in order
+    void StepThru(bool rbForward);
+    void SetIconFocus(Int16 riIndex, QWidget* roIcon);
+    void HighlightNextIcon();
+    void HighlightPreviousIcon();
+    void HighlightFirstIcon();
+    void HighlightLastIcon();
+    void SelectButtons(QPushButton* roButton, Int16 rnDefaultButton, Int16 rnButtonGroup);
+    void MaintainItemList(QComboBox* roCombo);
+    void Preview(Int16 Index);
+    void GenerateCode();
+    void Show();
+
+    Int16 SaveWindowPos() const { return mnSaveWindowPos; }
+    void SetSaveWindowPos(Int16 value) { mnSaveWindowPos = value; }
+    Int16 UseSettings() const { return mnUseSettings; }
+    void SetUseSettings(Int16 value) { mnUseSettings = value; }
+    Int16 UseVariables() const { return mnUseVariables; }
+    void SetUseVariables(Int16 value) { mnUseVariables = value; }
+    Int16 DeclareVariables() const { return mnDeclareVariables; }
+    void SetDeclareVariables(Int16 value) { mnDeclareVariables = value; }
+    Int16 FinishOption() const { return mnFinishOption; }
+    void SetFinishOption(Int16 value) { mnFinishOption = value; }
+    Int16 MaxItems() const { return mnMaxItems; }
+    void SetMaxItems(Int16 value) { mnMaxItems = value; }
+    bool FormLoaded() const { return mbFormLoaded; }
+    void SetFormLoaded(bool value) { mbFormLoaded = value; }
+    Int16 Icon() const { return mnIcon; }
+    Int16 ButtonGroup() const { return mnButtonGroup; }
+    Int16 DefaultButton() const { return mnDefaultButton; }
+
+    // --- beyond the interface, for the connector and tests
+    Int16 Step() const { return mnStep; }
+    // The wizard window while it is loaded, else nullptr.
+    frmWizard* Window() const { return mfrmWizard; }
+    // Unloads the wizard window if it is loaded (its unload handling runs).
+    void UnloadWindow();
+
+private:
+    clsWizard();
+    // (further private members belong to the implementation)
+
+
+    Int16 mnStep = 1;
+    bool mbFormLoaded = false;
+    Int16 mnIconOffset = 0;
+    Int16 mnIcon = msgbox::kIconInformation;
+    Int16 mnButtonGroup = msgbox::kOKOnly;
+    QPointer<QPushButton> moButton;
+    Int16 mnDefaultButton = msgbox::kDefaultButton1;
+    Int16 mnPointerOffset = 0;
+    Int16 mnSaveWindowPos = 1;
+    Int16 mnUseSettings = 0;
+    Int16 mnUseVariables = 1;
+    Int16 mnDeclareVariables = 1;
+    Int16 mnFinishOption = 1;
+    Int16 mnMaxItems = 5;
+    QString msCode;
+    QPointer<frmWizard> mfrmWizard;
+};
+
+// The one wizard object, or none.
+extern std::unique_ptr<clsWizard> goWizard;
