@@ -1,0 +1,77 @@
+// The wizard's per-user settings: the stored layout (application, sections,
+// keys), the reading of numbers back from stored texts, the window position
+// rules and the recent-entry lists of the step-3 combo boxes.
+#pragma once
+
+#include "msgbox_model.h"
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringView>
+
+class QComboBox;
+
+namespace settings {
+
+using msgbox::Int16;
+
+// The stored layout. Whatever one build writes, another must read.
+inline const QString kAppName = QStringLiteral("Tolva Message Box Wizard");
+inline const QString kSectionOptions = QStringLiteral("Options");
+inline const QString kSectionSettings = QStringLiteral("Settings");
+inline const QString kSectionTitles = QStringLiteral("Titles");
+inline const QString kSectionHelpFiles = QStringLiteral("Help Files");
+
+inline const QString kKeySaveWindowPos = QStringLiteral("Save Window Position");
+inline const QString kKeyUseSettings = QStringLiteral("Use Settings");
+inline const QString kKeyUseVariables = QStringLiteral("Use Variables");
+inline const QString kKeyDeclareVariables = QStringLiteral("Declare Variables");
+inline const QString kKeyFinishOption = QStringLiteral("Finish Option");
+inline const QString kKeyMaxItems = QStringLiteral("Max Items");
+inline const QString kKeyWindowPosition = QStringLiteral("Window Position");
+inline const QString kKeyIcon = QStringLiteral("Icon");
+inline const QString kKeyButtons = QStringLiteral("Buttons");
+inline const QString kKeyDefaultButton = QStringLiteral("Default Button");
+inline const QString kKeyHelpContextID = QStringLiteral("Help Context ID");
+inline const QString kKeySystemModal = QStringLiteral("System Modal");
+
+// The leading number of a text: blanks, tabs and line feeds are ignored
+// wherever they stand; then an optional sign, digits, optionally a full stop
+// and more digits; reading stops at the first character that cannot continue
+// the number. No digits there gives 0.
+double LeadingNumber(QStringView text);
+
+// Rounds to the nearest integer, halves to the even neighbour, saturating at
+// the 32-bit signed range.
+qint32 RoundHalfEven(double value);
+
+// A stored integer as the wizard reads it back (16-bit signed).
+Int16 ToInt16(const QString& text);
+
+// Reads a value of the wizard's store; a missing key or section gives the default.
+QString ReadSetting(const QString& section, const QString& key, const QString& defaultValue);
+Int16 ReadInt16(const QString& section, const QString& key, Int16 defaultValue);
+// Writes a value; on failure the user is told (once per run of the program)
+// and false is returned. The wizard stays usable either way.
+bool WriteSetting(const QString& section, const QString& key, const QString& value);
+// Deletes a section; failure is ignored.
+void DeleteSection(const QString& section);
+
+// Window position rules, all in twips.
+QPoint CentredPosition(QSize screen, QSize window);
+QPoint ParseWindowPosition(const QString& text);             // split at the first comma
+QPoint ClampWindowPosition(QPoint position, QSize screen, QSize window);
+QString FormatWindowPosition(QPoint position);                // "left,top"
+
+// Recent-entry lists.
+Int16 LesserOf(Int16 a, Int16 b);
+// Brings the list of `combo` up to date with its edit text (the update of a
+// list when the user leaves the combo box).
+void MaintainItemList(QComboBox* combo, Int16 maxItems);
+// Writes the first LesserOf(maxItems, count) entries under keys 0, 1, ...
+void SaveItemList(const QComboBox* combo, const QString& section, Int16 maxItems);
+// Appends keys 0 .. maxItems - 1 of `section` that are not empty.
+void LoadItemList(QComboBox* combo, const QString& section, Int16 maxItems);
+
+} // namespace settings
