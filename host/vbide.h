@@ -40,13 +40,13 @@ public:
 
 class Menu {
 public:
-    virtual ~AddInMenu() = default;
+    virtual ~Menu() = default;
     virtual MenuLines* MenuItems() = 0;
 };
 
 // The active code window is reached by a chain of four calls:
 // Application::ActiveProject() -> Project::ActiveComponent() ->
-// Component::CodeWindow(0) -> CodeWindow::Caption().
+// Component::CodeWindows(0) -> CodeWindow::Caption().
 class CodeWindow {
 public:
     virtual ~CodeWindow() = default;
