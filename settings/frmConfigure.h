@@ -10,7 +10,17 @@ public:
     explicit frmConfigure(QWidget* parent = nullptr);
     ~frmConfigure() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The dialog's handlers; each runs what its control's event asks for.
+    void Load();
+    void UseVariablesClicked();
+    void ScrollBarChanged();
+    void TextChanged();
+    void OKClicked();
+
     struct Controls;
     Controls* d;   // the dialog's controls and state
 };

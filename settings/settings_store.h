@@ -39,14 +39,18 @@ inline const QString kKeySystemModal = QStringLiteral("System Modal");
 // The leading number of a text: blanks, tabs and line feeds are ignored
 // wherever they stand; then an optional sign, digits, optionally a full stop
 // and more digits; reading stops at the first character that cannot continue
-// the number. No digits there gives 0.
+// the number. No digits there gives 0. Neither an exponent ("1e3" gives 1) nor
+// a hexadecimal or octal prefix ("&H10" gives 0) is read: the wizard never
+// writes them. Digits after the point alone count (".5" gives 0.5). A number
+// too large for a double gives an infinity of its sign.
 double LeadingNumber(QStringView text);
 
 // Rounds to the nearest integer, halves to the even neighbour, saturating at
 // the 32-bit signed range.
 qint32 RoundHalfEven(double value);
 
-// A stored integer as the wizard reads it back (16-bit signed).
+// A stored integer as the wizard reads it back (16-bit signed): its leading
+// number, rounded half to even, then clamped to -32768 .. 32767.
 Int16 ToInt16(const QString& text);
 
 // Reads a value of the wizard's store; a missing key or section gives the default.
@@ -57,10 +61,19 @@ Int16 ReadInt16(const QString& section, const QString& key, Int16 defaultValue);
 bool WriteSetting(const QString& section, const QString& key, const QString& value);
 // Deletes a section; failure is ignored.
 void DeleteSection(const QString& section);
+// Forgets that the user was told about a failing store, so that the next
+// failing write tells again (a new run of the program starts this way).
+void ResetStoreFailureNotice();
+// Where the Qt desktop keeps the wizard's settings, as the failure notice names it.
+QString StoreLocation();
 
 // Window position rules, all in twips.
 QPoint CentredPosition(QSize screen, QSize window);
-QPoint ParseWindowPosition(const QString& text);             // split at the first comma
+// Split at the first comma; each side is read as its leading number and
+// rounded half to even. A text without a comma is all left edge, top 0.
+QPoint ParseWindowPosition(const QString& text);
+// Lower bound 0 first, then upper bound screen - window, so a window larger
+// than the screen ends at a negative coordinate.
 QPoint ClampWindowPosition(QPoint position, QSize screen, QSize window);
 QString FormatWindowPosition(QPoint position);                // "left,top"
 
@@ -71,7 +84,8 @@ Int16 LesserOf(Int16 a, Int16 b);
 void MaintainItemList(QComboBox* combo, Int16 maxItems);
 // Writes the first LesserOf(maxItems, count) entries under keys 0, 1, ...
 void SaveItemList(const QComboBox* combo, const QString& section, Int16 maxItems);
-// Appends keys 0 .. maxItems - 1 of `section` that are not empty.
+// Appends keys 0 .. maxItems - 1 of `section` that are not empty; the edit
+// text and the selection of the combo box stay as they were.
 void LoadItemList(QComboBox* combo, const QString& section, Int16 maxItems);
 
 } // namespace settings

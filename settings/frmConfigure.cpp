@@ -1,0 +1,290 @@
+#include "frmConfigure.h"
+
+#include "clsWizard.h"
+#include "desktop.h"
+#include "fonts.h"
+#include "settings_store.h"
+#include "twips.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+
+#include <array>
+
+using platform::TwipsRect;
+
+namespace {
+
+// The range of the item-count scroll bar. Its upper arrow raises the value.
+constexpr int kMaxItemsLowest = 0;
+constexpr int kMaxItemsHighest = 20;
+constexpr int kMaxItemsStep = 5;
+
+Int16 CheckValue(const QCheckBox* box)
+{
+    return box->isChecked() ? 1 : 0;
+}
+
+// A check box shows an option as ticked only when it holds 1, the one value
+// that the wizard treats as on.
+void SetCheckValue(QCheckBox* box, Int16 value)
+{
+    box->setChecked(value == 1);
+}
+
+} // namespace
+
+struct frmConfigure::Controls {
+    QGroupBox* Frame3 = nullptr;
+    QCheckBox* chkSaveWindowPos = nullptr;
+    QCheckBox* chkUseSettings = nullptr;
+    QCheckBox* chkUseVariables = nullptr;
+    QCheckBox* chkDeclareVariables = nullptr;
+    QLabel* lblMaxItems = nullptr;
+    QLineEdit* txtMaxItems = nullptr;
+    QScrollBar* vscMaxItems = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    std::array<QRadioButton*, 3> optFinish{};
+    QButtonGroup* finishGroup = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+    Int16 mnFinishOption = 1;
+    bool mbInTextChange = false;   // set while the text box's change handling runs
+};
+
+frmConfigure::frmConfigure(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      d(new Controls)
+{
+    setObjectName(QStringLiteral("frmConfigure"));
+    setWindowTitle(QStringLiteral("Options"));
+    setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
+    setFixedSize(platform::TwipsSize(3975, 4335));
+    setSizeGripEnabled(false);
+
+    // Created in tab order.
+    d->Frame3 = new QGroupBox(QStringLiteral("General"), this);
+    d->Frame3->setObjectName(QStringLiteral("Frame3"));
+    d->Frame3->setGeometry(TwipsRect(120, 60, 3735, 2115));
+
+    auto makeCheck = [this](const char* name, const QString& caption, QRect where) {
+        auto* box = new QCheckBox(caption, d->Frame3);
+        box->setObjectName(QLatin1String(name));
+        box->setGeometry(where);
+        box->setChecked(true);
+        return box;
+    };
+    d->chkSaveWindowPos = makeCheck("chkSaveWindowPos", QStringLiteral("&Remember window position"),
+                                    TwipsRect(180, 300, 3375, 300));
+    d->chkUseSettings =
+        makeCheck("chkUseSettings", QStringLiteral("&Use next step settings for Preview && Finish"),
+                  TwipsRect(180, 600, 3375, 300));
+    d->chkUseVariables = makeCheck("chkUseVariables", QStringLiteral("U&se variables"),
+                                   TwipsRect(180, 900, 2235, 300));
+    d->chkDeclareVariables = makeCheck("chkDeclareVariables", QStringLiteral("&Declare variables"),
+                                       TwipsRect(180, 1200, 2475, 300));
+
+    d->lblMaxItems = new QLabel(QStringLiteral("&Maximum items in drop-down lists:"), d->Frame3);
+    d->lblMaxItems->setObjectName(QStringLiteral("lblMaxItems"));
+    d->lblMaxItems->move(platform::TwipsPoint(180, 1620));
+    d->lblMaxItems->adjustSize();   // sized to its text
+
+    d->txtMaxItems = new QLineEdit(d->Frame3);
+    d->txtMaxItems->setObjectName(QStringLiteral("txtMaxItems"));
+    d->txtMaxItems->setGeometry(TwipsRect(2760, 1560, 375, 300));
+    // Typed characters other than digits are discarded by the key filter; the
+    // validator keeps pasted text to digits as well.
+    d->txtMaxItems->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), d->txtMaxItems));
+    d->txtMaxItems->installEventFilter(this);
+    d->lblMaxItems->setBuddy(d->txtMaxItems);
+
+    d->vscMaxItems = new QScrollBar(Qt::Vertical, d->Frame3);
+    d->vscMaxItems->setObjectName(QStringLiteral("vscMaxItems"));
+    d->vscMaxItems->setGeometry(TwipsRect(3180, 1560, 210, 300));
+    d->vscMaxItems->setRange(kMaxItemsLowest, kMaxItemsHighest);
+    d->vscMaxItems->setSingleStep(kMaxItemsStep);
+    d->vscMaxItems->setPageStep(kMaxItemsStep);
+    d->vscMaxItems->setInvertedAppearance(true);
+    d->vscMaxItems->setInvertedControls(true);
+    d->vscMaxItems->setFocusPolicy(Qt::TabFocus);
+
+    d->Frame2 = new QGroupBox(QStringLiteral("When finished"), this);
+    d->Frame2->setObjectName(QStringLiteral("Frame2"));
+    d->Frame2->setGeometry(TwipsRect(120, 2340, 3735, 1335));
+    d->finishGroup = new QButtonGroup(this);
+    const std::array<QString, 3> finishCaptions{QStringLiteral("&Leave wizard open"),
+                                                QStringLiteral("&Close wizard"),
+                                                QStringLiteral("M&inimize wizard")};
+    const std::array<int, 3> finishWidths{2415, 2475, 2535};
+    for (int i = 0; i < 3; ++i) {
+        auto* option = new QRadioButton(finishCaptions[i], d->Frame2);
+        option->setObjectName(QStringLiteral("optFinish%1").arg(i));
+        option->setGeometry(TwipsRect(180, 300 + 300 * i, finishWidths[i], 300));
+        d->finishGroup->addButton(option, i);
+        d->optFinish[i] = option;
+    }
+
+    d->cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    d->cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    d->cmdCancel->setGeometry(TwipsRect(1680, 3840, 1035, 375));
+    d->cmdCancel->setAutoDefault(false);
+
+    d->cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    d->cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    d->cmdOK->setGeometry(TwipsRect(2820, 3840, 1035, 375));
+    d->cmdOK->setDefault(true);
+
+    QWidget::setTabOrder(d->chkSaveWindowPos, d->chkUseSettings);
+    QWidget::setTabOrder(d->chkUseSettings, d->chkUseVariables);
+    QWidget::setTabOrder(d->chkUseVariables, d->chkDeclareVariables);
+    QWidget::setTabOrder(d->chkDeclareVariables, d->txtMaxItems);
+    QWidget::setTabOrder(d->txtMaxItems, d->vscMaxItems);
+    QWidget::setTabOrder(d->vscMaxItems, d->optFinish[0]);
+    QWidget::setTabOrder(d->optFinish[0], d->optFinish[1]);
+    QWidget::setTabOrder(d->optFinish[1], d->optFinish[2]);
+    QWidget::setTabOrder(d->optFinish[2], d->cmdCancel);
+    QWidget::setTabOrder(d->cmdCancel, d->cmdOK);
+
+    connect(d->chkUseVariables, &QCheckBox::toggled, this, [this] { UseVariablesClicked(); });
+    connect(d->finishGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { d->mnFinishOption = Int16(id); });
+    connect(d->finishGroup, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            d->mnFinishOption = Int16(id);
+    });
+    connect(d->vscMaxItems, &QScrollBar::valueChanged, this, [this] { ScrollBarChanged(); });
+    connect(d->txtMaxItems, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+    connect(d->cmdOK, &QPushButton::clicked, this, [this] { OKClicked(); });
+    connect(d->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Load();
+}
+
+frmConfigure::~frmConfigure()
+{
+    delete d;
+}
+
+void frmConfigure::Load()
+{
+    if (goWizard) {
+        SetCheckValue(d->chkSaveWindowPos, goWizard->SaveWindowPos());
+        SetCheckValue(d->chkUseSettings, goWizard->UseSettings());
+        SetCheckValue(d->chkUseVariables, goWizard->UseVariables());
+        SetCheckValue(d->chkDeclareVariables, goWizard->DeclareVariables());
+        d->mnFinishOption = goWizard->FinishOption();
+        // The scroll bar holds only 0 to 20; a stored count outside shows its
+        // nearest end.
+        d->vscMaxItems->setValue(goWizard->MaxItems());
+    }
+    // The text follows the scroll bar even when the value did not change.
+    d->txtMaxItems->setText(QString::number(d->vscMaxItems->value()));
+
+    // A finish option without a button of its own does nothing after Finish,
+    // which is what "Leave wizard open" does: that button stands for it.
+    int finish = d->mnFinishOption;
+    if (finish < 0 || finish >= int(d->optFinish.size()))
+        finish = 0;
+    d->optFinish[finish]->setChecked(true);
+    d->mnFinishOption = Int16(finish);
+
+    const QSize screen = platform::Desktop().ScreenSizeTwips();
+    const QSize window(platform::Twips(width()), platform::Twips(height()));
+    const QPoint at = settings::CentredPosition(screen, window);
+    move(platform::Px(at.x()), platform::Px(at.y()));
+
+    d->chkSaveWindowPos->setFocus();
+}
+
+void frmConfigure::UseVariablesClicked()
+{
+    d->chkDeclareVariables->setEnabled(d->chkUseVariables->isChecked());
+}
+
+void frmConfigure::ScrollBarChanged()
+{
+    d->txtMaxItems->setText(QString::number(d->vscMaxItems->value()));
+}
+
+void frmConfigure::TextChanged()
+{
+    if (d->mbInTextChange)
+        return;
+    d->mbInTextChange = true;
+    qint32 n = settings::RoundHalfEven(settings::LeadingNumber(d->txtMaxItems->text()));
+    if (n < kMaxItemsLowest)
+        n = kMaxItemsLowest;
+    else if (n > kMaxItemsHighest)
+        n = kMaxItemsHighest;
+    d->vscMaxItems->setValue(n);
+    if (n > 0) {
+        d->txtMaxItems->setText(QString::number(n));
+        d->txtMaxItems->setCursorPosition(int(d->txtMaxItems->text().size()));
+        d->txtMaxItems->deselect();
+    }
+    d->mbInTextChange = false;
+}
+
+void frmConfigure::OKClicked()
+{
+    const Int16 saveWindowPos = CheckValue(d->chkSaveWindowPos);
+    const Int16 useSettings = CheckValue(d->chkUseSettings);
+    const Int16 useVariables = CheckValue(d->chkUseVariables);
+    const Int16 declareVariables = CheckValue(d->chkDeclareVariables);
+    const Int16 finishOption = d->mnFinishOption;
+    const Int16 maxItems = Int16(d->vscMaxItems->value());
+
+    if (goWizard) {
+        goWizard->SetSaveWindowPos(saveWindowPos);
+        goWizard->SetUseSettings(useSettings);
+        goWizard->SetUseVariables(useVariables);
+        goWizard->SetDeclareVariables(declareVariables);
+        goWizard->SetFinishOption(finishOption);
+        goWizard->SetMaxItems(maxItems);
+    }
+
+    using namespace settings;
+    WriteSetting(kSectionOptions, kKeySaveWindowPos, QString::number(saveWindowPos));
+    WriteSetting(kSectionOptions, kKeyUseSettings, QString::number(useSettings));
+    WriteSetting(kSectionOptions, kKeyUseVariables, QString::number(useVariables));
+    WriteSetting(kSectionOptions, kKeyDeclareVariables, QString::number(declareVariables));
+    WriteSetting(kSectionOptions, kKeyFinishOption, QString::number(finishOption));
+    WriteSetting(kSectionOptions, kKeyMaxItems, QString::number(maxItems));
+
+    accept();
+}
+
+bool frmConfigure::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == d->txtMaxItems) {
+        if (event->type() == QEvent::FocusIn) {
+            d->txtMaxItems->selectAll();
+        } else if (event->type() == QEvent::KeyPress) {
+            // Backspace and the digits pass; any other typed character is
+            // discarded. Keys that type nothing (arrows, Delete, shortcuts
+            // such as the paste key) are not characters and pass.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            if (text.size() == 1) {
+                const QChar c = text.front();
+                const bool typed = c.isPrint();
+                const bool digit = c >= u'0' && c <= u'9';
+                if (typed && !digit)
+                    return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
