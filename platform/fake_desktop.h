@@ -31,7 +31,7 @@ public:
     int clipboardClears = 0;
     QStringList clipboardWrites;   // every text set, in order
     QStringList activated;         // captions passed to AppActivate that succeeded
-    QStringList sentKeys;          // every SendKeys string, in order
+    QStringList sentKeys;          // every SendKeys string, in order (also those that threw)
     QStringList started;           // programs passed to Shell that succeeded
     int doEventsCalls = 0;
     // section -> key -> value, per application; keys kept as given

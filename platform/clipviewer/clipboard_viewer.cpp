@@ -1,0 +1,33 @@
+#include "clipboard_viewer.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+ClipboardViewer::ClipboardViewer(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Clipboard Viewer"));
+    mView = new QPlainTextEdit(this);
+    mView->setReadOnly(true);
+    mView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    setCentralWidget(mView);
+    resize(480, 320);
+
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &ClipboardViewer::ShowClipboard);
+    ShowClipboard();
+}
+
+void ClipboardViewer::ShowClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText()) {
+        mView->setPlainText(data->text());
+        statusBar()->clearMessage();
+    } else {
+        mView->clear();
+        statusBar()->showMessage(QStringLiteral("The clipboard holds no text."));
+    }
+}

@@ -1,0 +1,13 @@
+// The clipboard viewer: shows the clipboard's text and follows its changes.
+#include "clipboard_viewer.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Clipboard Viewer"));
+    ClipboardViewer viewer;
+    viewer.show();
+    return app.exec();
+}

@@ -1,0 +1,243 @@
+#include "profile_file.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QVector>
+
+namespace platform::profile {
+
+QString HostIdeFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/host-ide");
+}
+
+QString ResolvePath(const QString& fileName, const QString& bareFolder)
+{
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')))
+        return fileName;
+    const QString folder = bareFolder.isEmpty() ? HostIdeFolder() : bareFolder;
+    return QDir(folder).filePath(fileName);
+}
+
+namespace {
+
+enum class LineKind { Other, Section, Key };
+
+// One line of the file as byte offsets, so that a write can splice the file
+// without touching any other byte.
+struct Line {
+    qsizetype start = 0;
+    qsizetype contentEnd = 0;   // before "\r\n" or "\n"
+    qsizetype end = 0;          // after the line break (== contentEnd on the last line without one)
+    LineKind kind = LineKind::Other;
+    QString name;               // section or key name, trimmed
+    qsizetype valueStart = 0;   // key lines: first byte of the value after the blanks
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+QString Trimmed(const QByteArray& bytes)
+{
+    qsizetype from = 0;
+    qsizetype to = bytes.size();
+    while (from < to && IsBlank(bytes.at(from)))
+        ++from;
+    while (to > from && IsBlank(bytes.at(to - 1)))
+        --to;
+    return QString::fromUtf8(bytes.mid(from, to - from));
+}
+
+QVector<Line> SplitLines(const QByteArray& data)
+{
+    QVector<Line> lines;
+    qsizetype pos = 0;
+    // A UTF-8 byte order mark belongs to no name.
+    if (data.startsWith("\xEF\xBB\xBF"))
+        pos = 3;
+    const qsizetype firstStart = 0;
+    bool first = true;
+    while (pos < data.size()) {
+        Line line;
+        line.start = first ? firstStart : pos;
+        first = false;
+        qsizetype newline = data.indexOf('\n', pos);
+        if (newline < 0) {
+            line.contentEnd = line.end = data.size();
+        } else {
+            line.end = newline + 1;
+            line.contentEnd = (newline > pos && data.at(newline - 1) == '\r') ? newline - 1 : newline;
+        }
+        const QByteArray content = data.mid(pos, line.contentEnd - pos);
+        qsizetype lead = 0;
+        while (lead < content.size() && IsBlank(content.at(lead)))
+            ++lead;
+        if (lead < content.size() && content.at(lead) == '[') {
+            qsizetype close = content.indexOf(']', lead + 1);
+            if (close < 0)
+                close = content.size();
+            line.kind = LineKind::Section;
+            line.name = Trimmed(content.mid(lead + 1, close - lead - 1));
+        } else if (lead < content.size() && content.at(lead) != ';') {
+            const qsizetype equals = content.indexOf('=', lead);
+            if (equals >= 0) {
+                line.kind = LineKind::Key;
+                line.name = Trimmed(content.left(equals));
+                qsizetype value = equals + 1;
+                while (value < content.size() && IsBlank(content.at(value)))
+                    ++value;
+                line.valueStart = pos + value;
+            }
+        }
+        lines.append(line);
+        pos = line.end;
+    }
+    return lines;
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+// Where a key stands in the file, or where it would be added.
+struct Place {
+    int keyLine = -1;       // the key's line, or -1
+    int sectionEnd = -1;    // last key line (or the header) of the first matching section, or -1
+};
+
+Place Find(const QVector<Line>& lines, const QString& section, const QString& key)
+{
+    Place place;
+    bool inSection = false;
+    bool firstSection = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& line = lines.at(i);
+        if (line.kind == LineKind::Section) {
+            inSection = SameName(line.name, section);
+            firstSection = inSection && place.sectionEnd < 0;
+            if (firstSection)
+                place.sectionEnd = i;
+        } else if (line.kind == LineKind::Key && inSection) {
+            if (firstSection)
+                place.sectionEnd = i;
+            if (SameName(line.name, key)) {
+                place.keyLine = i;
+                return place;
+            }
+        }
+    }
+    return place;
+}
+
+QString Unquoted(QString value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+bool ReadAll(const QString& path, QByteArray& data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    data = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool BreaksLine(const QString& text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+int GetPrivateProfileString(const QString& section, const QString& key,
+                            const QString& defaultValue, QString& buffer, int size,
+                            const QString& filePath)
+{
+    QString result = defaultValue;
+    QByteArray data;
+    if (!filePath.isEmpty() && ReadAll(filePath, data)) {
+        const QVector<Line> lines = SplitLines(data);
+        const Place place = Find(lines, section.trimmed(), key.trimmed());
+        if (place.keyLine >= 0) {
+            const Line& line = lines.at(place.keyLine);
+            result = Unquoted(Trimmed(data.mid(line.valueStart, line.contentEnd - line.valueStart)));
+        }
+    }
+    if (size <= 0) {
+        buffer.clear();
+        return 0;
+    }
+    qsizetype count = qMin<qsizetype>(result.size(), size - 1);
+    // Never cut a character in half.
+    if (count > 0 && count < result.size() && result.at(count - 1).isHighSurrogate())
+        --count;
+    buffer = result.left(count);
+    return int(count);
+}
+
+bool WritePrivateProfileString(const QString& section, const QString& key,
+                               const QString& value, const QString& filePath)
+{
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    if (filePath.isEmpty() || sectionName.isEmpty() || keyName.isEmpty()
+        || BreaksLine(section) || BreaksLine(key) || BreaksLine(value)
+        || sectionName.contains(QLatin1Char(']')) || keyName.contains(QLatin1Char('='))
+        || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
+        return false;
+
+    const QFileInfo info(filePath);
+    QByteArray data;
+    if (info.exists()) {
+        if (!info.isFile() || !info.isWritable() || !ReadAll(filePath, data))
+            return false;
+    }
+
+    // New lines take the file's own line ending.
+    QByteArray ending("\n");
+    const qsizetype newline = data.indexOf('\n');
+    if (newline > 0 && data.at(newline - 1) == '\r')
+        ending = "\r\n";
+
+    const QVector<Line> lines = SplitLines(data);
+    const Place place = Find(lines, sectionName, keyName);
+    const QByteArray valueBytes = value.toUtf8();
+    const QByteArray keyLine = keyName.toUtf8() + '=' + valueBytes;
+
+    if (place.keyLine >= 0) {
+        const Line& line = lines.at(place.keyLine);
+        data.replace(line.valueStart, line.contentEnd - line.valueStart, valueBytes);
+    } else if (place.sectionEnd >= 0) {
+        const Line& line = lines.at(place.sectionEnd);
+        if (line.end == line.contentEnd)   // the file's last line, without a break
+            data.insert(line.end, ending + keyLine);
+        else
+            data.insert(line.end, keyLine + ending);
+    } else {
+        if (!data.isEmpty() && !data.endsWith('\n'))
+            data.append(ending);
+        data.append('[' + sectionName.toUtf8() + ']' + ending + keyLine + ending);
+    }
+
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace platform::profile

@@ -1,0 +1,32 @@
+// Private profile files ("VB.INI" and the like) with the classic semantics.
+// Unlike QSettings, a write changes only the one line it is about and keeps
+// every other byte of the file: comments, order, blank lines and line endings.
+#pragma once
+
+#include <QString>
+
+namespace platform::profile {
+
+// The host IDE's folder: "<GenericConfigLocation>/host-ide".
+QString HostIdeFolder();
+
+// A bare file name means the file in `bareFolder` (the host IDE's folder when
+// empty); a name with a folder part is used as given.
+QString ResolvePath(const QString& fileName, const QString& bareFolder = QString());
+
+// Copies the value (or, for a missing file, section or key, the default) into
+// `buffer`, at most size - 1 characters, and returns how many it copied.
+// Section and key names match case-insensitively; blanks around names and
+// values are ignored, and a value in matching quotes loses them.
+int GetPrivateProfileString(const QString& section, const QString& key,
+                            const QString& defaultValue, QString& buffer, int size,
+                            const QString& filePath);
+
+// Sets `key` in `section` to `value`, creating the file, the section or the key
+// as needed. Returns false, changing nothing, when the file cannot be written
+// or when a name or the value would break the file's structure (line breaks,
+// "=" in the key, "]" in the section, an empty key or section).
+bool WritePrivateProfileString(const QString& section, const QString& key,
+                               const QString& value, const QString& filePath);
+
+} // namespace platform::profile

@@ -1,0 +1,35 @@
+// Keystrokes in the classic notation: "+" Shift, "^" Ctrl, "%" Alt, "~" Enter,
+// "{ENTER}", "{TAB}", "{F1}", "{+}" for a literal "+", "{LEFT 3}" for a repeat,
+// parentheses to hold modifiers over several keys, plain characters.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <Qt>
+
+namespace platform {
+
+struct KeyStroke {
+    int key = 0;                                   // Qt::Key
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;                                  // what the key types, if anything
+
+    bool operator==(const KeyStroke& other) const
+    {
+        return key == other.key && modifiers == other.modifiers && text == other.text;
+    }
+};
+
+// The key strokes of `keys`, in order. Throws Error on notation it does not
+// know (an unknown key name, an unbalanced brace or parenthesis, a modifier
+// with nothing to act on, a bad repeat count, a control character).
+QList<KeyStroke> ParseSendKeys(const QString& keys);
+
+// Presses and releases each stroke on the focused widget of the active window
+// (or the active window itself), as the keyboard would, shortcuts included.
+// With `wait` the strokes are delivered before this returns; otherwise they are
+// queued and delivered by the event loop. Throws Error when no window of this
+// program is active.
+void DeliverKeys(const QList<KeyStroke>& strokes, bool wait);
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "user_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace platform {
+
+QString SettingsFilePath(const QString& app)
+{
+    // The name becomes a file name: it must not lead out of the folder.
+    if (app.isEmpty() || app.contains(QLatin1Char('/')) || app.contains(QChar(0)))
+        return QString();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        return QString();
+    return folder + QLatin1Char('/') + app + QStringLiteral(".ini");
+}
+
+namespace {
+
+// Whether the file can be written (or created) at all. QSettings replaces the
+// file through a temporary one, which would also succeed on a read-only file.
+bool CanWrite(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.isFile() && file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+    QDir folder = file.absoluteDir();
+    while (!folder.exists()) {
+        if (!folder.cdUp())
+            return false;
+    }
+    return QFileInfo(folder.absolutePath()).isWritable();
+}
+
+QString ValueText(const QVariant& value)
+{
+    // A hand-edited value with bare commas reads as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+} // namespace
+
+QString ReadUserSetting(const QString& app, const QString& section, const QString& key,
+                        const QString& defaultValue)
+{
+    const QString path = SettingsFilePath(app);
+    if (path.isEmpty() || key.isEmpty() || !QFileInfo::exists(path))
+        return defaultValue;
+    QSettings store(path, QSettings::IniFormat);
+    store.beginGroup(section);
+    const QVariant value = store.value(key);
+    return value.isValid() ? ValueText(value) : defaultValue;
+}
+
+bool WriteUserSetting(const QString& app, const QString& section, const QString& key,
+                      const QString& value)
+{
+    const QString path = SettingsFilePath(app);
+    if (path.isEmpty() || key.isEmpty() || !CanWrite(path))
+        return false;
+    QSettings store(path, QSettings::IniFormat);
+    if (!store.isWritable())
+        return false;
+    store.beginGroup(section);
+    store.setValue(key, value);
+    store.endGroup();
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+bool DeleteUserSection(const QString& app, const QString& section)
+{
+    const QString path = SettingsFilePath(app);
+    if (path.isEmpty() || section.isEmpty() || !QFileInfo::exists(path) || !CanWrite(path))
+        return false;
+    QSettings store(path, QSettings::IniFormat);
+    if (!store.isWritable())
+        return false;
+    store.beginGroup(section);
+    const bool exists = !store.allKeys().isEmpty();
+    store.endGroup();
+    if (!exists)
+        return false;
+    store.remove(section);
+    store.sync();
+    return store.status() == QSettings::NoError;
+}
+
+} // namespace platform

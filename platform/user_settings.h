@@ -1,0 +1,20 @@
+// The per-user settings store: one INI file per application name in the user's
+// configuration folder, one group per section.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// "<GenericConfigLocation>/<application>.ini"; empty for an unusable name.
+QString SettingsFilePath(const QString& app);
+
+QString ReadUserSetting(const QString& app, const QString& section, const QString& key,
+                        const QString& defaultValue);
+// False when the store could not be written; nothing is changed then.
+bool WriteUserSetting(const QString& app, const QString& section, const QString& key,
+                      const QString& value);
+// False when the section did not exist or the store could not be written.
+bool DeleteUserSection(const QString& app, const QString& section);
+
+} // namespace platform
