@@ -1,0 +1,147 @@
+// msgbox-codegen: writes the Visual Basic code text of one message box to
+// standard output, for editors and scripts. Every input of the generator is
+// an option; the output is the code text byte for byte, CR LF line ends.
+
+#include "codegen.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void Fail(const QString& message)
+{
+    std::fprintf(stderr, "msgbox-codegen: %s\n", qUtf8Printable(message));
+}
+
+struct NumberOption {
+    QCommandLineOption option;
+    codegen::Int16 codegen::GenerationInputs::*field;
+};
+
+struct TextOption {
+    QCommandLineOption option;
+    std::string codegen::GenerationInputs::*field;
+};
+
+int Run(const QStringList& arguments)
+{
+    using codegen::GenerationInputs;
+    const GenerationInputs defaults;
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes the Visual Basic source text that shows a message box: optional\n"
+                       "declarations and assignments, the MsgBox statement or call, and a\n"
+                       "Select Case block over the reply. Lines end in CR LF.\n"
+                       "Numbers are 16-bit signed integers; flags count as on only when 1.\n"
+                       "Texts are taken as given; a CR LF in the prompt is a line break."));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Describes the options and exits."));
+    parser.addOption(helpOption);
+
+    auto number = [&](const char* name, const char* description, codegen::Int16 GenerationInputs::*field) {
+        return NumberOption{
+            QCommandLineOption(QString::fromLatin1(name),
+                               QStringLiteral("%1 (default %2).")
+                                   .arg(QString::fromLatin1(description))
+                                   .arg(defaults.*field),
+                               QStringLiteral("n"), QString::number(defaults.*field)),
+            field};
+    };
+    auto text = [&](const char* name, const char* description, std::string GenerationInputs::*field) {
+        return TextOption{QCommandLineOption(QString::fromLatin1(name),
+                                             QStringLiteral("%1 (default empty).")
+                                                 .arg(QString::fromLatin1(description)),
+                                             QStringLiteral("text")),
+                          field};
+    };
+
+    const std::vector<NumberOption> numbers = {
+        number("step", "Wizard step at which Finish is clicked, 1 to 3", &GenerationInputs::step),
+        number("use-settings", "1: the choices of later steps count at an earlier step",
+               &GenerationInputs::useSettings),
+        number("use-variables", "1: the texts are first assigned to variables",
+               &GenerationInputs::useVariables),
+        number("declare-variables", "1: declaration lines are written",
+               &GenerationInputs::declareVariables),
+        number("icon", "Icon: 64 information, 48 exclamation, 32 question, 16 critical, 0 none",
+               &GenerationInputs::icon),
+        number("buttons",
+               "Button group: 0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, "
+               "5 Retry/Cancel",
+               &GenerationInputs::buttonGroup),
+        number("default-button", "Default button: 0 first, 256 second, 512 third",
+               &GenerationInputs::defaultButton),
+        number("system-modal", "1: the box is system modal", &GenerationInputs::systemModal),
+    };
+    const std::vector<TextOption> texts = {
+        text("prompt", "Prompt of the box", &GenerationInputs::prompt),
+        text("title", "Title of the box", &GenerationInputs::title),
+        text("help-file", "Help file", &GenerationInputs::helpFile),
+        text("context-id", "Help context number, used only with a help file",
+             &GenerationInputs::contextId),
+    };
+    for (const auto& n : numbers)
+        parser.addOption(n.option);
+    for (const auto& t : texts)
+        parser.addOption(t.option);
+
+    if (!parser.parse(arguments)) {
+        Fail(parser.errorText());
+        return kUsageError;
+    }
+    if (parser.isSet(helpOption)) {
+        const QByteArray help = parser.helpText().toUtf8();
+        std::fwrite(help.constData(), 1, static_cast<std::size_t>(help.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+        return kUsageError;
+    }
+
+    GenerationInputs inputs;
+    for (const auto& n : numbers) {
+        const QString name = QStringLiteral("--") + n.option.names().constFirst();
+        const QString value = parser.value(n.option);
+        bool ok = false;
+        const short parsed = value.toShort(&ok, 10);
+        if (!ok) {
+            Fail(QStringLiteral("%1: '%2' is not a 16-bit signed integer").arg(name, value));
+            return kUsageError;
+        }
+        inputs.*n.field = parsed;
+    }
+    if (inputs.step < 1 || inputs.step > 3) {
+        Fail(QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step));
+        return kUsageError;
+    }
+    for (const auto& t : texts)
+        inputs.*t.field = parser.value(t.option).toStdString();
+
+    const std::string code = codegen::BuildCodeText(inputs);
+    const std::size_t written = std::fwrite(code.data(), 1, code.size(), stdout);
+    if (written != code.size() || std::fflush(stdout) != 0) {
+        Fail(QStringLiteral("cannot write to standard output"));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("msgbox-codegen"));
+    return Run(QCoreApplication::arguments());
+}

@@ -1,0 +1,335 @@
+#include "codegen.h"
+
+namespace codegen {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kJoin = " & ";
+
+std::string_view TrimTrailingSpaces(std::string_view text)
+{
+    const auto last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+// Appends one run of ordinary characters as a string literal, doubling every
+// double quote in it. Empty runs are left out; `first` tells whether a term
+// has been written yet, so that terms are joined by " & ".
+void AppendLiteralRun(std::string& out, std::string_view run, bool& first)
+{
+    if (run.empty())
+        return;
+    if (!first)
+        out += kJoin;
+    first = false;
+    out += '"';
+    for (;;) {
+        const auto quote = run.find('"');
+        if (quote == std::string_view::npos)
+            break;
+        out.append(run.data(), quote + 1);
+        out += '"';
+        run.remove_prefix(quote + 1);
+    }
+    out += run;
+    out += '"';
+}
+
+void AppendTerm(std::string& out, std::string_view term, bool& first)
+{
+    if (!first)
+        out += kJoin;
+    first = false;
+    out += term;
+}
+
+// QuoteText, appended to `out`. A CR or LF cannot stand inside a literal, so
+// line-break characters become the constants vbCrLf, vbCr and vbLf between
+// the quoted runs; the value of the expression is the text itself.
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    if (text.empty())
+        return;
+    std::string_view rest = TrimSpaces(text);
+    bool first = true;
+    for (;;) {
+        const auto brk = rest.find_first_of("\r\n");
+        if (brk == std::string_view::npos)
+            break;
+        AppendLiteralRun(out, rest.substr(0, brk), first);
+        std::size_t width = 1;
+        if (rest[brk] == '\n') {
+            AppendTerm(out, "vbLf", first);
+        } else if (brk + 1 < rest.size() && rest[brk + 1] == '\n') {
+            AppendTerm(out, "vbCrLf", first);
+            width = 2;
+        } else {
+            AppendTerm(out, "vbCr", first);
+        }
+        rest.remove_prefix(brk + width);
+    }
+    AppendLiteralRun(out, rest, first);
+    if (first)
+        out += "\"\""; // a text of spaces alone
+}
+
+// BuildPromptExpression, appended to `out`: every CR LF becomes the term
+// vbCrLf, every line its trimmed text in quotes, an empty line its line
+// break alone.
+void AppendPromptExpression(std::string& out, std::string_view prompt)
+{
+    auto pos = prompt.find(kCrLf);
+    if (pos == std::string_view::npos) {
+        AppendQuoted(out, prompt);
+        return;
+    }
+    bool empty = true;
+    std::string_view rest = prompt;
+    do {
+        const std::string_view line = rest.substr(0, pos);
+        rest.remove_prefix(pos + kCrLf.size());
+        // QuoteText of a line is empty exactly when the line is empty.
+        if (empty) {
+            // An empty first line starts the expression with its line
+            // break alone, so that no join dangles in front of it.
+            if (!line.empty()) {
+                AppendQuoted(out, line);
+                out += kJoin;
+            }
+            out += "vbCrLf";
+            empty = false;
+        } else {
+            if (!line.empty()) {
+                out += kJoin;
+                AppendQuoted(out, line);
+            }
+            out += " & vbCrLf";
+        }
+        pos = rest.find(kCrLf);
+    } while (pos != std::string_view::npos);
+    if (!rest.empty()) {
+        out += kJoin;
+        AppendQuoted(out, rest);
+    }
+}
+
+// The prompt as the first argument or the value of sPrompt. An empty prompt
+// has an empty expression, which would leave the statement without its
+// required argument; it is written as the empty literal instead.
+void AppendPromptValue(std::string& out, std::string_view prompt)
+{
+    if (prompt.empty())
+        out += "\"\"";
+    else
+        AppendPromptExpression(out, prompt);
+}
+
+void AppendStyleTerm(std::string& out, std::string_view term, bool& first)
+{
+    if (term.empty())
+        return;
+    out += first ? std::string_view{" "} : std::string_view{" + "};
+    first = false;
+    out += term;
+}
+
+struct Declared {
+    std::string_view name;
+    std::string_view declaration;
+    std::string_view assignment;
+};
+
+constexpr Declared kTitleVar{"sTitle", "Dim sTitle      As String\r\n", "\tsTitle = "};
+constexpr Declared kHelpFileVar{"sHelpFile", "Dim sHelpFile   As String\r\n", "\tsHelpFile = "};
+constexpr Declared kContextVar{"sContextID", "Dim sContextID  As String\r\n", "\tsContextID = "};
+
+} // namespace
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+void AppendArgument(std::string& list, std::string_view argument)
+{
+    // ", " and the argument, trimmed: since the piece begins with a comma only
+    // the spaces at its end can go.
+    const std::string_view kept = TrimTrailingSpaces(argument);
+    if (kept.empty()) {
+        list += ',';
+    } else {
+        list += ", ";
+        list += kept;
+    }
+}
+
+void AddStyleTerm(std::string& style, std::string_view term)
+{
+    if (term.empty())
+        return;
+    if (!style.empty())
+        style += " + ";
+    style += term;
+}
+
+void TrimTrailingCommas(std::string& text)
+{
+    while (!text.empty() && text.back() == ',')
+        text.pop_back();
+}
+
+std::string QuoteText(std::string_view text)
+{
+    std::string quoted;
+    AppendQuoted(quoted, text);
+    return quoted;
+}
+
+std::string BuildPromptExpression(std::string_view prompt)
+{
+    std::string expression;
+    AppendPromptExpression(expression, prompt);
+    return expression;
+}
+
+std::string BuildCodeText(const GenerationInputs& in)
+{
+    std::string code;
+    AppendCodeText(in, code);
+    return code;
+}
+
+void AppendCodeText(const GenerationInputs& in, std::string& out)
+{
+    const bool buttonSection = in.useSettings == 1 || in.step > 1;
+    const bool lastStepSection = in.useSettings == 1 || in.step > 2;
+    const bool replyForm = buttonSection && in.buttonGroup != msgbox::kOKOnly;
+    const bool useVariables = in.useVariables == 1;
+    const bool declare = in.declareVariables == 1;
+
+    std::string_view buttonName;
+    std::string_view defaultName;
+    if (buttonSection) {
+        buttonName = msgbox::ButtonGroupConstantName(in.buttonGroup);
+        if (in.buttonGroup != msgbox::kOKOnly)
+            defaultName = msgbox::DefaultButtonConstantName(in.defaultButton);
+    }
+
+    // The fields of the last step count only when its section applies; the
+    // context number only with a help file.
+    std::string_view modalName;
+    std::string_view title;
+    std::string_view helpFile;
+    std::string_view context;
+    if (lastStepSection) {
+        if (in.systemModal == 1)
+            modalName = msgbox::ModalityConstantName(msgbox::kSystemModal);
+        title = in.title;
+        helpFile = in.helpFile;
+        if (!helpFile.empty())
+            context = TrimSpaces(in.contextId);
+    }
+    const bool hasTitle = !title.empty();
+    const bool hasHelpFile = !helpFile.empty();
+    const bool hasContext = !context.empty();
+
+    // Room for the fixed lines plus the texts, most of which appear once.
+    out.reserve(out.size() + 224 + in.prompt.size() + in.prompt.size() / 2 + title.size()
+                + helpFile.size() + context.size());
+
+    // Declarations.
+    if (useVariables && declare) {
+        out += "Dim sPrompt     As String\r\n";
+        if (hasTitle)
+            out += kTitleVar.declaration;
+        if (hasHelpFile)
+            out += kHelpFileVar.declaration;
+        if (hasContext)
+            out += kContextVar.declaration;
+    }
+    if (replyForm && declare)
+        out += "Dim nReply      As Integer\r\n";
+    out += kCrLf;
+
+    // Assignments.
+    if (useVariables) {
+        out += "\tsPrompt = ";
+        AppendPromptValue(out, in.prompt);
+        out += kCrLf;
+        if (hasTitle) {
+            out += kTitleVar.assignment;
+            AppendQuoted(out, title);
+            out += kCrLf;
+        }
+        if (hasHelpFile) {
+            out += kHelpFileVar.assignment;
+            AppendQuoted(out, helpFile);
+            out += kCrLf;
+        }
+        if (hasContext) {
+            out += kContextVar.assignment;
+            out += context;
+            out += kCrLf;
+        }
+    }
+    out += kCrLf;
+
+    // The call line. The argument list grows at the end of `out`, one
+    // argument at a time as AppendArgument would add it; none of the
+    // arguments ends in a space, so an empty one is a bare comma.
+    out += replyForm ? std::string_view{"\tnReply = MsgBox ("} : std::string_view{"\tMsgBox "};
+    const std::size_t listStart = out.size();
+    if (useVariables)
+        out += "sPrompt";
+    else
+        AppendPromptValue(out, in.prompt);
+
+    out += ',';
+    bool firstTerm = true;
+    AppendStyleTerm(out, msgbox::IconConstantName(in.icon), firstTerm);
+    AppendStyleTerm(out, buttonName, firstTerm);
+    AppendStyleTerm(out, defaultName, firstTerm);
+    AppendStyleTerm(out, modalName, firstTerm);
+
+    auto appendText = [&](bool present, const Declared& var, std::string_view text, bool quote) {
+        out += ',';
+        if (!present)
+            return;
+        out += ' ';
+        if (useVariables)
+            out += var.name;
+        else if (quote)
+            AppendQuoted(out, text);
+        else
+            out += text;
+    };
+    appendText(hasTitle, kTitleVar, title, true);
+    appendText(hasHelpFile, kHelpFileVar, helpFile, true);
+    appendText(hasContext, kContextVar, context, false);
+
+    while (out.size() > listStart && out.back() == ',')
+        out.pop_back();
+    if (replyForm)
+        out += ')';
+    out += kCrLf;
+    out += kCrLf;
+
+    // The reply block.
+    if (replyForm) {
+        out += "\tSelect Case nReply\r\n";
+        for (const std::string_view caseLine : msgbox::ReplyCases(in.buttonGroup)) {
+            out += "\t\t";
+            out += caseLine;
+            out += kCrLf;
+        }
+        out += "\tEnd Select\r\n";
+    }
+    out += kCrLf;
+}
+
+} // namespace codegen

@@ -1,0 +1,613 @@
+// The expression builders and the code text built from the generation
+// inputs. Expected texts are written line by line; CR LF ends every line.
+
+#include "codegen.h"
+
+#include <QTest>
+
+#include <initializer_list>
+
+using codegen::GenerationInputs;
+
+Q_DECLARE_METATYPE(GenerationInputs)
+
+namespace {
+
+QByteArray Bytes(std::string_view text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A code text from its lines, each ended by CR LF.
+QByteArray Lines(std::initializer_list<const char*> lines)
+{
+    QByteArray text;
+    for (const char* line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+// Inputs shared by most rows: a plain prompt, every field of the last step
+// filled, and values whose names show in the code text when they count.
+GenerationInputs Full(short step, short useSettings, short useVariables, short declareVariables)
+{
+    GenerationInputs in;
+    in.step = step;
+    in.useSettings = useSettings;
+    in.useVariables = useVariables;
+    in.declareVariables = declareVariables;
+    in.icon = 64;
+    in.buttonGroup = 3;
+    in.defaultButton = 256;
+    in.prompt = "Hi";
+    in.systemModal = 1;
+    in.title = "T";
+    in.helpFile = "h.hlp";
+    in.contextId = "7";
+    return in;
+}
+
+GenerationInputs With(GenerationInputs in, void (*change)(GenerationInputs&))
+{
+    change(in);
+    return in;
+}
+
+} // namespace
+
+class TestCodegen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void appendArgument_data();
+    void appendArgument();
+    void addStyleTerm_data();
+    void addStyleTerm();
+    void trimTrailingCommas_data();
+    void trimTrailingCommas();
+    void quoteText_data();
+    void quoteText();
+    void promptExpression_data();
+    void promptExpression();
+    void workedExamples_data();
+    void workedExamples();
+    void codeText_data();
+    void codeText();
+};
+
+void TestCodegen::appendArgument_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<QByteArray>("result");
+
+    QTest::newRow("name") << QByteArray("sPrompt") << QByteArray("vbOKOnly")
+                          << QByteArray("sPrompt, vbOKOnly");
+    QTest::newRow("empty") << QByteArray("sPrompt, vbOKOnly") << QByteArray()
+                           << QByteArray("sPrompt, vbOKOnly,");
+    QTest::newRow("after empty") << QByteArray("sPrompt, vbOKOnly,") << QByteArray("sHelpFile")
+                                 << QByteArray("sPrompt, vbOKOnly,, sHelpFile");
+    QTest::newRow("spaces alone") << QByteArray("a") << QByteArray("   ") << QByteArray("a,");
+    QTest::newRow("trailing spaces go") << QByteArray("a") << QByteArray("x  ")
+                                        << QByteArray("a, x");
+    QTest::newRow("leading spaces stay") << QByteArray("a") << QByteArray("  x")
+                                         << QByteArray("a,   x");
+    QTest::newRow("list not trimmed") << QByteArray("a ") << QByteArray() << QByteArray("a ,");
+}
+
+void TestCodegen::appendArgument()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, argument);
+    QFETCH(QByteArray, result);
+
+    std::string text = list.toStdString();
+    codegen::AppendArgument(text, argument.toStdString());
+    QCOMPARE(Bytes(text), result);
+}
+
+void TestCodegen::addStyleTerm_data()
+{
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QByteArray>("term");
+    QTest::addColumn<QByteArray>("result");
+
+    QTest::newRow("first term") << QByteArray() << QByteArray("vbQuestion")
+                                << QByteArray("vbQuestion");
+    QTest::newRow("second term") << QByteArray("vbQuestion") << QByteArray("vbYesNo")
+                                 << QByteArray("vbQuestion + vbYesNo");
+    QTest::newRow("empty term") << QByteArray("vbQuestion") << QByteArray()
+                                << QByteArray("vbQuestion");
+    QTest::newRow("empty both") << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestCodegen::addStyleTerm()
+{
+    QFETCH(QByteArray, style);
+    QFETCH(QByteArray, term);
+    QFETCH(QByteArray, result);
+
+    std::string text = style.toStdString();
+    codegen::AddStyleTerm(text, term.toStdString());
+    QCOMPARE(Bytes(text), result);
+}
+
+void TestCodegen::trimTrailingCommas_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("result");
+
+    QTest::newRow("three") << QByteArray("sPrompt, vbOKOnly,,,") << QByteArray("sPrompt, vbOKOnly");
+    QTest::newRow("four") << QByteArray("sPrompt,,,,") << QByteArray("sPrompt");
+    QTest::newRow("middle kept") << QByteArray("a,, b") << QByteArray("a,, b");
+    QTest::newRow("commas alone") << QByteArray(",,,") << QByteArray();
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("only commas go") << QByteArray("a, ") << QByteArray("a, ");
+}
+
+void TestCodegen::trimTrailingCommas()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, result);
+
+    std::string s = text.toStdString();
+    codegen::TrimTrailingCommas(s);
+    QCOMPARE(Bytes(s), result);
+}
+
+void TestCodegen::quoteText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("result");
+
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("plain") << QByteArray("Editor") << QByteArray("\"Editor\"");
+    QTest::newRow("trimmed") << QByteArray(" Hello ") << QByteArray("\"Hello\"");
+    QTest::newRow("spaces alone") << QByteArray("   ") << QByteArray("\"\"");
+    QTest::newRow("tabs stay") << QByteArray("\tx \t") << QByteArray("\"\tx \t\"");
+    QTest::newRow("inner spaces stay") << QByteArray(" a  b ") << QByteArray("\"a  b\"");
+    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e") << QByteArray("\"Gr\xc3\xbc\xc3\x9f" "e\"");
+    // A double quote is doubled inside the literal.
+    QTest::newRow("quotes doubled") << QByteArray("say \"hi\"") << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("trim before doubling") << QByteArray(" \"a\" ") << QByteArray("\"\"\"a\"\"\"");
+    QTest::newRow("quote alone") << QByteArray("\"") << QByteArray("\"\"\"\"");
+    // Line-break characters become constants joined to the quoted runs.
+    QTest::newRow("lone CR") << QByteArray("x\ry") << QByteArray("\"x\" & vbCr & \"y\"");
+    QTest::newRow("lone LF") << QByteArray("x\ny") << QByteArray("\"x\" & vbLf & \"y\"");
+    QTest::newRow("CR LF then CR") << QByteArray("a\r\n\r") << QByteArray("\"a\" & vbCrLf & vbCr");
+    QTest::newRow("title ending in LF") << QByteArray("T\n") << QByteArray("\"T\" & vbLf");
+    QTest::newRow("LF then CR is no pair") << QByteArray("a\n\rb")
+                                           << QByteArray("\"a\" & vbLf & vbCr & \"b\"");
+    QTest::newRow("CR alone") << QByteArray("\r") << QByteArray("vbCr");
+    QTest::newRow("CR in spaces") << QByteArray("  \r  ") << QByteArray("vbCr");
+    QTest::newRow("spaces inside kept") << QByteArray(" a \r b ")
+                                        << QByteArray("\"a \" & vbCr & \" b\"");
+    QTest::newRow("quote after break") << QByteArray("\n\"") << QByteArray("vbLf & \"\"\"\"");
+}
+
+void TestCodegen::quoteText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, result);
+
+    QCOMPARE(Bytes(codegen::QuoteText(text.toStdString())), result);
+}
+
+void TestCodegen::promptExpression_data()
+{
+    QTest::addColumn<QByteArray>("prompt");
+    QTest::addColumn<QByteArray>("expression");
+
+    QTest::newRow("one line") << QByteArray("Hello") << QByteArray("\"Hello\"");
+    QTest::newRow("one line trimmed") << QByteArray(" Hello ") << QByteArray("\"Hello\"");
+    QTest::newRow("two lines") << QByteArray("Line one\r\nLine two")
+                               << QByteArray("\"Line one\" & vbCrLf & \"Line two\"");
+    QTest::newRow("empty line between") << QByteArray("a\r\n\r\nb")
+                                        << QByteArray("\"a\" & vbCrLf & vbCrLf & \"b\"");
+    QTest::newRow("ends in break") << QByteArray("a\r\n") << QByteArray("\"a\" & vbCrLf");
+    QTest::newRow("last line spaces") << QByteArray("a\r\n  ") << QByteArray("\"a\" & vbCrLf & \"\"");
+    QTest::newRow("middle line spaces") << QByteArray("a\r\n  \r\nb")
+                                        << QByteArray("\"a\" & vbCrLf & \"\" & vbCrLf & \"b\"");
+    QTest::newRow("spaces alone") << QByteArray("   ") << QByteArray("\"\"");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("each line trimmed") << QByteArray(" a b \r\n c ")
+                                       << QByteArray("\"a b\" & vbCrLf & \"c\"");
+    QTest::newRow("first line spaces") << QByteArray("  \r\nb") << QByteArray("\"\" & vbCrLf & \"b\"");
+    // An empty first line gives its line break alone, without a join before it.
+    QTest::newRow("empty first line") << QByteArray("\r\na") << QByteArray("vbCrLf & \"a\"");
+    QTest::newRow("two empty first lines") << QByteArray("\r\n\r\na")
+                                           << QByteArray("vbCrLf & vbCrLf & \"a\"");
+    QTest::newRow("break alone") << QByteArray("\r\n") << QByteArray("vbCrLf");
+    QTest::newRow("empty line at both ends") << QByteArray("\r\na\r\n")
+                                             << QByteArray("vbCrLf & \"a\" & vbCrLf");
+    // Lone CR and LF do not break the prompt; they stay in their line as constants.
+    QTest::newRow("lone CR in line") << QByteArray("a\rb\r\nc")
+                                     << QByteArray("\"a\" & vbCr & \"b\" & vbCrLf & \"c\"");
+    QTest::newRow("lone LF alone") << QByteArray("a\nb") << QByteArray("\"a\" & vbLf & \"b\"");
+    QTest::newRow("CR before the pair") << QByteArray("a\r\r\nb")
+                                        << QByteArray("\"a\" & vbCr & vbCrLf & \"b\"");
+    QTest::newRow("quotes in lines") << QByteArray("say \"hi\"\r\n\"ok\"")
+                                     << QByteArray("\"say \"\"hi\"\"\" & vbCrLf & \"\"\"ok\"\"\"");
+}
+
+void TestCodegen::promptExpression()
+{
+    QFETCH(QByteArray, prompt);
+    QFETCH(QByteArray, expression);
+
+    QCOMPARE(Bytes(codegen::BuildPromptExpression(prompt.toStdString())), expression);
+}
+
+void TestCodegen::workedExamples_data()
+{
+    QTest::addColumn<GenerationInputs>("inputs");
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("chars");
+
+    GenerationInputs one;
+    one.step = 3;
+    one.useSettings = 0;
+    one.useVariables = 1;
+    one.declareVariables = 1;
+    one.icon = 32;
+    one.buttonGroup = 3;
+    one.defaultButton = 0;
+    one.prompt = "Save changes?";
+    one.systemModal = 0;
+    one.title = "Editor";
+    QTest::newRow("1 variables, reply block")
+        << one
+        << Lines({"Dim sPrompt     As String",
+                  "Dim sTitle      As String",
+                  "Dim nReply      As Integer",
+                  "",
+                  "\tsPrompt = \"Save changes?\"",
+                  "\tsTitle = \"Editor\"",
+                  "",
+                  "\tnReply = MsgBox (sPrompt, vbQuestion + vbYesNoCancel + vbDefaultButton1, sTitle)",
+                  "",
+                  "\tSelect Case nReply",
+                  "\t\tCase vbYes:",
+                  "\t\tCase vbNo:",
+                  "\t\tCase vbCancel:",
+                  "\tEnd Select",
+                  ""})
+        << 15 << 302;
+
+    GenerationInputs two;
+    two.step = 1;
+    two.useSettings = 0;
+    two.useVariables = 0;
+    two.declareVariables = 1;
+    two.icon = 64;
+    two.buttonGroup = 3;
+    two.prompt = "Hello\r\nWorld";
+    QTest::newRow("2 step 1, two-line prompt")
+        << two
+        << Lines({"", "", "\tMsgBox \"Hello\" & vbCrLf & \"World\", vbInformation", "", ""})
+        << 5 << 59;
+
+    GenerationInputs three;
+    three.step = 3;
+    three.useSettings = 0;
+    three.useVariables = 0;
+    three.declareVariables = 1;
+    three.icon = 16;
+    three.buttonGroup = 0;
+    three.defaultButton = 0;
+    three.prompt = "Disk full";
+    three.systemModal = 1;
+    three.helpFile = "app.hlp";
+    three.contextId = "12";
+    QTest::newRow("3 group 0, help file")
+        << three
+        << Lines({"", "",
+                  "\tMsgBox \"Disk full\", vbCritical + vbOKOnly + vbSystemModal,, \"app.hlp\", 12",
+                  "", ""})
+        << 5 << 84;
+
+    GenerationInputs four;
+    four.step = 2;
+    four.useSettings = 0;
+    four.useVariables = 0;
+    four.declareVariables = 1;
+    four.icon = 48;
+    four.buttonGroup = 1;
+    four.defaultButton = 256;
+    four.prompt = "Retry?";
+    QTest::newRow("4 step 2, reply only declared")
+        << four
+        << Lines({"Dim nReply      As Integer",
+                  "",
+                  "",
+                  "\tnReply = MsgBox (\"Retry?\", vbExclamation + vbOKCancel + vbDefaultButton2)",
+                  "",
+                  "\tSelect Case nReply",
+                  "\t\tCase vbOK:",
+                  "\t\tCase vbCancel:",
+                  "\tEnd Select",
+                  ""})
+        << 10 << 178;
+}
+
+void TestCodegen::workedExamples()
+{
+    QFETCH(GenerationInputs, inputs);
+    QFETCH(QByteArray, code);
+    QFETCH(int, lines);
+    QFETCH(int, chars);
+
+    // The expected text itself must match the stated counts.
+    QCOMPARE(code.count("\r\n"), lines);
+    QCOMPARE(code.size(), chars);
+
+    QCOMPARE(Bytes(codegen::BuildCodeText(inputs)), code);
+
+    // AppendCodeText adds the same text after what the buffer holds.
+    std::string buffer = "kept\r\n";
+    codegen::AppendCodeText(inputs, buffer);
+    QCOMPARE(Bytes(buffer), "kept\r\n" + code);
+}
+
+void TestCodegen::codeText_data()
+{
+    QTest::addColumn<GenerationInputs>("inputs");
+    QTest::addColumn<QByteArray>("code");
+
+    // Every field counts: the code text of a finish at step 3.
+    const QByteArray allVariables = Lines({
+        "Dim sPrompt     As String",
+        "Dim sTitle      As String",
+        "Dim sHelpFile   As String",
+        "Dim sContextID  As String",
+        "Dim nReply      As Integer",
+        "",
+        "\tsPrompt = \"Hi\"",
+        "\tsTitle = \"T\"",
+        "\tsHelpFile = \"h.hlp\"",
+        "\tsContextID = 7",
+        "",
+        "\tnReply = MsgBox (sPrompt, vbInformation + vbYesNoCancel + vbDefaultButton2 + vbSystemModal, "
+        "sTitle, sHelpFile, sContextID)",
+        "",
+        "\tSelect Case nReply",
+        "\t\tCase vbYes:",
+        "\t\tCase vbNo:",
+        "\t\tCase vbCancel:",
+        "\tEnd Select",
+        "",
+    });
+    const QByteArray allLiterals = Lines({
+        "Dim nReply      As Integer",
+        "",
+        "",
+        "\tnReply = MsgBox (\"Hi\", vbInformation + vbYesNoCancel + vbDefaultButton2 + vbSystemModal, "
+        "\"T\", \"h.hlp\", 7)",
+        "",
+        "\tSelect Case nReply",
+        "\t\tCase vbYes:",
+        "\t\tCase vbNo:",
+        "\t\tCase vbCancel:",
+        "\tEnd Select",
+        "",
+    });
+    const QByteArray yesNoCancelBlock = Lines({
+        "\tSelect Case nReply",
+        "\t\tCase vbYes:",
+        "\t\tCase vbNo:",
+        "\t\tCase vbCancel:",
+        "\tEnd Select",
+        "",
+    });
+
+    // Steps and UseSettings.
+    QTest::newRow("step 3") << Full(3, 0, 1, 1) << allVariables;
+    QTest::newRow("step 1 with UseSettings") << Full(1, 1, 1, 1) << allVariables;
+    QTest::newRow("step 2 with UseSettings") << Full(2, 1, 0, 1) << allLiterals;
+    QTest::newRow("step 1 uses prompt and icon alone")
+        << Full(1, 0, 1, 1)
+        << Lines({"Dim sPrompt     As String", "", "\tsPrompt = \"Hi\"", "",
+                  "\tMsgBox sPrompt, vbInformation", "", ""});
+    QTest::newRow("step 2 ignores the last step")
+        << Full(2, 0, 1, 1)
+        << Lines({"Dim sPrompt     As String", "Dim nReply      As Integer", "",
+                  "\tsPrompt = \"Hi\"", "",
+                  "\tnReply = MsgBox (sPrompt, vbInformation + vbYesNoCancel + vbDefaultButton2)",
+                  ""}) + yesNoCancelBlock;
+    QTest::newRow("UseSettings -1 is off")
+        << Full(1, -1, 0, 0) << Lines({"", "", "\tMsgBox \"Hi\", vbInformation", "", ""});
+
+    // UseVariables and DeclareVariables: only 1 is on.
+    QTest::newRow("variables, no declarations")
+        << Full(3, 0, 1, 0)
+        << Lines({"", "\tsPrompt = \"Hi\"", "\tsTitle = \"T\"", "\tsHelpFile = \"h.hlp\"",
+                  "\tsContextID = 7", "",
+                  "\tnReply = MsgBox (sPrompt, vbInformation + vbYesNoCancel + vbDefaultButton2 + "
+                  "vbSystemModal, sTitle, sHelpFile, sContextID)",
+                  ""}) + yesNoCancelBlock;
+    QTest::newRow("UseVariables 2 is off") << Full(3, 0, 2, 1) << allLiterals;
+    QTest::newRow("DeclareVariables -1 is off")
+        << Full(3, 0, 0, -1)
+        << Lines({"", "",
+                  "\tnReply = MsgBox (\"Hi\", vbInformation + vbYesNoCancel + vbDefaultButton2 + "
+                  "vbSystemModal, \"T\", \"h.hlp\", 7)",
+                  ""}) + yesNoCancelBlock;
+    QTest::newRow("system modal 2 is off")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) { in.systemModal = 2; })
+        << Lines({"", "",
+                  "\tnReply = MsgBox (\"Hi\", vbInformation + vbYesNoCancel + vbDefaultButton2, "
+                  "\"T\", \"h.hlp\", 7)",
+                  ""}) + yesNoCancelBlock;
+
+    // Button group 0.
+    QTest::newRow("group 0: statement, no default")
+        << With(Full(3, 0, 0, 1), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.defaultButton = 512;
+               in.systemModal = 0;
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly, \"T\", \"h.hlp\", 7", "", ""});
+    QTest::newRow("group 0 at step 2 with variables")
+        << With(Full(2, 0, 1, 1), [](GenerationInputs& in) { in.buttonGroup = 0; })
+        << Lines({"Dim sPrompt     As String", "", "\tsPrompt = \"Hi\"", "",
+                  "\tMsgBox sPrompt, vbInformation + vbOKOnly", "", ""});
+
+    // Empty style and trailing arguments.
+    QTest::newRow("no icon at step 1: prompt alone")
+        << With(Full(1, 0, 0, 1), [](GenerationInputs& in) { in.icon = 0; })
+        << Lines({"", "", "\tMsgBox \"Hi\"", "", ""});
+    QTest::newRow("no icon at step 1 with variables")
+        << With(Full(1, 0, 1, 0), [](GenerationInputs& in) { in.icon = 0; })
+        << Lines({"", "\tsPrompt = \"Hi\"", "", "\tMsgBox sPrompt", "", ""});
+    QTest::newRow("no style before a title")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.icon = 0;
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.helpFile.clear();
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbOKOnly, \"T\"", "", ""});
+
+    // Title, help file and context ID.
+    QTest::newRow("empty title before help file")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.title.clear();
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly,, \"h.hlp\", 7", "", ""});
+    QTest::newRow("empty title before help file, variables")
+        << With(Full(3, 0, 1, 1), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.title.clear();
+           })
+        << Lines({"Dim sPrompt     As String", "Dim sHelpFile   As String",
+                  "Dim sContextID  As String", "", "\tsPrompt = \"Hi\"",
+                  "\tsHelpFile = \"h.hlp\"", "\tsContextID = 7", "",
+                  "\tMsgBox sPrompt, vbInformation + vbOKOnly,, sHelpFile, sContextID", "", ""});
+    QTest::newRow("no help file: context ignored")
+        << With(Full(3, 0, 1, 1), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.helpFile.clear();
+           })
+        << Lines({"Dim sPrompt     As String", "Dim sTitle      As String", "",
+                  "\tsPrompt = \"Hi\"", "\tsTitle = \"T\"", "",
+                  "\tMsgBox sPrompt, vbInformation + vbOKOnly, sTitle", "", ""});
+    QTest::newRow("help file, empty context")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.contextId.clear();
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly, \"T\", \"h.hlp\"", "", ""});
+    QTest::newRow("context trimmed, not quoted")
+        << With(Full(3, 0, 1, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.title.clear();
+               in.contextId = "  12 ";
+           })
+        << Lines({"", "\tsPrompt = \"Hi\"", "\tsHelpFile = \"h.hlp\"", "\tsContextID = 12", "",
+                  "\tMsgBox sPrompt, vbInformation + vbOKOnly,, sHelpFile, sContextID", "", ""});
+    QTest::newRow("context of spaces is empty")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.contextId = "   ";
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly, \"T\", \"h.hlp\"", "", ""});
+    QTest::newRow("blank title and help file, variables")
+        << With(Full(3, 0, 1, 1), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.title = " ";
+               in.helpFile = "  ";
+           })
+        << Lines({"Dim sPrompt     As String", "Dim sTitle      As String",
+                  "Dim sHelpFile   As String", "Dim sContextID  As String", "",
+                  "\tsPrompt = \"Hi\"", "\tsTitle = \"\"", "\tsHelpFile = \"\"",
+                  "\tsContextID = 7", "",
+                  "\tMsgBox sPrompt, vbInformation + vbOKOnly, sTitle, sHelpFile, sContextID", "",
+                  ""});
+    QTest::newRow("blank help file lets context count")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.title.clear();
+               in.helpFile = "  ";
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly,, \"\", 7", "", ""});
+
+    // Values outside the tables.
+    QTest::newRow("group outside table")
+        << With(Full(3, 0, 0, 1), [](GenerationInputs& in) {
+               in.buttonGroup = 7;
+               in.systemModal = 0;
+               in.title.clear();
+               in.helpFile.clear();
+           })
+        << Lines({"Dim nReply      As Integer", "", "",
+                  "\tnReply = MsgBox (\"Hi\", vbInformation + vbDefaultButton2)", "",
+                  "\tSelect Case nReply", "\tEnd Select", ""});
+    QTest::newRow("every value outside tables")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.icon = 8;
+               in.buttonGroup = -1;
+               in.defaultButton = 100;
+               in.systemModal = 0;
+               in.title.clear();
+               in.helpFile.clear();
+           })
+        << Lines({"", "", "\tnReply = MsgBox (\"Hi\")", "", "\tSelect Case nReply",
+                  "\tEnd Select", ""});
+
+    // Texts that need more than quotes around them.
+    QTest::newRow("empty prompt is an empty literal")
+        << With(Full(1, 0, 0, 0), [](GenerationInputs& in) { in.prompt.clear(); })
+        << Lines({"", "", "\tMsgBox \"\", vbInformation", "", ""});
+    QTest::newRow("empty prompt assigned")
+        << With(Full(1, 0, 1, 0), [](GenerationInputs& in) { in.prompt.clear(); })
+        << Lines({"", "\tsPrompt = \"\"", "", "\tMsgBox sPrompt, vbInformation", "", ""});
+    QTest::newRow("prompt of spaces")
+        << With(Full(1, 0, 0, 0), [](GenerationInputs& in) { in.prompt = "   "; })
+        << Lines({"", "", "\tMsgBox \"\", vbInformation", "", ""});
+    QTest::newRow("prompt with empty first line")
+        << With(Full(1, 0, 1, 0), [](GenerationInputs& in) { in.prompt = "\r\n\r\nHi there \r\n"; })
+        << Lines({"", "\tsPrompt = vbCrLf & vbCrLf & \"Hi there\" & vbCrLf", "",
+                  "\tMsgBox sPrompt, vbInformation", "", ""});
+    QTest::newRow("quotes and breaks in texts")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.prompt = "Open \"a\"?\r\nNow";
+               in.title = "T\n";
+               in.helpFile = "my \"help\".hlp";
+           })
+        << Lines({"", "",
+                  "\tMsgBox \"Open \"\"a\"\"?\" & vbCrLf & \"Now\", vbInformation + vbOKOnly, "
+                  "\"T\" & vbLf, \"my \"\"help\"\".hlp\", 7",
+                  "", ""});
+    QTest::newRow("title with a CR LF, variables")
+        << With(Full(3, 0, 1, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.title = "One\r\nTwo";
+               in.helpFile.clear();
+           })
+        << Lines({"", "\tsPrompt = \"Hi\"", "\tsTitle = \"One\" & vbCrLf & \"Two\"", "",
+                  "\tMsgBox sPrompt, vbInformation + vbOKOnly, sTitle", "", ""});
+}
+
+void TestCodegen::codeText()
+{
+    QFETCH(GenerationInputs, inputs);
+    QFETCH(QByteArray, code);
+
+    QCOMPARE(Bytes(codegen::BuildCodeText(inputs)), code);
+}
+
+QTEST_APPLESS_MAIN(TestCodegen)
+#include "tst_codegen.moc"

@@ -1,0 +1,152 @@
+// msgbox-codegen run as a program: options in, code text out byte for byte,
+// and usage errors reported on one line with exit status 2.
+
+#include <QProcess>
+#include <QTest>
+
+#include <initializer_list>
+
+namespace {
+
+QByteArray Lines(std::initializer_list<const char*> lines)
+{
+    QByteArray text;
+    for (const char* line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+struct Result {
+    QByteArray out;
+    QByteArray err;
+    int exitCode = -1;
+};
+
+Result Run(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments);
+    Result result;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+} // namespace
+
+class TestCodegenCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void codeText_data();
+    void codeText();
+    void usageErrors_data();
+    void usageErrors();
+    void help();
+};
+
+void TestCodegenCli::codeText_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("code");
+
+    QTest::newRow("defaults")
+        << QStringList{}
+        << Lines({"Dim sPrompt     As String", "", "\tsPrompt = \"\"", "",
+                  "\tMsgBox sPrompt, vbInformation + vbOKOnly", "", ""});
+    QTest::newRow("example 1, name=value")
+        << QStringList{"--step=3", "--use-settings=0", "--use-variables=1", "--declare-variables=1",
+                       "--icon=32", "--buttons=3", "--default-button=0", "--prompt=Save changes?",
+                       "--system-modal=0", "--title=Editor"}
+        << Lines({"Dim sPrompt     As String", "Dim sTitle      As String",
+                  "Dim nReply      As Integer", "", "\tsPrompt = \"Save changes?\"",
+                  "\tsTitle = \"Editor\"", "",
+                  "\tnReply = MsgBox (sPrompt, vbQuestion + vbYesNoCancel + vbDefaultButton1, sTitle)",
+                  "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:",
+                  "\t\tCase vbCancel:", "\tEnd Select", ""});
+    QTest::newRow("example 2, CR LF in the prompt")
+        << QStringList{"--step", "1", "--use-variables", "0", "--icon", "64", "--buttons", "3",
+                       "--prompt", "Hello\r\nWorld"}
+        << Lines({"", "", "\tMsgBox \"Hello\" & vbCrLf & \"World\", vbInformation", "", ""});
+    QTest::newRow("example 3, name value")
+        << QStringList{"--use-variables", "0", "--icon", "16", "--prompt", "Disk full",
+                       "--system-modal", "1", "--help-file", "app.hlp", "--context-id", "12"}
+        << Lines({"", "",
+                  "\tMsgBox \"Disk full\", vbCritical + vbOKOnly + vbSystemModal,, \"app.hlp\", 12",
+                  "", ""});
+    QTest::newRow("texts as given")
+        << QStringList{"--use-variables=0", "--icon=0", "--prompt=  say \"hi\"  ",
+                       "--title=Gr\u00fc\u00dfe", "--help-file", " ", "--context-id= 5 "}
+        << Lines({"", "",
+                  "\tMsgBox \"say \"\"hi\"\"\", vbOKOnly, \"Gr\xc3\xbc\xc3\x9f" "e\", \"\", 5",
+                  "", ""});
+    QTest::newRow("negative and edge numbers")
+        << QStringList{"--use-variables=0", "--icon", "-5", "--buttons=-32768", "--step=1",
+                       "--use-settings=32767", "--prompt=x"}
+        << Lines({"", "", "\tMsgBox \"x\"", "", ""});
+    QTest::newRow("last value counts")
+        << QStringList{"--use-variables=0", "--icon=16", "--icon=48", "--prompt=x", "--step=1"}
+        << Lines({"", "", "\tMsgBox \"x\", vbExclamation", "", ""});
+}
+
+void TestCodegenCli::codeText()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, code);
+
+    const Result result = Run(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, code);
+}
+
+void TestCodegenCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("letters") << QStringList{"--icon=abc"} << "icon";
+    QTest::newRow("empty number") << QStringList{"--buttons="} << "buttons";
+    QTest::newRow("fraction") << QStringList{"--default-button=1.5"} << "default-button";
+    QTest::newRow("above 16 bits") << QStringList{"--system-modal=32768"} << "system-modal";
+    QTest::newRow("below 16 bits") << QStringList{"--use-settings", "-32769"} << "use-settings";
+    QTest::newRow("flag not a number") << QStringList{"--use-variables=yes"} << "use-variables";
+    QTest::newRow("declare not a number") << QStringList{"--declare-variables=x"} << "declare-variables";
+    QTest::newRow("step 0") << QStringList{"--step=0"} << "step";
+    QTest::newRow("step 4") << QStringList{"--step", "4"} << "step";
+    QTest::newRow("step not a number") << QStringList{"--step=three"} << "step";
+    QTest::newRow("unknown option") << QStringList{"--colour=red"} << "colour";
+    QTest::newRow("missing value") << QStringList{"--prompt=x", "--title"} << "title";
+    QTest::newRow("stray argument") << QStringList{"--prompt=x", "extra"} << "extra";
+}
+
+void TestCodegenCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, named);
+
+    const Result result = Run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY2(result.err.endsWith('\n') && result.err.count('\n') == 1, result.err.constData());
+    QVERIFY2(result.err.contains(named.toUtf8()), result.err.constData());
+}
+
+void TestCodegenCli::help()
+{
+    const Result result = Run({QStringLiteral("--help")});
+    QCOMPARE(result.exitCode, 0);
+    const QString text = QString::fromUtf8(result.out);
+    for (const char* option : {"--step", "--use-settings", "--use-variables", "--declare-variables",
+                               "--icon", "--buttons", "--default-button", "--system-modal",
+                               "--prompt", "--title", "--help-file", "--context-id", "--help"}) {
+        QVERIFY2(text.contains(QLatin1String(option)), option);
+    }
+    QCOMPARE(result.err, QByteArray());
+}
+
+QTEST_GUILESS_MAIN(TestCodegenCli)
+#include "tst_codegen_cli.moc"

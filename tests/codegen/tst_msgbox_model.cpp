@@ -1,0 +1,165 @@
+// The message box style tables: constant names, reply cases, button counts
+// and style numbers.
+
+#include "msgbox_model.h"
+
+#include <QStringList>
+#include <QTest>
+
+using msgbox::Int16;
+
+namespace {
+
+QString Str(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+class TestMsgBoxModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void constantNames_data();
+    void constantNames();
+    void replyCases_data();
+    void replyCases();
+    void styleNumber_data();
+    void styleNumber();
+    void styleNumberIsBitwiseOrOfTableValues();
+};
+
+void TestMsgBoxModel::constantNames_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("icon 64") << "icon" << 64 << "vbInformation";
+    QTest::newRow("icon 48") << "icon" << 48 << "vbExclamation";
+    QTest::newRow("icon 32") << "icon" << 32 << "vbQuestion";
+    QTest::newRow("icon 16") << "icon" << 16 << "vbCritical";
+    QTest::newRow("icon 0 has no name") << "icon" << 0 << "";
+    QTest::newRow("icon 8 outside table") << "icon" << 8 << "";
+    QTest::newRow("icon -64 outside table") << "icon" << -64 << "";
+
+    QTest::newRow("group 0") << "group" << 0 << "vbOKOnly";
+    QTest::newRow("group 1") << "group" << 1 << "vbOKCancel";
+    QTest::newRow("group 2") << "group" << 2 << "vbAbortRetryIgnore";
+    QTest::newRow("group 3") << "group" << 3 << "vbYesNoCancel";
+    QTest::newRow("group 4") << "group" << 4 << "vbYesNo";
+    QTest::newRow("group 5") << "group" << 5 << "vbRetryCancel";
+    QTest::newRow("group 6 outside table") << "group" << 6 << "";
+    QTest::newRow("group -1 outside table") << "group" << -1 << "";
+
+    QTest::newRow("default 0") << "default" << 0 << "vbDefaultButton1";
+    QTest::newRow("default 256") << "default" << 256 << "vbDefaultButton2";
+    QTest::newRow("default 512") << "default" << 512 << "vbDefaultButton3";
+    QTest::newRow("default 768 outside table") << "default" << 768 << "";
+    QTest::newRow("default 1 outside table") << "default" << 1 << "";
+
+    QTest::newRow("modality 4096") << "modality" << 4096 << "vbSystemModal";
+    QTest::newRow("modality 0 has no name") << "modality" << 0 << "";
+    QTest::newRow("modality 1 outside table") << "modality" << 1 << "";
+}
+
+void TestMsgBoxModel::constantNames()
+{
+    QFETCH(QString, part);
+    QFETCH(int, value);
+    QFETCH(QString, name);
+
+    const auto v = static_cast<Int16>(value);
+    std::string_view got;
+    if (part == "icon")
+        got = msgbox::IconConstantName(v);
+    else if (part == "group")
+        got = msgbox::ButtonGroupConstantName(v);
+    else if (part == "default")
+        got = msgbox::DefaultButtonConstantName(v);
+    else
+        got = msgbox::ModalityConstantName(v);
+    QCOMPARE(Str(got), name);
+}
+
+void TestMsgBoxModel::replyCases_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("cases");
+    QTest::addColumn<int>("buttons");
+
+    QTest::newRow("0 OK") << 0 << QStringList{} << 1;
+    QTest::newRow("1 OK Cancel") << 1 << QStringList{"Case vbOK:", "Case vbCancel:"} << 2;
+    QTest::newRow("2 Abort Retry Ignore")
+        << 2 << QStringList{"Case vbAbort:", "Case vbRetry:", "Case vbIgnore:"} << 3;
+    QTest::newRow("3 Yes No Cancel")
+        << 3 << QStringList{"Case vbYes:", "Case vbNo:", "Case vbCancel:"} << 3;
+    QTest::newRow("4 Yes No") << 4 << QStringList{"Case vbYes:", "Case vbNo:"} << 2;
+    QTest::newRow("5 Retry Cancel") << 5 << QStringList{"Case vbRetry:", "Case vbCancel:"} << 2;
+    QTest::newRow("6 outside table") << 6 << QStringList{} << 0;
+    QTest::newRow("-1 outside table") << -1 << QStringList{} << 0;
+}
+
+void TestMsgBoxModel::replyCases()
+{
+    QFETCH(int, group);
+    QFETCH(QStringList, cases);
+    QFETCH(int, buttons);
+
+    QStringList got;
+    for (const std::string_view line : msgbox::ReplyCases(static_cast<Int16>(group)))
+        got << Str(line);
+    QCOMPARE(got, cases);
+    QCOMPARE(msgbox::ButtonCount(static_cast<Int16>(group)), buttons);
+}
+
+void TestMsgBoxModel::styleNumber_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("modality");
+    QTest::addColumn<int>("style");
+
+    QTest::newRow("smallest") << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("largest the choosers form") << 64 << 3 << 512 << 4096 << 4675;
+    QTest::newRow("question yes/no second") << 32 << 4 << 256 << 0 << 292;
+    QTest::newRow("largest table sum") << 64 << 5 << 512 << 4096 << 4677;
+    // Values outside the tables are added unchanged, overlapping bits and all.
+    QTest::newRow("outside tables added") << 16 << 7 << 0 << 16 << 39;
+    QTest::newRow("negative value") << 64 << -1 << 0 << 0 << 63;
+    // The sum is a 16-bit signed integer.
+    QTest::newRow("wraps past 32767") << 32767 << 1 << 0 << 0 << -32768;
+    QTest::newRow("wraps below -32768") << -32768 << 0 << 0 << -1 << 32767;
+}
+
+void TestMsgBoxModel::styleNumber()
+{
+    QFETCH(int, icon);
+    QFETCH(int, group);
+    QFETCH(int, defaultButton);
+    QFETCH(int, modality);
+    QFETCH(int, style);
+
+    QCOMPARE(int{msgbox::StyleNumber(static_cast<Int16>(icon), static_cast<Int16>(group),
+                                     static_cast<Int16>(defaultButton),
+                                     static_cast<Int16>(modality))},
+             style);
+}
+
+void TestMsgBoxModel::styleNumberIsBitwiseOrOfTableValues()
+{
+    for (const int icon : {0, 16, 32, 48, 64})
+        for (int group = 0; group <= 5; ++group)
+            for (const int def : {0, 256, 512})
+                for (const int modal : {0, 4096}) {
+                    const int got = msgbox::StyleNumber(
+                        static_cast<Int16>(icon), static_cast<Int16>(group),
+                        static_cast<Int16>(def), static_cast<Int16>(modal));
+                    QCOMPARE(got, icon | group | def | modal);
+                }
+}
+
+QTEST_APPLESS_MAIN(TestMsgBoxModel)
+#include "tst_msgbox_model.moc"
