@@ -41,6 +41,29 @@ void SetCheckValue(QCheckBox* box, Int16 value)
     box->setChecked(value == 1);
 }
 
+// A vertical scroll bar whose top end is its highest value: the value stands
+// top-down from high to low, the upper arrow, a click in the track above the
+// box, the Up and Page Up keys raise it, Home goes to the top. The toolkit
+// inverts only the drawing, so each step is turned round as it is triggered,
+// before the new value takes effect.
+void ReverseStepActions(QScrollBar* bar)
+{
+    bar->setInvertedAppearance(true);
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
+        int position = bar->value();
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: position -= bar->singleStep(); break;
+        case QAbstractSlider::SliderSingleStepSub: position += bar->singleStep(); break;
+        case QAbstractSlider::SliderPageStepAdd: position -= bar->pageStep(); break;
+        case QAbstractSlider::SliderPageStepSub: position += bar->pageStep(); break;
+        case QAbstractSlider::SliderToMinimum: position = bar->maximum(); break;
+        case QAbstractSlider::SliderToMaximum: position = bar->minimum(); break;
+        default: return;
+        }
+        bar->setSliderPosition(position);   // bounded to the range
+    });
+}
+
 } // namespace
 
 struct frmConfigure::Controls {
@@ -116,8 +139,7 @@ frmConfigure::frmConfigure(QWidget* parent)
     d->vscMaxItems->setRange(kMaxItemsLowest, kMaxItemsHighest);
     d->vscMaxItems->setSingleStep(kMaxItemsStep);
     d->vscMaxItems->setPageStep(kMaxItemsStep);
-    d->vscMaxItems->setInvertedAppearance(true);
-    d->vscMaxItems->setInvertedControls(true);
+    ReverseStepActions(d->vscMaxItems);
     d->vscMaxItems->setFocusPolicy(Qt::TabFocus);
 
     d->Frame2 = new QGroupBox(QStringLiteral("When finished"), this);
