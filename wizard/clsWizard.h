@@ -3,9 +3,11 @@
 // every handler of the wizard's windows through goWizard.
 #pragma once
 
+#include "frmWizard.h"
 #include "msgbox_model.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 #include <memory>
@@ -68,7 +70,22 @@ public:
 
 private:
     clsWizard();
-    // (further private members belong to the implementation)
+    friend class frmWizard;
+
+    void UpdateNoIconLabel();
+    void ShowFullPreview(const QString& prompt);
+    void LoadSettings();
+    void ShowNoCodeWindowMessage();
+
+    // Loads a fresh wizard window and shows it with the focus in the prompt.
+    void LoadWindow();
+    void ShowWindow();
+    // Marks an item of the icon strip with the highlight.
+    void PlaceHighlight(QWidget* item);
+    // Selects the sample button of the stored group and default button.
+    void SelectStoredButton();
+    // The unload handling of the window tells the wizard it is gone.
+    void WindowUnloaded(frmWizard* window);
 
 
     Int16 mnStep = 1;

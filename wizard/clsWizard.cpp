@@ -1,0 +1,462 @@
+#include "clsWizard.h"
+
+#include "codegen.h"
+#include "desktop.h"
+#include "settings_store.h"
+#include "syscolor.h"
+#include "twips.h"
+#include "vbide.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+std::unique_ptr<clsWizard> goWizard;
+
+namespace {
+
+const QString kDefaultTitle = QStringLiteral("Name of your application");
+
+// Removes leading and trailing space characters only (not tabs, not line breaks).
+QString TrimSpaces(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void SetBold(QWidget* widget, bool bold)
+{
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+// A context number the help system can take: the 32-bit signed range after
+// rounding halves to the even neighbour.
+bool FitsContextNumber(double value)
+{
+    return value < 2147483647.5 && value >= -2147483648.5;
+}
+
+} // namespace
+
+clsWizard::clsWizard() = default;
+
+clsWizard::~clsWizard()
+{
+    // The connector unloads the window before it releases the wizard; a window
+    // still around here is discarded without its unload handling.
+    delete mfrmWizard.data();
+}
+
+// ---------------------------------------------------------------- creation
+
+clsWizard& clsWizard::Create()
+{
+    // There is never a second wizard object.
+    if (goWizard)
+        return *goWizard;
+    goWizard.reset(new clsWizard());
+    clsWizard& wizard = *goWizard;
+
+    wizard.LoadWindow();
+    frmWizard* window = wizard.mfrmWizard;
+    wizard.mnIconOffset = Int16(platform::Twips(window->imgIcon[0]->x()) - platform::Twips(window->shpIconHighlight->x()));
+    wizard.mnPointerOffset = Int16(platform::Twips(window->cmdOK->y()) - platform::Twips(window->imgPointer->y()));
+    window->shpIconBackground->SetBackColor(platform::kSysWindowBackground);
+    window->shpIconHighlight->SetBackColor(platform::kSysHighlight);
+    window->lblNoIcon->SetForeColor(platform::kSysWindowText);
+    wizard.LoadSettings();
+    wizard.ShowWindow();
+    wizard.mnStep = 1;
+    return wizard;
+}
+
+void clsWizard::LoadWindow()
+{
+    mfrmWizard = new frmWizard();
+}
+
+void clsWizard::ShowWindow()
+{
+    frmWizard* window = mfrmWizard;
+    window->txtPrompt->setFocus(Qt::OtherFocusReason);
+    window->show();
+    window->activateWindow();
+}
+
+void clsWizard::Show()
+{
+    // A window that is still loaded is not loaded a second time.
+    if (!mbFormLoaded && !mfrmWizard) {
+        LoadWindow();
+        LoadSettings();
+        ShowWindow();
+        mnStep = 1;
+    }
+    if (!mfrmWizard)
+        return;
+    mfrmWizard->setWindowState(mfrmWizard->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    mfrmWizard->show();
+    platform::Desktop().DoEvents();
+    if (mfrmWizard) {
+        mfrmWizard->raise();
+        mfrmWizard->activateWindow();
+    }
+}
+
+void clsWizard::UnloadWindow()
+{
+    if (mfrmWizard)
+        mfrmWizard->close();
+}
+
+void clsWizard::WindowUnloaded(frmWizard* window)
+{
+    mbFormLoaded = false;
+    if (mfrmWizard == window)
+        mfrmWizard = nullptr;
+}
+
+// ---------------------------------------------------------------- steps
+
+void clsWizard::StepThru(bool rbForward)
+{
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+    const int n = rbForward ? mnStep + 1 : mnStep - 1;
+    if (n < 1 || n > 3)
+        return;   // there are three pages only
+    window->frmStep[n]->setEnabled(true);
+    window->frmStep[n]->raise();
+    if (mnStep >= 1 && mnStep <= 3)
+        window->frmStep[mnStep]->setEnabled(false);
+    window->lblStepInfo->setText(QStringLiteral("Step %1 of 3").arg(n));
+    mnStep = Int16(n);
+    switch (n) {
+    case 1:
+        window->cmdBack->setEnabled(false);
+        window->txtPrompt->setFocus(Qt::OtherFocusReason);
+        break;
+    case 2:
+        window->cmdBack->setEnabled(true);
+        if (moButton)
+            moButton->setFocus(Qt::OtherFocusReason);
+        window->cmdNext->setEnabled(true);
+        break;
+    case 3:
+        window->cmdNext->setEnabled(false);
+        window->cboTitle->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------- icon chooser
+
+void clsWizard::PlaceHighlight(QWidget* item)
+{
+    frmWizard* window = mfrmWizard;
+    if (!window || !item)
+        return;
+    const int left = platform::Twips(item->x()) - mnIconOffset;
+    window->shpIconHighlight->move(platform::Px(left), window->shpIconHighlight->y());
+}
+
+void clsWizard::SetIconFocus(Int16 riIndex, QWidget* roIcon)
+{
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+    window->txtHiddenIcon->setFocus(Qt::OtherFocusReason);
+    PlaceHighlight(roIcon);
+    switch (riIndex) {
+    case 0: mnIcon = msgbox::kIconInformation; break;
+    case 1: mnIcon = msgbox::kIconExclamation; break;
+    case 2: mnIcon = msgbox::kIconQuestion; break;
+    case 3: mnIcon = msgbox::kIconCritical; break;
+    case 4: mnIcon = msgbox::kIconNone; break;
+    default: break;
+    }
+    UpdateNoIconLabel();
+}
+
+void clsWizard::HighlightNextIcon()
+{
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+    QWidget* item = nullptr;
+    switch (mnIcon) {
+    case msgbox::kIconExclamation: item = window->imgIcon[2]; mnIcon = msgbox::kIconQuestion; break;
+    case msgbox::kIconQuestion: item = window->imgIcon[3]; mnIcon = msgbox::kIconCritical; break;
+    case msgbox::kIconCritical: item = window->lblNoIcon; mnIcon = msgbox::kIconNone; break;
+    case msgbox::kIconNone: item = window->imgIcon[0]; mnIcon = msgbox::kIconInformation; break;
+    default:   // the information icon, or a value outside the five: as if the first were chosen
+        item = window->imgIcon[1];
+        mnIcon = msgbox::kIconExclamation;
+        break;
+    }
+    PlaceHighlight(item);
+    UpdateNoIconLabel();
+}
+
+void clsWizard::HighlightPreviousIcon()
+{
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+    QWidget* item = nullptr;
+    switch (mnIcon) {
+    case msgbox::kIconExclamation: item = window->imgIcon[0]; mnIcon = msgbox::kIconInformation; break;
+    case msgbox::kIconQuestion: item = window->imgIcon[1]; mnIcon = msgbox::kIconExclamation; break;
+    case msgbox::kIconCritical: item = window->imgIcon[2]; mnIcon = msgbox::kIconQuestion; break;
+    case msgbox::kIconNone: item = window->imgIcon[3]; mnIcon = msgbox::kIconCritical; break;
+    default:   // the information icon, or a value outside the five
+        item = window->lblNoIcon;
+        mnIcon = msgbox::kIconNone;
+        break;
+    }
+    PlaceHighlight(item);
+    UpdateNoIconLabel();
+}
+
+void clsWizard::HighlightFirstIcon()
+{
+    if (!mfrmWizard)
+        return;
+    PlaceHighlight(mfrmWizard->imgIcon[0]);
+    mnIcon = msgbox::kIconInformation;
+    UpdateNoIconLabel();
+}
+
+void clsWizard::HighlightLastIcon()
+{
+    if (!mfrmWizard)
+        return;
+    PlaceHighlight(mfrmWizard->lblNoIcon);
+    mnIcon = msgbox::kIconNone;
+    UpdateNoIconLabel();
+}
+
+void clsWizard::UpdateNoIconLabel()
+{
+    if (!mfrmWizard)
+        return;
+    SysLabel* label = mfrmWizard->lblNoIcon;
+    const bool selected = mnIcon == msgbox::kIconNone;
+    label->SetForeColor(selected ? platform::kSysHighlightText : platform::kSysWindowText);
+    SetBold(label, selected);
+}
+
+// ---------------------------------------------------------------- button-group chooser
+
+void clsWizard::SelectButtons(QPushButton* roButton, Int16 rnDefaultButton, Int16 rnButtonGroup)
+{
+    frmWizard* window = mfrmWizard;
+    if (!window || !roButton)
+        return;
+    window->imgPointer->move(window->imgPointer->x(),
+                             platform::Px(platform::Twips(roButton->y()) - mnPointerOffset));
+    if (moButton)
+        SetBold(moButton, false);
+    moButton = roButton;
+    SetBold(moButton, true);
+    mnButtonGroup = rnButtonGroup;
+    switch (rnDefaultButton) {
+    case 1: mnDefaultButton = msgbox::kDefaultButton1; break;
+    case 2: mnDefaultButton = msgbox::kDefaultButton2; break;
+    case 3: mnDefaultButton = msgbox::kDefaultButton3; break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------- recent entries
+
+void clsWizard::MaintainItemList(QComboBox* roCombo)
+{
+    if (roCombo)
+        settings::MaintainItemList(roCombo, mnMaxItems);
+}
+
+// ---------------------------------------------------------------- preview
+
+void clsWizard::Preview(Int16 Index)
+{
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+    const QString prompt = TrimSpaces(window->txtPrompt->Text());
+    if (mnUseSettings == 1) {
+        ShowFullPreview(prompt);
+        return;
+    }
+    switch (Index) {
+    case 0:
+        platform::Desktop().MsgBox(prompt, mnIcon, kDefaultTitle);
+        break;
+    case 1:
+        platform::Desktop().MsgBox(prompt, msgbox::StyleNumber(mnIcon, mnButtonGroup, mnDefaultButton, 0),
+                                   kDefaultTitle);
+        break;
+    case 2:
+        ShowFullPreview(prompt);
+        break;
+    default:
+        break;
+    }
+}
+
+void clsWizard::ShowFullPreview(const QString& prompt)
+{
+    frmWizard* window = mfrmWizard;
+    QString title = TrimSpaces(window->cboTitle->currentText());
+    if (title.isEmpty())
+        title = kDefaultTitle;
+    const Int16 modality = window->chkSystemModal->isChecked() ? msgbox::kSystemModal : msgbox::kApplicationModal;
+    const QString helpFile = TrimSpaces(window->cboHelpfile->currentText());
+    const double context = settings::LeadingNumber(TrimSpaces(window->txtContextID->text()));
+    const int style = msgbox::StyleNumber(mnIcon, mnButtonGroup, mnDefaultButton, modality);
+    if (helpFile.isEmpty()) {
+        platform::Desktop().MsgBox(prompt, style, title);
+    } else if (!FitsContextNumber(context)) {
+        // The help system takes a 32-bit number; say so and preview without help.
+        platform::Desktop().MsgBox(QStringLiteral("The context number is too large to pass to the help system; "
+                                                  "the preview is shown without help."),
+                                   48);
+        platform::Desktop().MsgBox(prompt, style, title);
+    } else {
+        platform::Desktop().MsgBox(prompt, style, title, helpFile, settings::RoundHalfEven(context));
+    }
+}
+
+// ---------------------------------------------------------------- code generation and hand-over
+
+void clsWizard::GenerateCode()
+{
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+
+    codegen::GenerationInputs inputs;
+    inputs.step = mnStep;
+    inputs.useSettings = mnUseSettings;
+    inputs.useVariables = mnUseVariables;
+    inputs.declareVariables = mnDeclareVariables;
+    inputs.icon = mnIcon;
+    inputs.buttonGroup = mnButtonGroup;
+    inputs.defaultButton = mnDefaultButton;
+    inputs.prompt = window->txtPrompt->Text().toStdString();
+    inputs.systemModal = window->chkSystemModal->isChecked() ? 1 : 0;
+    inputs.title = window->cboTitle->currentText().toStdString();
+    inputs.helpFile = window->cboHelpfile->currentText().toStdString();
+    inputs.contextId = window->txtContextID->text().toStdString();
+    msCode = QString::fromStdString(codegen::BuildCodeText(inputs));
+
+    // Back to step 1 with an empty prompt; only page 1 stays enabled.
+    mnStep = 2;
+    window->txtPrompt->SetText(QString());
+    StepThru(false);
+    window->frmStep[3]->setEnabled(false);
+
+    platform::Desktop().ClipboardClear();
+    platform::Desktop().ClipboardSetText(msCode);
+    msCode.clear();
+
+    try {
+        const QString caption = vbide::ActiveCodeWindowCaption(goVBInst);
+        if (caption.isEmpty()) {
+            ShowNoCodeWindowMessage();
+            return;
+        }
+        platform::Desktop().AppActivate(caption);
+        platform::Desktop().SendKeys(QStringLiteral("+{INSERT}"), true);
+    } catch (const platform::Error&) {
+        ShowNoCodeWindowMessage();
+    }
+}
+
+void clsWizard::ShowNoCodeWindowMessage()
+{
+    platform::Desktop().MsgBox(
+        QStringLiteral("Unable to find active code window -- generated code copied to clipboard only."), 16);
+}
+
+// ---------------------------------------------------------------- settings
+
+void clsWizard::LoadSettings()
+{
+    using namespace settings;
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+
+    mnSaveWindowPos = ReadInt16(kSectionOptions, kKeySaveWindowPos, 1);
+    mnUseSettings = ReadInt16(kSectionOptions, kKeyUseSettings, 0);
+    mnUseVariables = ReadInt16(kSectionOptions, kKeyUseVariables, 1);
+    mnDeclareVariables = ReadInt16(kSectionOptions, kKeyDeclareVariables, 1);
+    mnFinishOption = ReadInt16(kSectionOptions, kKeyFinishOption, 1);
+    mnMaxItems = ReadInt16(kSectionOptions, kKeyMaxItems, 5);
+
+    const QSize screen = platform::Desktop().ScreenSizeTwips();
+    const QSize size = window->SizeTwips();
+    const QString centred = FormatWindowPosition(CentredPosition(screen, size));
+    const QString text = mnSaveWindowPos == 1 ? ReadSetting(kSectionSettings, kKeyWindowPosition, centred) : centred;
+    const QPoint position = ClampWindowPosition(ParseWindowPosition(text), screen, size);
+    if (!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        window->move(platform::Px(position.x()), platform::Px(position.y()));
+
+    mnIcon = ReadInt16(kSectionSettings, kKeyIcon, msgbox::kIconInformation);
+    QWidget* item = nullptr;
+    switch (mnIcon) {
+    case msgbox::kIconInformation: item = window->imgIcon[0]; break;
+    case msgbox::kIconExclamation: item = window->imgIcon[1]; break;
+    case msgbox::kIconQuestion: item = window->imgIcon[2]; break;
+    case msgbox::kIconCritical: item = window->imgIcon[3]; break;
+    case msgbox::kIconNone: item = window->lblNoIcon; break;
+    default: break;   // left where it is
+    }
+    if (item) {
+        PlaceHighlight(item);
+        UpdateNoIconLabel();
+    }
+
+    mnButtonGroup = ReadInt16(kSectionSettings, kKeyButtons, msgbox::kOKOnly);
+    mnDefaultButton = ReadInt16(kSectionSettings, kKeyDefaultButton, msgbox::kDefaultButton1);
+    SelectStoredButton();
+
+    window->txtContextID->setText(ReadSetting(kSectionSettings, kKeyHelpContextID, QString()));
+    window->chkSystemModal->setChecked(ReadInt16(kSectionSettings, kKeySystemModal, 0) == 1);
+
+    LoadItemList(window->cboTitle, kSectionTitles, mnMaxItems);
+    LoadItemList(window->cboHelpfile, kSectionHelpFiles, mnMaxItems);
+    // Loading fills the lists only; the edit texts stay empty.
+    for (QComboBox* combo : {window->cboTitle, window->cboHelpfile})
+        if (!combo->currentText().isEmpty() || combo->currentIndex() != -1)
+            combo->setCurrentIndex(-1);
+}
+
+void clsWizard::SelectStoredButton()
+{
+    frmWizard* window = mfrmWizard;
+    int index = 0;
+    switch (mnDefaultButton) {
+    case msgbox::kDefaultButton1: index = 1; break;
+    case msgbox::kDefaultButton2: index = 2; break;
+    case msgbox::kDefaultButton3: index = 3; break;
+    default: break;
+    }
+    // A stored group or default button that has no sample button shows the
+    // OK-only row; the values themselves stay as they were read.
+    QPushButton* button = window->SampleButton(mnButtonGroup, index);
+    if (!button)
+        button = window->cmdOK;
+    moButton = button;
+    SetBold(button, true);
+    window->imgPointer->move(window->imgPointer->x(), platform::Px(platform::Twips(button->y()) - mnPointerOffset));
+}

@@ -1,0 +1,577 @@
+#include "frmWizard.h"
+
+#include "clsWizard.h"
+#include "desktop.h"
+#include "fonts.h"
+#include "frmAbout.h"
+#include "frmConfigure.h"
+#include "settings_store.h"
+#include "syscolor.h"
+#include "twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QStyle>
+
+using platform::TwipsRect;
+
+namespace {
+
+constexpr Qt::WindowFlags kWizardFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+QLabel* MakeLabel(const QString& caption, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent, const QRect& geometry)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    // The window has no default button; a button that has the focus is
+    // pressed by Enter or Space, as on the classic desktop.
+    button->setDefault(false);
+    button->setAutoDefault(true);
+    return button;
+}
+
+QFrame* MakePage(int index, QWidget* parent)
+{
+    auto* page = new QFrame(parent);
+    page->setObjectName(QStringLiteral("frmStep_%1").arg(index));
+    page->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    page->setAutoFillBackground(true);
+    page->setGeometry(TwipsRect(60, -60, 5115, 2535));
+    return page;
+}
+
+bool IsNormalState(const QWidget* window)
+{
+    return !(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+} // namespace
+
+frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
+{
+    setObjectName(QStringLiteral("frmWizard"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Tolva Message Box Wizard"));
+    setWindowIcon(pictures::ProgramIcon());
+    setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(platform::TwipsSize(5250, 2910));
+    setCentralWidget(client);
+
+    for (int i = 1; i <= 3; ++i)
+        frmStep[i] = MakePage(i, client);
+    // Pages 2 and 3 are built beside page 1 and moved onto its place at load.
+    frmStep[2]->move(platform::TwipsPoint(60, 3000));
+    frmStep[3]->move(platform::TwipsPoint(60, 6000));
+    BuildPage1();
+    BuildPage2();
+    BuildPage3();
+    BuildButtons(client);
+    BuildMenus();
+    SetTabOrder();
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+
+    LoadHandling();
+}
+
+frmWizard::~frmWizard()
+{
+    mbUnloaded = true;
+    for (QObject* watched : {static_cast<QObject*>(txtHiddenIcon), static_cast<QObject*>(txtContextID),
+                             static_cast<QObject*>(cboTitle), static_cast<QObject*>(cboHelpfile)})
+        watched->removeEventFilter(this);
+}
+
+void frmWizard::BuildPage1()
+{
+    QFrame* page = frmStep[1];
+
+    lblPrompt = MakeLabel(QStringLiteral("&Prompt:"), QStringLiteral("lblPrompt"), page);
+    lblPrompt->setGeometry(TwipsRect(180, 240, 1515, 195));
+
+    txtPrompt = new PromptEdit(page);
+    txtPrompt->setObjectName(QStringLiteral("txtPrompt"));
+    txtPrompt->setGeometry(TwipsRect(180, 480, 4815, 795));
+    lblPrompt->setBuddy(txtPrompt);
+    connect(txtPrompt, &QPlainTextEdit::textChanged, this, &frmWizard::OnPromptChange);
+
+    Label1 = MakeLabel(QStringLiteral("&Icon:"), QStringLiteral("Label1"), page);
+    Label1->move(platform::TwipsPoint(180, 1440));
+    Label1->adjustSize();
+
+    // The icon strip, from back to front.
+    shpIconBackground = new SysShape(platform::kSysWindowBackground, page);
+    shpIconBackground->setObjectName(QStringLiteral("shpIconBackground"));
+    shpIconBackground->setGeometry(TwipsRect(180, 1680, 3495, 735));
+
+    shpIconHighlight = new SysShape(platform::kSysActiveTitleBar, page);
+    shpIconHighlight->setObjectName(QStringLiteral("shpIconHighlight"));
+    shpIconHighlight->setGeometry(TwipsRect(180, 1680, 735, 735));
+
+    Image2 = new QFrame(page);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Image2->setLineWidth(1);
+    Image2->setGeometry(TwipsRect(180, 1680, 3495, 735));
+    Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const QStyle::StandardPixmap icons[4] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+                                             QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxCritical};
+    const int lefts[4] = {300, 960, 1620, 2340};
+    for (int k = 0; k < 4; ++k) {
+        imgIcon[k] = new ImageBox(page);
+        imgIcon[k]->setObjectName(QStringLiteral("imgIcon_%1").arg(k));
+        imgIcon[k]->setGeometry(TwipsRect(lefts[k], 1800, 480, 480));
+        imgIcon[k]->setPixmap(QApplication::style()->standardIcon(icons[k]).pixmap(32, 32));
+        connect(imgIcon[k], &ImageBox::clicked, this, [this, k] {
+            if (goWizard)
+                goWizard->SetIconFocus(msgbox::Int16(k), imgIcon[k]);
+        });
+    }
+
+    lblNoIcon = new SysLabel(QStringLiteral("No Icon"), platform::kSysWindowText, page);
+    lblNoIcon->setObjectName(QStringLiteral("lblNoIcon"));
+    lblNoIcon->setGeometry(TwipsRect(3060, 1800, 480, 480));
+    lblNoIcon->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblNoIcon->setLineWidth(1);
+    lblNoIcon->setAlignment(Qt::AlignCenter);
+    lblNoIcon->setWordWrap(true);
+    connect(lblNoIcon, &SysLabel::clicked, this, [this] {
+        if (goWizard)
+            goWizard->SetIconFocus(4, lblNoIcon);
+    });
+
+    // The key catcher: holds the focus and the keys for the strip.
+    txtHiddenIcon = new QLineEdit(QStringLiteral("Hidden control"), page);
+    txtHiddenIcon->setObjectName(QStringLiteral("txtHiddenIcon"));
+    txtHiddenIcon->setFrame(false);
+    txtHiddenIcon->setGeometry(TwipsRect(3720, 2160, 1095, 225));
+    txtHiddenIcon->setContextMenuPolicy(Qt::NoContextMenu);
+    txtHiddenIcon->setAcceptDrops(false);
+    txtHiddenIcon->setAttribute(Qt::WA_InputMethodEnabled, false);
+    txtHiddenIcon->installEventFilter(this);
+    Label1->setBuddy(txtHiddenIcon);
+
+    cmdPreview[0] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_0"), page,
+                               TwipsRect(4080, 2100, 885, 315));
+    cmdPreview[0]->setEnabled(false);
+}
+
+void frmWizard::BuildPage2()
+{
+    QFrame* page = frmStep[2];
+
+    // Note box with its shadow.
+    shpNoteShadow = new SysShape(platform::kSysButtonShadow, page);
+    shpNoteShadow->setObjectName(QStringLiteral("shpNoteShadow"));
+    shpNoteShadow->setGeometry(TwipsRect(2820, 300, 2175, 675));
+    shpNote = new SysShape(platform::kSysWindowBackground, page);
+    shpNote->setObjectName(QStringLiteral("shpNote"));
+    shpNote->setGeometry(TwipsRect(2760, 240, 2175, 675));
+    Label4 = new SysLabel(QStringLiteral("Click a button to select the button group and default."),
+                          platform::kSysWindowText, page);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(TwipsRect(2835, 285, 2025, 585));
+    Label4->setWordWrap(true);
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // Drop shadows of the rows: (left, top, width), 300 high.
+    const int shadows[6][3] = {{750, 270, 795},   {765, 645, 1590},  {765, 1020, 1590},
+                               {765, 1395, 1590}, {780, 1770, 2385}, {780, 2145, 2385}};
+    for (int r = 0; r < 6; ++r) {
+        auto* shadow = new SysShape(platform::kSysButtonShadow, page);
+        shadow->setObjectName(QStringLiteral("shpShadow_%1").arg(r));
+        shadow->setGeometry(TwipsRect(shadows[r][0], shadows[r][1], shadows[r][2], 300));
+    }
+
+    const int lefts[3] = {720, 1530, 2340};
+    auto row = [&](QPushButton** buttons, const QString& name, int top, int group, const QStringList& captions) {
+        for (int i = 1; i <= captions.size(); ++i) {
+            QPushButton* button = MakeButton(captions[i - 1], QStringLiteral("%1_%2").arg(name).arg(i), page,
+                                             TwipsRect(lefts[i - 1], top, 780, 300));
+            buttons[i] = button;
+            connect(button, &QPushButton::clicked, this, [button, i, group] {
+                if (goWizard)
+                    goWizard->SelectButtons(button, msgbox::Int16(i), msgbox::Int16(group));
+            });
+        }
+    };
+    cmdOK = MakeButton(QStringLiteral("OK"), QStringLiteral("cmdOK"), page, TwipsRect(720, 225, 780, 300));
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (goWizard)
+            goWizard->SelectButtons(cmdOK, 1, msgbox::kOKOnly);
+    });
+    row(cmdOKCancel, QStringLiteral("cmdOKCancel"), 600, msgbox::kOKCancel, {QStringLiteral("OK"), QStringLiteral("Cancel")});
+    row(cmdYesNo, QStringLiteral("cmdYesNo"), 975, msgbox::kYesNo, {QStringLiteral("Yes"), QStringLiteral("No")});
+    row(cmdRetryCancel, QStringLiteral("cmdRetryCancel"), 1350, msgbox::kRetryCancel,
+        {QStringLiteral("Retry"), QStringLiteral("Cancel")});
+    row(cmdAbortRetryIgnore, QStringLiteral("cmdAbortRetryIgnore"), 1725, msgbox::kAbortRetryIgnore,
+        {QStringLiteral("Abort"), QStringLiteral("Retry"), QStringLiteral("Ignore")});
+    row(cmdYesNoCancel, QStringLiteral("cmdYesNoCancel"), 2100, msgbox::kYesNoCancel,
+        {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")});
+
+    imgPointer = new PointerImage(page);
+    imgPointer->setObjectName(QStringLiteral("imgPointer"));
+    imgPointer->setGeometry(TwipsRect(135, 180, 480, 480));
+
+    cmdPreview[1] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_1"), page,
+                               TwipsRect(4080, 2100, 885, 315));
+}
+
+void frmWizard::BuildPage3()
+{
+    QFrame* page = frmStep[3];
+
+    lblTitle = MakeLabel(QStringLiteral("&Title:"), QStringLiteral("lblTitle"), page);
+    lblTitle->setGeometry(TwipsRect(180, 480, 435, 195));
+    cboTitle = new QComboBox(page);
+    cboTitle->setObjectName(QStringLiteral("cboTitle"));
+    cboTitle->setGeometry(TwipsRect(1020, 420, 3990, 315));
+    lblTitle->setBuddy(cboTitle);
+
+    lblHelpFile = MakeLabel(QStringLiteral("&Help file:"), QStringLiteral("lblHelpFile"), page);
+    lblHelpFile->setGeometry(TwipsRect(180, 1020, 735, 195));
+    cboHelpfile = new QComboBox(page);
+    cboHelpfile->setObjectName(QStringLiteral("cboHelpfile"));
+    cboHelpfile->setGeometry(TwipsRect(1020, 900, 3975, 315));
+    lblHelpFile->setBuddy(cboHelpfile);
+
+    for (QComboBox* combo : {cboTitle, cboHelpfile}) {
+        combo->setEditable(true);
+        // Entries are kept exactly as typed: no completion, no insertion by Enter.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        combo->installEventFilter(this);
+    }
+    connect(cboHelpfile, &QComboBox::editTextChanged, this, &frmWizard::OnHelpFileChange);
+    connect(cboHelpfile, &QComboBox::currentIndexChanged, this, &frmWizard::OnHelpFileChange);
+
+    lblContextID = MakeLabel(QStringLiteral("Context ID:"), QStringLiteral("lblContextID"), page);
+    lblContextID->setGeometry(TwipsRect(180, 1440, 795, 195));
+    lblContextID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblContextID->setEnabled(false);
+    txtContextID = new QLineEdit(page);
+    txtContextID->setObjectName(QStringLiteral("txtContextID"));
+    txtContextID->setGeometry(TwipsRect(1020, 1380, 915, 285));
+    txtContextID->setEnabled(false);
+    // Digits only, however the text arrives (typed, pasted or dropped).
+    txtContextID->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtContextID));
+    txtContextID->installEventFilter(this);
+
+    chkSystemModal = new QCheckBox(QStringLiteral("System modal"), page);
+    chkSystemModal->setObjectName(QStringLiteral("chkSystemModal"));
+    chkSystemModal->setGeometry(TwipsRect(240, 2040, 1335, 375));
+
+    cmdPreview[2] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_2"), page,
+                               TwipsRect(4080, 2100, 885, 315));
+
+    for (int i = 0; i < 3; ++i)
+        connect(cmdPreview[i], &QPushButton::clicked, this, [i] {
+            if (goWizard)
+                goWizard->Preview(msgbox::Int16(i));
+        });
+}
+
+void frmWizard::BuildButtons(QWidget* client)
+{
+    lblStepInfo = MakeLabel(QStringLiteral("Step 1 of 3"), QStringLiteral("lblStepInfo"), client);
+    lblStepInfo->setGeometry(TwipsRect(120, 2610, 1080, 195));
+
+    cmdBack = MakeButton(QStringLiteral("< &Back"), QStringLiteral("cmdBack"), client, TwipsRect(1200, 2550, 885, 315));
+    cmdNext = MakeButton(QStringLiteral("&Next >"), QStringLiteral("cmdNext"), client, TwipsRect(2100, 2550, 885, 315));
+    cmdFinish = MakeButton(QStringLiteral("&Finish"), QStringLiteral("cmdFinish"), client, TwipsRect(3240, 2550, 885, 315));
+    cmdCancel = MakeButton(QStringLiteral("&Close"), QStringLiteral("cmdCancel"), client, TwipsRect(4200, 2550, 885, 315));
+    cmdBack->setEnabled(false);
+    cmdNext->setEnabled(false);
+    cmdFinish->setEnabled(false);
+
+    connect(cmdNext, &QPushButton::clicked, this, [] {
+        if (goWizard)
+            goWizard->StepThru(true);
+    });
+    connect(cmdBack, &QPushButton::clicked, this, [] {
+        if (goWizard)
+            goWizard->StepThru(false);
+    });
+    connect(cmdFinish, &QPushButton::clicked, this, &frmWizard::OnFinish);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    // Close is the cancel button: Escape presses it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, cmdCancel, &QPushButton::click);
+}
+
+void frmWizard::BuildMenus()
+{
+    QMenu* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileConfigure = mnuFile->addAction(QStringLiteral("&Options..."));
+    mnuFileConfigure->setObjectName(QStringLiteral("mnuFileConfigure"));
+    mnuFileClipboardViewer = mnuFile->addAction(QStringLiteral("&Clipboard Viewer"));
+    mnuFileClipboardViewer->setObjectName(QStringLiteral("mnuFileClipboardViewer"));
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
+    mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
+    mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+
+    connect(mnuFileConfigure, &QAction::triggered, this, &frmWizard::OnConfigure);
+    connect(mnuFileClipboardViewer, &QAction::triggered, this, &frmWizard::OnClipboardViewer);
+    connect(mnuFileExit, &QAction::triggered, cmdCancel, &QPushButton::click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmWizard::OnAbout);
+}
+
+void frmWizard::SetTabOrder()
+{
+    const QList<QWidget*> order = {
+        txtPrompt, txtHiddenIcon, cmdPreview[0], cmdBack, cmdNext, cmdFinish, cmdCancel,
+        cmdOK, cmdOKCancel[1], cmdOKCancel[2], cmdYesNo[1], cmdYesNo[2], cmdRetryCancel[1], cmdRetryCancel[2],
+        cmdAbortRetryIgnore[1], cmdAbortRetryIgnore[2], cmdAbortRetryIgnore[3],
+        cmdYesNoCancel[1], cmdYesNoCancel[2], cmdYesNoCancel[3], cmdPreview[1],
+        cboTitle, cboHelpfile, txtContextID, chkSystemModal, cmdPreview[2]};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void frmWizard::LoadHandling()
+{
+    frmStep[1]->raise();
+    const QPoint place = frmStep[1]->pos();
+    for (int i = 2; i <= 3; ++i) {
+        frmStep[i]->move(place);
+        frmStep[i]->setEnabled(false);
+    }
+    // The key catcher goes beyond page 1's right edge: out of sight, yet able
+    // to take the focus.
+    txtHiddenIcon->clear();
+    txtHiddenIcon->move(platform::Px(SizeTwips().width() + platform::kTwipsPerPixel), txtHiddenIcon->y());
+    mnPromptLength = 0;
+}
+
+QPushButton* frmWizard::SampleButton(int buttonGroup, int index) const
+{
+    auto pick = [index](QPushButton* const* row, int count) -> QPushButton* {
+        return index >= 1 && index <= count ? row[index] : nullptr;
+    };
+    switch (buttonGroup) {
+    case msgbox::kOKOnly: return cmdOK;
+    case msgbox::kOKCancel: return pick(cmdOKCancel, 2);
+    case msgbox::kAbortRetryIgnore: return pick(cmdAbortRetryIgnore, 3);
+    case msgbox::kYesNoCancel: return pick(cmdYesNoCancel, 3);
+    case msgbox::kYesNo: return pick(cmdYesNo, 2);
+    case msgbox::kRetryCancel: return pick(cmdRetryCancel, 2);
+    default: return nullptr;
+    }
+}
+
+QPoint frmWizard::PositionTwips() const
+{
+    return QPoint(platform::Twips(pos().x()), platform::Twips(pos().y()));
+}
+
+QSize frmWizard::SizeTwips() const
+{
+    const QSize size = frameGeometry().size();
+    return QSize(platform::Twips(size.width()), platform::Twips(size.height()));
+}
+
+// ---------------------------------------------------------------- handlers
+
+void frmWizard::OnPromptChange()
+{
+    const int length = int(txtPrompt->Text().size());
+    if (length == 0) {
+        cmdNext->setEnabled(false);
+        cmdFinish->setEnabled(false);
+        cmdPreview[0]->setEnabled(false);
+    } else if (mnPromptLength == 0) {
+        cmdNext->setEnabled(true);
+        cmdFinish->setEnabled(true);
+        cmdPreview[0]->setEnabled(true);
+    }
+    mnPromptLength = length;
+}
+
+void frmWizard::OnHelpFileChange()
+{
+    const bool any = !cboHelpfile->currentText().isEmpty();
+    txtContextID->setEnabled(any);
+    lblContextID->setEnabled(any);
+}
+
+void frmWizard::OnFinish()
+{
+    if (!goWizard)
+        return;
+    QPointer<frmWizard> self(this);
+    goWizard->GenerateCode();
+    if (!self || !goWizard)
+        return;
+    WritePosition();
+    switch (goWizard->FinishOption()) {
+    case 1: close(); break;
+    case 2: showMinimized(); break;
+    default: break;
+    }
+}
+
+void frmWizard::OnConfigure()
+{
+    frmConfigure dlg(this);
+    dlg.exec();
+}
+
+void frmWizard::OnClipboardViewer()
+{
+    try {
+        platform::Desktop().Shell(QStringLiteral("Clipbrd.exe"), platform::vbNormalFocus);
+    } catch (const platform::Error& error) {
+        platform::Desktop().MsgBox(
+            QStringLiteral("The clipboard viewer could not be started: %1").arg(error.Description()), 48);
+    }
+}
+
+void frmWizard::OnAbout()
+{
+    frmAbout dlg(this);
+    dlg.exec();
+}
+
+bool frmWizard::HiddenIconKey(QKeyEvent* event)
+{
+    if (!goWizard)
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Left: goWizard->HighlightPreviousIcon(); return true;
+    case Qt::Key_Right: goWizard->HighlightNextIcon(); return true;
+    case Qt::Key_Home: goWizard->HighlightFirstIcon(); return true;
+    case Qt::Key_End: goWizard->HighlightLastIcon(); return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        break;
+    }
+    // Access keys keep working; every other key and character is discarded,
+    // so the box stays empty.
+    return !(event->modifiers() & Qt::AltModifier);
+}
+
+bool frmWizard::ContextIdKey(QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;   // editing and navigation keys, shortcuts
+    for (QChar c : text) {
+        if (c == QLatin1Char('\b'))
+            continue;
+        if (c.isPrint() && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            return true;   // discarded
+    }
+    return false;
+}
+
+bool frmWizard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (mbUnloaded)
+        return QMainWindow::eventFilter(watched, event);
+    if (watched == txtHiddenIcon) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return HiddenIconKey(static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            return true;
+        case QEvent::FocusIn:
+            shpIconHighlight->SetBackColor(platform::k3DDarkShadow);
+            break;
+        case QEvent::FocusOut:
+            shpIconHighlight->SetBackColor(platform::kSysActiveTitleBar);
+            break;
+        default:
+            break;
+        }
+    } else if (watched == txtContextID) {
+        if (event->type() == QEvent::KeyPress)
+            return ContextIdKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusIn)
+            txtContextID->setSelection(0, int(txtContextID->text().size()));
+    } else if (watched == cboTitle || watched == cboHelpfile) {
+        if (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && goWizard)
+            goWizard->MaintainItemList(static_cast<QComboBox*>(watched));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- unload
+
+void frmWizard::closeEvent(QCloseEvent* event)
+{
+    // The unload is never refused; it saves the settings first.
+    if (!mbUnloaded) {
+        SaveSettings();
+        mbUnloaded = true;
+        if (goWizard)
+            goWizard->WindowUnloaded(this);
+    }
+    event->accept();
+}
+
+void frmWizard::WritePosition()
+{
+    settings::WriteSetting(settings::kSectionSettings, settings::kKeyWindowPosition,
+                           settings::FormatWindowPosition(PositionTwips()));
+}
+
+void frmWizard::SaveSettings()
+{
+    if (!goWizard)
+        return;
+    using namespace settings;
+    const clsWizard& wizard = *goWizard;
+    WriteSetting(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()));
+    WriteSetting(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()));
+    WriteSetting(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
+    if (IsNormalState(this))
+        WritePosition();
+    WriteSetting(kSectionSettings, kKeyHelpContextID, txtContextID->text());
+    WriteSetting(kSectionSettings, kKeySystemModal,
+                 chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    DeleteSection(kSectionTitles);
+    DeleteSection(kSectionHelpFiles);
+    SaveItemList(cboTitle, kSectionTitles, wizard.MaxItems());
+    SaveItemList(cboHelpfile, kSectionHelpFiles, wizard.MaxItems());
+}

@@ -1,0 +1,107 @@
+// The wizard window: three stacked pages (prompt and icon; buttons; title,
+// help file and modality), the step caption, Back, Next, Finish and Close, and
+// the File and Help menus. Its handlers hold no wizard state beyond the
+// remembered prompt length; they reach the wizard through goWizard.
+#pragma once
+
+#include "wizard_widgets.h"
+
+#include <QMainWindow>
+#include <QtGlobal>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmWizard : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window from its design and runs its load handling; the
+    // window is not shown.
+    frmWizard();
+    ~frmWizard() override;
+
+    // --- the controls, by their design names (frmStep[1] to frmStep[3])
+    QFrame* frmStep[4] = {};
+    QLabel* lblPrompt = nullptr;
+    PromptEdit* txtPrompt = nullptr;
+    QLabel* Label1 = nullptr;
+    SysShape* shpIconBackground = nullptr;
+    SysShape* shpIconHighlight = nullptr;
+    QFrame* Image2 = nullptr;
+    ImageBox* imgIcon[4] = {};
+    SysLabel* lblNoIcon = nullptr;
+    QLineEdit* txtHiddenIcon = nullptr;
+    QPushButton* cmdPreview[3] = {};
+
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdOKCancel[4] = {};          // 1, 2
+    QPushButton* cmdYesNo[4] = {};             // 1, 2
+    QPushButton* cmdRetryCancel[4] = {};       // 1, 2
+    QPushButton* cmdAbortRetryIgnore[4] = {};  // 1, 2, 3
+    QPushButton* cmdYesNoCancel[4] = {};       // 1, 2, 3
+    PointerImage* imgPointer = nullptr;
+    SysShape* shpNote = nullptr;
+    SysShape* shpNoteShadow = nullptr;
+    SysLabel* Label4 = nullptr;
+
+    QLabel* lblTitle = nullptr;
+    QComboBox* cboTitle = nullptr;
+    QLabel* lblHelpFile = nullptr;
+    QComboBox* cboHelpfile = nullptr;
+    QLabel* lblContextID = nullptr;
+    QLineEdit* txtContextID = nullptr;
+    QCheckBox* chkSystemModal = nullptr;
+
+    QLabel* lblStepInfo = nullptr;
+    QPushButton* cmdBack = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdFinish = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    QAction* mnuFileConfigure = nullptr;
+    QAction* mnuFileClipboardViewer = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    // The sample button at `index` (1 to 3) of the row of `buttonGroup`
+    // (for group 0 always cmdOK); nullptr when the row has no such button.
+    QPushButton* SampleButton(int buttonGroup, int index) const;
+
+    // The window's outer position and size in twips.
+    QPoint PositionTwips() const;
+    QSize SizeTwips() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildPage1();
+    void BuildPage2();
+    void BuildPage3();
+    void BuildButtons(QWidget* client);
+    void BuildMenus();
+    void SetTabOrder();
+    void LoadHandling();
+
+    // Handlers.
+    void OnPromptChange();
+    void OnHelpFileChange();
+    void OnFinish();
+    void OnConfigure();
+    void OnClipboardViewer();
+    void OnAbout();
+    bool HiddenIconKey(QKeyEvent* event);
+    bool ContextIdKey(QKeyEvent* event);
+
+    void SaveSettings();
+    void WritePosition();
+
+    int mnPromptLength = 0;   // the prompt's remembered length
+    bool mbUnloaded = false;
+};

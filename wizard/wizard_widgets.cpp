@@ -1,0 +1,247 @@
+#include "wizard_widgets.h"
+
+#include "syscolor.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+// ---------------------------------------------------------------- SysShape
+
+SysShape::SysShape(quint32 backColor, QWidget* parent) : QWidget(parent), mnBackColor(backColor)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SysShape::SetBackColor(quint32 value)
+{
+    mnBackColor = value;
+    update();
+}
+
+void SysShape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), platform::SystemColor(mnBackColor, palette()));
+}
+
+// ---------------------------------------------------------------- SysLabel
+
+SysLabel::SysLabel(const QString& caption, quint32 foreColor, QWidget* parent)
+    : QLabel(caption, parent), mnForeColor(foreColor)
+{
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    ApplyForeColor();
+}
+
+void SysLabel::SetForeColor(quint32 value)
+{
+    mnForeColor = value;
+    ApplyForeColor();
+}
+
+void SysLabel::ApplyForeColor()
+{
+    // Only WindowText is set here; the mapping reads other roles, so the
+    // colour follows the inherited palette (a dark theme included).
+    QPalette pal = palette();
+    const QColor wanted = platform::SystemColor(mnForeColor, pal);
+    if (pal.color(QPalette::WindowText) != wanted || !pal.isBrushSet(QPalette::Active, QPalette::WindowText)) {
+        pal.setColor(QPalette::WindowText, wanted);
+        setPalette(pal);
+    }
+}
+
+void SysLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        const QColor wanted = platform::SystemColor(mnForeColor, palette());
+        if (palette().color(QPalette::WindowText) != wanted)
+            ApplyForeColor();
+    }
+}
+
+void SysLabel::mousePressEvent(QMouseEvent* event)
+{
+    mbPressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void SysLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = mbPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    mbPressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
+
+// ---------------------------------------------------------------- ImageBox
+
+ImageBox::ImageBox(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ImageBox::mousePressEvent(QMouseEvent* event)
+{
+    mbPressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = mbPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    mbPressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
+
+// ---------------------------------------------------------------- PointerImage
+
+PointerImage::PointerImage(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PointerImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    pictures::PaintPointingHand(painter, QRectF(rect()));
+}
+
+// ---------------------------------------------------------------- PromptEdit
+
+PromptEdit::PromptEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+QString PromptEdit::Text() const
+{
+    // The editor keeps LF (line and paragraph separators come back as LF);
+    // a pasted CR is a line break too.
+    QString text = toPlainText();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void PromptEdit::SetText(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(plain);
+}
+
+// ---------------------------------------------------------------- pictures
+
+namespace pictures {
+
+void PaintPointingHand(QPainter& painter, const QRectF& box)
+{
+    // Drawn on a 32 x 32 grid and scaled to the box.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / 32.0, box.height() / 32.0);
+
+    const QColor outline(40, 30, 20);
+    const QColor skin(255, 220, 170);
+    QPen pen(outline, 1.0);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+
+    // Cuff.
+    painter.setBrush(QColor(70, 110, 190));
+    painter.drawRoundedRect(QRectF(1.5, 11.5, 5, 14), 1, 1);
+
+    // Back of the hand and the folded fingers.
+    painter.setBrush(skin);
+    QPainterPath fist;
+    fist.addRoundedRect(QRectF(6.5, 11.5, 11, 14), 3, 3);
+    painter.drawPath(fist);
+    for (int i = 0; i < 3; ++i)
+        painter.drawRoundedRect(QRectF(13.5, 15.5 + i * 3.4, 8, 3.4), 1.6, 1.6);
+
+    // The pointing finger.
+    painter.drawRoundedRect(QRectF(13.5, 11.5, 17, 4.4), 2.2, 2.2);
+
+    // Thumb along the top.
+    QPainterPath thumb;
+    thumb.moveTo(8.0, 12.0);
+    thumb.cubicTo(9.0, 8.0, 13.0, 7.5, 16.5, 9.0);
+    thumb.cubicTo(17.8, 9.6, 17.5, 11.5, 16.0, 11.5);
+    thumb.lineTo(11.0, 11.5);
+    thumb.closeSubpath();
+    painter.drawPath(thumb);
+
+    // Nail of the pointing finger.
+    painter.setBrush(QColor(255, 240, 225));
+    painter.drawRoundedRect(QRectF(26.5, 12.3, 3, 2.6), 1, 1);
+    painter.restore();
+}
+
+QPixmap ProgramPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+
+    // A small message box: title bar, a round sign and an OK button.
+    painter.setPen(QPen(QColor(30, 30, 30), 1.0));
+    painter.setBrush(QColor(236, 236, 236));
+    painter.drawRect(QRectF(1.5, 4.5, 29, 23));
+    painter.setBrush(QColor(20, 60, 160));
+    painter.drawRect(QRectF(1.5, 4.5, 29, 5));
+    painter.setBrush(QColor(0, 110, 220));
+    painter.drawEllipse(QRectF(4.5, 12.5, 9, 9));
+    painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(9, 16.2), QPointF(9, 19.5));
+    painter.drawPoint(QPointF(9, 14.3));
+    painter.setPen(QPen(QColor(60, 60, 60), 1.0));
+    painter.drawLine(QPointF(16, 14), QPointF(27, 14));
+    painter.drawLine(QPointF(16, 17), QPointF(25, 17));
+    painter.setBrush(QColor(250, 250, 250));
+    painter.drawRect(QRectF(18.5, 20.5, 9, 5));
+    // A spark in the corner: the wizard.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(245, 190, 20));
+    QPainterPath star;
+    star.moveTo(27, 0.5);
+    star.lineTo(28.3, 3.7);
+    star.lineTo(31.5, 5);
+    star.lineTo(28.3, 6.3);
+    star.lineTo(27, 9.5);
+    star.lineTo(25.7, 6.3);
+    star.lineTo(22.5, 5);
+    star.lineTo(25.7, 3.7);
+    star.closeSubpath();
+    painter.drawPath(star);
+    return pixmap;
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(ProgramPixmap(size));
+    return icon;
+}
+
+} // namespace pictures
