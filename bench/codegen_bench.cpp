@@ -16,15 +16,17 @@ namespace {
 std::atomic<long> gAllocations{0};
 } // namespace
 
-void* operator new(std::size_t size)
+// Kept out of line: once inlined next to the standard library's calls, the
+// compiler pairs malloc and free with new and delete and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

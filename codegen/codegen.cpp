@@ -13,64 +13,66 @@ std::string_view TrimTrailingSpaces(std::string_view text)
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-// Appends one run of ordinary characters as a string literal, doubling every
-// double quote in it. Empty runs are left out; `first` tells whether a term
-// has been written yet, so that terms are joined by " & ".
-void AppendLiteralRun(std::string& out, std::string_view run, bool& first)
-{
-    if (run.empty())
-        return;
-    if (!first)
-        out += kJoin;
-    first = false;
-    out += '"';
-    for (;;) {
-        const auto quote = run.find('"');
-        if (quote == std::string_view::npos)
-            break;
-        out.append(run.data(), quote + 1);
-        out += '"';
-        run.remove_prefix(quote + 1);
-    }
-    out += run;
-    out += '"';
-}
-
-void AppendTerm(std::string& out, std::string_view term, bool& first)
-{
-    if (!first)
-        out += kJoin;
-    first = false;
-    out += term;
-}
-
-// QuoteText, appended to `out`. A CR or LF cannot stand inside a literal, so
-// line-break characters become the constants vbCrLf, vbCr and vbLf between
-// the quoted runs; the value of the expression is the text itself.
+// QuoteText, appended to `out`. A double quote is doubled inside the
+// literal. A CR or LF cannot stand inside a literal at all, so line-break
+// characters become the constants vbCrLf, vbCr and vbLf, joined by " & " to
+// the quoted runs around them (empty runs are left out); the value of the
+// expression is the trimmed text itself.
 void AppendQuoted(std::string& out, std::string_view text)
 {
     if (text.empty())
         return;
-    std::string_view rest = TrimSpaces(text);
-    bool first = true;
-    for (;;) {
-        const auto brk = rest.find_first_of("\r\n");
-        if (brk == std::string_view::npos)
-            break;
-        AppendLiteralRun(out, rest.substr(0, brk), first);
-        std::size_t width = 1;
-        if (rest[brk] == '\n') {
-            AppendTerm(out, "vbLf", first);
-        } else if (brk + 1 < rest.size() && rest[brk + 1] == '\n') {
-            AppendTerm(out, "vbCrLf", first);
-            width = 2;
-        } else {
-            AppendTerm(out, "vbCr", first);
+    const std::string_view trimmed = TrimSpaces(text);
+    const char* pending = trimmed.data(); // start of the characters not yet written
+    const char* const end = pending + trimmed.size();
+    bool first = true; // no term written yet
+    bool open = false; // a literal is open in `out`
+
+    auto flush = [&](const char* upTo) {
+        if (upTo == pending)
+            return;
+        if (!open) {
+            if (!first)
+                out += kJoin;
+            out += '"';
+            open = true;
+            first = false;
         }
-        rest.remove_prefix(brk + width);
+        out.append(pending, static_cast<std::size_t>(upTo - pending));
+        pending = upTo;
+    };
+
+    for (const char* p = pending; p != end; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            flush(p + 1);
+            out += '"';
+            continue;
+        }
+        if (c != '\r' && c != '\n')
+            continue;
+        flush(p);
+        if (open) {
+            out += '"';
+            open = false;
+        }
+        if (!first)
+            out += kJoin;
+        first = false;
+        if (c == '\n') {
+            out += "vbLf";
+        } else if (p + 1 != end && p[1] == '\n') {
+            out += "vbCrLf";
+            ++p;
+        } else {
+            out += "vbCr";
+        }
+        pending = p + 1;
     }
-    AppendLiteralRun(out, rest, first);
-    if (first)
+    flush(end);
+    if (open)
+        out += '"';
+    else if (first)
         out += "\"\""; // a text of spaces alone
 }
 
@@ -238,8 +240,9 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     const bool hasHelpFile = !helpFile.empty();
     const bool hasContext = !context.empty();
 
-    // Room for the fixed lines plus the texts, most of which appear once.
-    out.reserve(out.size() + 224 + in.prompt.size() + in.prompt.size() / 2 + title.size()
+    // Room for the longest fixed lines plus the texts, most of which appear
+    // once, so that one allocation is enough for an ordinary message box.
+    out.reserve(out.size() + 448 + in.prompt.size() + in.prompt.size() / 2 + title.size()
                 + helpFile.size() + context.size());
 
     // Declarations.
