@@ -1,5 +1,15 @@
 #!/usr/bin/env bash
-# Starts the main program from a build tree: for now the code generator on a sample.
+# Starts the add-in from a build tree the way a user meets it: the add-in
+# registers itself with the host IDE, then the host IDE starts with the add-in
+# connected and one code window open. Choose "Tolva Message Box Wizard..." in
+# the host's Add-Ins menu to open the wizard.
 set -euo pipefail
 bin="${1:-build/default}/bin"
-exec "$bin/msgbox-codegen" --step 3 --icon 32 --buttons 3 --prompt "Save changes?" --title "Editor"
+for program in TolvaMsgBox host-ide; do
+  if [[ ! -x "$bin/$program" ]]; then
+    echo "run.sh: $bin/$program is missing; build first (make build)." >&2
+    exit 1
+  fi
+done
+"$bin/TolvaMsgBox"
+exec "$bin/host-ide" --connect TolvaMsgBox.clsConnector

@@ -1,0 +1,25 @@
+// The add-in's start-up routine and the information it gives the desktop.
+#pragma once
+
+#include "desktop.h"
+
+#include <QString>
+
+namespace addin {
+
+// The host IDE's settings file and the add-in's entry in it.
+inline const QString kHostSettingsFile = QStringLiteral("VB.INI");
+inline const QString kAddInsSection = QStringLiteral("Add-Ins32");
+inline const QString kClassId = QStringLiteral("TolvaMsgBox.clsConnector");
+
+// What the add-in tells the desktop about itself: product name, title,
+// description and version 1.00.
+platform::AppInfo AddInInfo();
+
+// Runs first at every start of the add-in, whether the host IDE loads it or
+// the user runs the program: registers the connector's class in the host IDE's
+// settings file when it is not registered yet. An existing value is never
+// changed; a failed write is ignored. Opens no window.
+void StartUp();
+
+} // namespace addin

@@ -1,0 +1,244 @@
+#include "addins.h"
+
+#include "desktop.h"
+#include "objectmodel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QPluginLoader>
+#include <QStandardPaths>
+
+#include <exception>
+
+namespace hostide {
+
+using platform::Error;
+
+namespace {
+
+QString ValueOf(const QString& classId)
+{
+    constexpr int kSize = 256;
+    QString buffer(kSize, QChar(u'\0'));
+    const int copied = platform::Desktop().GetPrivateProfileString(
+        AddIns::Section(), classId, QString(), buffer, kSize, AddIns::SettingsFileName());
+    return buffer.left(qMax(0, copied));
+}
+
+// Runs an add-in's entry point; whatever it throws is shown, never passed on.
+template <typename Call>
+bool Guarded(Call call)
+{
+    try {
+        call();
+        return true;
+    } catch (const Error& error) {
+        ReportHostError(error.Description());
+    } catch (const std::exception& error) {
+        ReportHostError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ReportHostError(QStringLiteral("The add-in failed with an unknown error."));
+    }
+    return false;
+}
+
+} // namespace
+
+QString AddIns::SettingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/host-ide/") + SettingsFileName();
+}
+
+QStringList AddIns::DefaultSearchPaths()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    return {dir, QDir::cleanPath(dir + QStringLiteral("/../lib/tolva/addins"))};
+}
+
+AddIns::AddIns(vbide::Application& application, HostMenuLines& menuLines, QStringList searchPaths)
+    : mApplication(application), mMenuLines(menuLines), mSearchPaths(std::move(searchPaths))
+{
+}
+
+AddIns::~AddIns()
+{
+    DisconnectAll();
+}
+
+QStringList AddIns::Registered() const
+{
+    QFile file(SettingsFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // Key names of the first section of that name, as the profile functions
+    // read it: names are matched ignoring case and surrounding blanks.
+    QStringList keys;
+    bool inside = false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& raw : lines) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[')) {
+            if (inside)
+                break;
+            const qsizetype end = line.indexOf(u']');
+            inside = end > 0
+                     && line.mid(1, end - 1).trimmed().compare(Section(), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inside || line.startsWith(u';'))
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        if (!key.isEmpty() && !keys.contains(key, Qt::CaseInsensitive))
+            keys.append(key);
+    }
+    return keys;
+}
+
+bool AddIns::LoadsAtStart(const QString& classId) const
+{
+    return ValueOf(classId) == QStringLiteral("1");
+}
+
+bool AddIns::IsConnected(const QString& classId) const
+{
+    return Find(classId) != nullptr;
+}
+
+AddIns::Connection* AddIns::Find(const QString& classId)
+{
+    for (auto& connection : mConnections) {
+        if (connection->classId.compare(classId, Qt::CaseInsensitive) == 0)
+            return connection.get();
+    }
+    return nullptr;
+}
+
+const AddIns::Connection* AddIns::Find(const QString& classId) const
+{
+    return const_cast<AddIns*>(this)->Find(classId);
+}
+
+QString AddIns::FindPlugin(const QString& classId) const
+{
+    for (const QString& path : mSearchPaths) {
+        const QDir dir(path);
+        const QStringList files = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
+        for (const QString& name : files) {
+            const QString file = dir.absoluteFilePath(name);
+            if (!QLibrary::isLibrary(file))
+                continue;
+            const QJsonObject meta = QPluginLoader(file).metaData();
+            if (meta.value(QStringLiteral("IID")).toString() != QStringLiteral(VBIDE_ADDIN_FACTORY_IID))
+                continue;
+            const QString id = meta.value(QStringLiteral("MetaData")).toObject()
+                                   .value(QStringLiteral("ClassId")).toString();
+            if (id.compare(classId, Qt::CaseInsensitive) == 0)
+                return file;
+        }
+    }
+    return QString();
+}
+
+void AddIns::Connect(const QString& classId)
+{
+    if (IsConnected(classId))
+        return;
+    const QString file = FindPlugin(classId);
+    if (file.isEmpty())
+        throw Error(QStringLiteral("The add-in \"%1\" could not be found.").arg(classId));
+
+    auto connection = std::make_unique<Connection>();
+    connection->classId = classId;
+    connection->loader = std::make_unique<QPluginLoader>(file);
+    QObject* instance = connection->loader->instance();
+    if (!instance)
+        throw Error(QStringLiteral("The add-in \"%1\" could not be loaded: %2")
+                        .arg(classId, connection->loader->errorString()));
+    auto* factory = qobject_cast<vbide::IAddInFactory*>(instance);
+    if (!factory)
+        throw Error(QStringLiteral("\"%1\" is not an add-in of this host.").arg(file));
+    connection->connector.reset(factory->CreateConnector());
+    if (!connection->connector)
+        throw Error(QStringLiteral("The add-in \"%1\" gave no connector.").arg(classId));
+
+    vbide::IConnector* connector = connection->connector.get();
+    if (!Guarded([&] { connector->ConnectAddIn(&mApplication); })) {
+        Drop(*connection);
+        return;
+    }
+    mConnections.push_back(std::move(connection));
+}
+
+void AddIns::Disconnect(const QString& classId, qint16 mode)
+{
+    for (auto it = mConnections.begin(); it != mConnections.end(); ++it) {
+        if ((*it)->classId.compare(classId, Qt::CaseInsensitive) != 0)
+            continue;
+        // Taken out first, so a nested call cannot disconnect it twice.
+        std::unique_ptr<Connection> connection = std::move(*it);
+        mConnections.erase(it);
+        vbide::IConnector* connector = connection->connector.get();
+        Guarded([&] { connector->DisconnectAddIn(mode); });
+        Drop(*connection);
+        return;
+    }
+}
+
+void AddIns::DisconnectAll()
+{
+    while (!mConnections.empty())
+        Disconnect(mConnections.back()->classId, 0);
+}
+
+void AddIns::Drop(Connection& connection)
+{
+    // Clicks of lines that the add-in failed to disconnect must not reach a
+    // connector that is gone. The plugin itself stays loaded.
+    if (auto* sink = dynamic_cast<vbide::IMenuClickSink*>(connection.connector.get()))
+        mMenuLines.DropSink(sink);
+    connection.connector.reset();
+}
+
+void AddIns::ConnectAtStart(const QStringList& extra)
+{
+    QStringList wanted;
+    const QStringList registered = Registered();
+    for (const QString& classId : registered) {
+        if (LoadsAtStart(classId))
+            wanted.append(classId);
+    }
+    for (const QString& classId : extra) {
+        if (!wanted.contains(classId, Qt::CaseInsensitive))
+            wanted.append(classId);
+    }
+    for (const QString& classId : wanted)
+        Guarded([&] { Connect(classId); });
+}
+
+void AddIns::Apply(const QList<QPair<QString, bool>>& choices)
+{
+    for (const auto& [classId, ticked] : choices) {
+        if (ticked && !IsConnected(classId))
+            Guarded([&] { Connect(classId); });
+        else if (!ticked && IsConnected(classId))
+            Disconnect(classId);
+
+        const bool loadAtStart = ticked && IsConnected(classId);
+        if (loadAtStart != LoadsAtStart(classId)) {
+            if (!platform::Desktop().WritePrivateProfileString(
+                    Section(), classId, loadAtStart ? QStringLiteral("1") : QStringLiteral("0"),
+                    SettingsFileName()))
+                ReportHostError(QStringLiteral("The choice for \"%1\" could not be saved in %2.")
+                                    .arg(classId, SettingsFilePath()));
+        }
+    }
+}
+
+} // namespace hostide

@@ -1,0 +1,75 @@
+// The add-ins of the host IDE: those registered in its settings file, finding
+// their plugins by class identifier, connecting and disconnecting them.
+#pragma once
+
+#include "vbide.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QPluginLoader;
+
+namespace hostide {
+
+class HostMenuLines;
+
+class AddIns {
+public:
+    // The host's settings file and its section of registered add-ins.
+    static QString SettingsFileName() { return QStringLiteral("VB.INI"); }
+    static QString Section() { return QStringLiteral("Add-Ins32"); }
+    // Where the profile functions keep a bare "VB.INI": the host's folder in the
+    // user's configuration folder.
+    static QString SettingsFilePath();
+    // The program's own folder (a build tree's bin/) and the installed add-in folder.
+    static QStringList DefaultSearchPaths();
+
+    AddIns(vbide::Application& application, HostMenuLines& menuLines,
+           QStringList searchPaths = DefaultSearchPaths());
+    ~AddIns();
+    AddIns(const AddIns&) = delete;
+    AddIns& operator=(const AddIns&) = delete;
+
+    // Class identifiers listed in the settings file, in file order.
+    QStringList Registered() const;
+    // Whether the settings file asks for the add-in at start (value "1").
+    bool LoadsAtStart(const QString& classId) const;
+    bool IsConnected(const QString& classId) const;
+
+    // Finds the plugin, creates its connector and calls ConnectAddIn. Throws
+    // platform::Error when the add-in cannot be found or loaded.
+    void Connect(const QString& classId);
+    // Calls DisconnectAddIn and drops the connector.
+    void Disconnect(const QString& classId, qint16 mode = 1);
+    void DisconnectAll();
+
+    // Connects the add-ins marked "1" and those named in `extra`; failures are shown.
+    void ConnectAtStart(const QStringList& extra);
+    // The Add-In Manager's choices (class identifier, ticked): connects or
+    // disconnects, then writes "1" or "0" where the file says otherwise.
+    void Apply(const QList<QPair<QString, bool>>& choices);
+
+private:
+    struct Connection {
+        QString classId;
+        std::unique_ptr<QPluginLoader> loader;
+        std::unique_ptr<vbide::IConnector> connector;
+    };
+
+    QString FindPlugin(const QString& classId) const;
+    Connection* Find(const QString& classId);
+    const Connection* Find(const QString& classId) const;
+    void Drop(Connection& connection);
+
+    vbide::Application& mApplication;
+    HostMenuLines& mMenuLines;
+    QStringList mSearchPaths;
+    std::vector<std::unique_ptr<Connection>> mConnections;
+};
+
+} // namespace hostide

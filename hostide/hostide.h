@@ -1,0 +1,46 @@
+// The stand-in host IDE: its main window, code windows, add-in object model and
+// add-ins, tied together.
+#pragma once
+
+#include "addins.h"
+#include "codewindows.h"
+#include "mainwindow.h"
+#include "objectmodel.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QPlainTextEdit;
+
+namespace hostide {
+
+class HostIde : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HostIde(const QStringList& pluginSearchPaths = AddIns::DefaultSearchPaths());
+    ~HostIde() override;
+
+    HostMainWindow& MainWindow() { return *mMainWindow; }
+    CodeWindows& Code() { return mCodeWindows; }
+    HostApplication& Application() { return *mApplication; }
+    AddIns& AddInList() { return *mAddIns; }
+
+    // Shows the main window and connects the add-ins due at start.
+    void StartUp(const QStringList& connectAtStart);
+    // Disconnects every add-in and closes the code windows.
+    void ShutDown();
+
+    QPlainTextEdit* NewCodeWindow();
+    // Runs the Add-In Manager modally and applies its choices on OK.
+    void ShowAddInManager();
+
+private:
+    CodeWindows mCodeWindows;
+    std::unique_ptr<HostMainWindow> mMainWindow;
+    std::unique_ptr<HostApplication> mApplication;
+    std::unique_ptr<AddIns> mAddIns;
+};
+
+} // namespace hostide

@@ -1,0 +1,124 @@
+// The host IDE's side of the add-in object model: the add-in menu and its
+// lines, and the chain that leads to the active code window. Every call can
+// fail with a readable description (platform::Error).
+#pragma once
+
+#include "vbide.h"
+
+#include <QAction>
+#include <QList>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace hostide {
+
+class CodeWindows;
+
+// Shows an error of the host or of an add-in call that the host caught.
+void ReportHostError(const QString& description);
+
+class HostMenuLine final : public vbide::MenuLine {
+public:
+    HostMenuLine(const QString& caption, QAction* action, qint32& nextConnectId);
+
+    QString Caption() const override;
+    qint32 ConnectEvents(vbide::IMenuClickSink* sink) override;
+    void DisconnectEvents(qint32 connectId) override;
+
+    // Host side: a click calls AfterClick of every connected sink; what they
+    // throw is shown, never passed on.
+    void Click();
+    void DropSink(vbide::IMenuClickSink* sink);
+    void MarkRemoved();
+    bool Removed() const { return mRemoved; }
+    QAction* Action() const { return mAction; }
+
+private:
+    void RequireInMenu() const;
+
+    QString mCaption;
+    QPointer<QAction> mAction;
+    bool mRemoved = false;
+    qint32& mNextConnectId;
+    QList<QPair<qint32, vbide::IMenuClickSink*>> mConnections;
+};
+
+// The lines of the add-in menu that add-ins added; they stand below a separator
+// under the host's own items.
+class HostMenuLines final : public vbide::MenuLines {
+public:
+    explicit HostMenuLines(QMenu* menu);
+    ~HostMenuLines() override;
+
+    vbide::MenuLine* Add(const QString& caption) override;
+    bool Remove(vbide::MenuLine* line) override;
+
+    // The lines in the menu, top to bottom.
+    QList<HostMenuLine*> Lines() const;
+    // Stops every line's clicks from reaching `sink` (an add-in going away).
+    void DropSink(vbide::IMenuClickSink* sink);
+
+private:
+    void UpdateSeparator();
+
+    QPointer<QMenu> mMenu;
+    QPointer<QAction> mSeparator;
+    // Removed lines are kept, so a late call on one fails with a description.
+    std::vector<std::unique_ptr<HostMenuLine>> mLines;
+    qint32 mNextConnectId = 1;
+};
+
+class HostMenu final : public vbide::Menu {
+public:
+    explicit HostMenu(QMenu* menu) : mItems(menu) {}
+    vbide::MenuLines* MenuItems() override { return &mItems; }
+    HostMenuLines& Items() { return mItems; }
+
+private:
+    HostMenuLines mItems;
+};
+
+class HostCodeWindow final : public vbide::CodeWindow {
+public:
+    QString Caption() override;
+    QPointer<QPlainTextEdit> window;
+};
+
+class HostComponent final : public vbide::Component {
+public:
+    vbide::CodeWindow* CodeWindows(qint32 index) override;
+    QPointer<QPlainTextEdit> window;
+
+private:
+    HostCodeWindow mCodeWindow;
+};
+
+class HostProject final : public vbide::Project {
+public:
+    explicit HostProject(CodeWindows& codeWindows) : mCodeWindows(codeWindows) {}
+    // The component whose code window is active; none when no code window is open.
+    vbide::Component* ActiveComponent() override;
+
+private:
+    CodeWindows& mCodeWindows;
+    HostComponent mComponent;
+};
+
+class HostApplication final : public vbide::Application {
+public:
+    HostApplication(QMenu* addInMenu, CodeWindows& codeWindows);
+    vbide::Menu* AddInMenu() override { return &mMenu; }
+    vbide::Project* ActiveProject() override { return &mProject; }
+    HostMenuLines& MenuLines() { return mMenu.Items(); }
+
+private:
+    HostMenu mMenu;
+    HostProject mProject;
+};
+
+} // namespace hostide

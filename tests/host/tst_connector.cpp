@@ -1,0 +1,308 @@
+// The connector against a recording fake of the host IDE's object model.
+#include "clsConnector.h"
+#include "clsWizard.h"
+#include "fake_desktop.h"
+#include "fake_host.h"
+#include "frmWizard.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kLine = QStringLiteral("Tolva Message Box Wizard...");
+const QString kAdd = QStringLiteral("Add(Tolva Message Box Wizard...)");
+const QString kNotSet = QStringLiteral("Object variable or With block variable not set");
+const QString kNotice =
+    QStringLiteral("Unable to find active code window -- generated code copied to clipboard only.");
+// Finish at step 1 with nothing stored: information icon, prompt "Hi", variables declared.
+const QString kHiCode = QStringLiteral("Dim sPrompt     As String\r\n"
+                                       "\r\n"
+                                       "\tsPrompt = \"Hi\"\r\n"
+                                       "\r\n"
+                                       "\tMsgBox sPrompt, vbInformation\r\n"
+                                       "\r\n"
+                                       "\r\n");
+
+QList<frmWizard*> WizardWindows()
+{
+    QList<frmWizard*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<frmWizard*>(widget))
+            windows.append(window);
+    }
+    return windows;
+}
+
+} // namespace
+
+class tst_Connector : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void connectAndDisconnectBeforeAnyClick();
+    void twoClicksMakeOneWizard();
+    void closedWindowReloadsOnSameWizard();
+    void hostCallFailures_data();
+    void hostCallFailures();
+    void handOverThroughHost_data();
+    void handOverThroughHost();
+
+private:
+    QStringList Prompts() const;
+
+    std::unique_ptr<platform::FakeDesktop> mDesktop;
+    std::unique_ptr<platform::DesktopScope> mScope;
+};
+
+void tst_Connector::init()
+{
+    mDesktop = std::make_unique<platform::FakeDesktop>();
+    mScope = std::make_unique<platform::DesktopScope>(*mDesktop);
+    goVBInst = nullptr;
+}
+
+void tst_Connector::cleanup()
+{
+    goWizard.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(WizardWindows().isEmpty());
+    mScope.reset();
+    mDesktop.reset();
+}
+
+QStringList tst_Connector::Prompts() const
+{
+    QStringList prompts;
+    for (const auto& box : mDesktop->msgBoxes)
+        prompts.append(box.prompt);
+    return prompts;
+}
+
+void tst_Connector::connectAndDisconnectBeforeAnyClick()
+{
+    fakehost::Application host;
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+
+    QCOMPARE(host.log.calls, (QStringList{"AddInMenu", "MenuItems", kAdd, "ConnectEvents"}));
+    QCOMPARE(goVBInst, &host);
+    QVERIFY(host.OnlyLine());
+    QCOMPARE(host.OnlyLine()->sink, static_cast<vbide::IMenuClickSink*>(&connector));
+
+    host.log.calls.clear();
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+
+    QCOMPARE(host.log.calls, (QStringList{"DisconnectEvents(42)", "Remove"}));
+    QVERIFY(host.menu.items.lines.empty());
+    QVERIFY(!goWizard);
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+}
+
+void tst_Connector::twoClicksMakeOneWizard()
+{
+    fakehost::Application host;
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+
+    host.OnlyLine()->Click();
+    QVERIFY(goWizard);
+    clsWizard* first = goWizard.get();
+    QVERIFY(goWizard->FormLoaded());
+    QPointer<frmWizard> window = goWizard->Window();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(goWizard->Step(), Int16(1));
+
+    host.OnlyLine()->Click();
+    QCOMPARE(goWizard.get(), first);
+    QCOMPARE(goWizard->Window(), window.data());
+    QVERIFY(goWizard->FormLoaded());
+    QCOMPARE(WizardWindows().size(), 1);
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!goWizard);
+    QVERIFY(!window || !window->isVisible());
+    QVERIFY(host.menu.items.lines.empty());
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+}
+
+void tst_Connector::closedWindowReloadsOnSameWizard()
+{
+    fakehost::Application host;
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    clsWizard* wizard = goWizard.get();
+
+    QTest::mouseClick(goWizard->Window()->cmdCancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!goWizard->FormLoaded());
+    QVERIFY(WizardWindows().isEmpty() || !WizardWindows().first()->isVisible());
+
+    host.OnlyLine()->Click();
+    QCOMPARE(goWizard.get(), wizard);
+    QVERIFY(goWizard->FormLoaded());
+    QVERIFY(goWizard->Window() && goWizard->Window()->isVisible());
+    QCOMPARE(goWizard->Step(), Int16(1));
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+    QVERIFY(!goWizard);
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+}
+
+void tst_Connector::hostCallFailures_data()
+{
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<bool>("withStd");
+    QTest::addColumn<QStringList>("connectCalls");
+    QTest::addColumn<QString>("connectBox");    // empty: none
+    QTest::addColumn<QStringList>("disconnectCalls");
+    QTest::addColumn<QString>("disconnectBox"); // empty: none
+
+    const QStringList all{"AddInMenu", "MenuItems", kAdd, "ConnectEvents"};
+    QTest::newRow("AddInMenu") << "AddInMenu" << false << QStringList{"AddInMenu"}
+                               << "AddInMenu failed" << QStringList{} << kNotSet;
+    QTest::newRow("MenuItems") << "MenuItems" << false << QStringList{"AddInMenu", "MenuItems"}
+                               << "MenuItems failed" << QStringList{} << kNotSet;
+    QTest::newRow("Add") << "Add" << false << QStringList{"AddInMenu", "MenuItems", kAdd}
+                         << "Add failed" << QStringList{} << kNotSet;
+    QTest::newRow("Add, not a host error") << "Add" << true << QStringList{"AddInMenu", "MenuItems", kAdd}
+                                           << "Add broke" << QStringList{} << kNotSet;
+    QTest::newRow("ConnectEvents") << "ConnectEvents" << false << all << "ConnectEvents failed"
+                                   << QStringList{"DisconnectEvents(0)", "Remove"} << QString();
+    QTest::newRow("DisconnectEvents") << "DisconnectEvents" << false << all << QString()
+                                      << QStringList{"DisconnectEvents(42)"} << "DisconnectEvents failed";
+    QTest::newRow("Remove") << "Remove" << false << all << QString()
+                            << QStringList{"DisconnectEvents(42)", "Remove"} << "Remove failed";
+}
+
+void tst_Connector::hostCallFailures()
+{
+    QFETCH(QString, failAt);
+    QFETCH(bool, withStd);
+    QFETCH(QStringList, connectCalls);
+    QFETCH(QString, connectBox);
+    QFETCH(QStringList, disconnectCalls);
+    QFETCH(QString, disconnectBox);
+
+    fakehost::Application host;
+    host.log.failAt = failAt;
+    host.log.failWithStd = withStd;
+    clsConnector connector;
+
+    connector.ConnectAddIn(&host); // returns normally
+    QCOMPARE(host.log.calls, connectCalls);
+    QCOMPARE(goVBInst, &host); // kept: nothing before the failure is undone
+    QCOMPARE(Prompts(), connectBox.isEmpty() ? QStringList() : QStringList{connectBox});
+
+    // Where the line is connected, the wizard is open when the host disconnects;
+    // it goes whatever fails afterwards.
+    const bool connected = host.OnlyLine() && host.OnlyLine()->sink;
+    if (connected)
+        host.OnlyLine()->Click();
+
+    mDesktop->msgBoxes.clear();
+    host.log.calls.clear();
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+    QCOMPARE(host.log.calls, disconnectCalls);
+    QCOMPARE(Prompts(), disconnectBox.isEmpty() ? QStringList() : QStringList{disconnectBox});
+    QVERIFY(!goWizard);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (frmWizard* window : WizardWindows())
+        QVERIFY(!window->isVisible());
+
+    // Each box carries the description alone: OK only, no icon, the add-in's title.
+    for (const auto& box : mDesktop->msgBoxes) {
+        QCOMPARE(box.style, 0);
+        QVERIFY(!box.title.has_value());
+        QVERIFY(box.helpFile.isEmpty());
+    }
+}
+
+void tst_Connector::handOverThroughHost_data()
+{
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<bool>("hasCodeWindow");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("windowExists");
+    QTest::addColumn<bool>("failSendKeys");
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<bool>("pasted");
+
+    const QString module = QStringLiteral("Module1 (Code)");
+    const QStringList chain{"ActiveProject", "ActiveComponent", "CodeWindows(0)", "Caption"};
+    QTest::newRow("code window") << QString() << true << module << true << false << chain << true;
+    QTest::newRow("no code window") << QString() << false << module << true << false
+                                    << chain.mid(0, 2) << false;
+    QTest::newRow("empty caption") << QString() << true << QString() << true << false << chain << false;
+    QTest::newRow("ActiveProject fails") << "ActiveProject" << true << module << true << false
+                                         << chain.mid(0, 1) << false;
+    QTest::newRow("ActiveComponent fails") << "ActiveComponent" << true << module << true << false
+                                           << chain.mid(0, 2) << false;
+    QTest::newRow("CodeWindows fails") << "CodeWindows" << true << module << true << false
+                                       << chain.mid(0, 3) << false;
+    QTest::newRow("Caption fails") << "Caption" << true << module << true << false << chain << false;
+    QTest::newRow("no window has the caption") << QString() << true << module << false << false
+                                               << chain << false;
+    QTest::newRow("keystroke fails") << QString() << true << module << true << true << chain << false;
+}
+
+void tst_Connector::handOverThroughHost()
+{
+    QFETCH(QString, failAt);
+    QFETCH(bool, hasCodeWindow);
+    QFETCH(QString, caption);
+    QFETCH(bool, windowExists);
+    QFETCH(bool, failSendKeys);
+    QFETCH(QStringList, chain);
+    QFETCH(bool, pasted);
+
+    fakehost::Application host;
+    host.project.hasCodeWindow = hasCodeWindow;
+    host.project.component.window.caption = caption;
+    if (windowExists)
+        mDesktop->windows = QStringList{caption};
+    mDesktop->failSendKeys = failSendKeys;
+
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    frmWizard* window = goWizard->Window();
+    QVERIFY(window);
+
+    host.log.failAt = failAt;
+    host.log.calls.clear();
+    QTest::keyClicks(window->txtPrompt, QStringLiteral("Hi"));
+    QVERIFY(window->cmdFinish->isEnabled());
+    QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
+
+    QCOMPARE(host.log.calls, chain);
+    QCOMPARE(mDesktop->clipboard, kHiCode);
+    if (pasted) {
+        QCOMPARE(mDesktop->activated, QStringList{caption});
+        QCOMPARE(mDesktop->sentKeys, QStringList{QStringLiteral("+{INSERT}")});
+        QVERIFY(mDesktop->msgBoxes.isEmpty());
+    } else {
+        QCOMPARE(Prompts(), QStringList{kNotice});
+        QCOMPARE(mDesktop->msgBoxes.first().style, 16);
+        QVERIFY(!mDesktop->msgBoxes.first().title.has_value());
+    }
+
+    host.log.failAt.clear();
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+QTEST_MAIN(tst_Connector)
+#include "tst_connector.moc"
