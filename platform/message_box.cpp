@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
@@ -86,8 +86,8 @@ QString PlainLines(QString text)
 }
 
 // A QMessageBox whose Help button and F1 open the help file without answering
-// the box, and whose close button answers like Escape (or does nothing when
-// Escape does nothing).
+// the box. Its close button answers like Escape, or does nothing where Escape
+// does nothing (QMessageBox's own rule, given the escape button set here).
 class ReplyBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -96,24 +96,14 @@ public:
     {
         mHelpButton = button;
         mHelpFile = helpFile;
-    }
-    void SetEscape(QAbstractButton* button)
-    {
-        mEscape = button;
-        setEscapeButton(button);
+        // Every button of the box answers it; Help must not, so it leaves the
+        // button box's care and only opens the help.
+        if (auto* buttonBox = findChild<QDialogButtonBox*>())
+            QObject::disconnect(button, &QAbstractButton::clicked, buttonBox, nullptr);
+        connect(button, &QAbstractButton::clicked, this, &ReplyBox::ShowHelp);
     }
 
 protected:
-    void done(int result) override
-    {
-        if (mHelpButton && clickedButton() == mHelpButton && !mAnswering) {
-            ShowHelp();
-            return;
-        }
-        mAnswering = true;
-        QMessageBox::done(result);
-    }
-
     void keyPressEvent(QKeyEvent* event) override
     {
         if (mHelpButton && event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -123,18 +113,8 @@ protected:
         QMessageBox::keyPressEvent(event);
     }
 
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (mAnswering) {
-            QMessageBox::closeEvent(event);
-            return;
-        }
-        if (mEscape)
-            mEscape->click();
-        event->ignore();
-    }
-
 private:
+    // Opens the help file with the desktop's handler, or says plainly why not.
     void ShowHelp()
     {
         const QFileInfo info(mHelpFile);
@@ -154,9 +134,7 @@ private:
     }
 
     QPushButton* mHelpButton = nullptr;
-    QAbstractButton* mEscape = nullptr;
     QString mHelpFile;
-    bool mAnswering = false;
 };
 
 } // namespace
@@ -192,7 +170,7 @@ int ShowMessageBox(const QString& prompt, int style, const QString& title,
     QAbstractButton* escape = nullptr;
     if (layout.escapeReply != 0)
         escape = buttons.at(layout.buttons.indexOf(layout.escapeReply));
-    box.SetEscape(escape);
+    box.setEscapeButton(escape);
 
     box.exec();
 

@@ -1,0 +1,257 @@
+// The Qt desktop's remaining facilities, the switch between desktops, the
+// recording fake, and the clipboard viewer.
+#include "clipboard_viewer.h"
+#include "desktop.h"
+#include "fake_desktop.h"
+#include "qt_desktop.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace platform;
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void switchingDesktops();
+    void appActivate();
+    void shell();
+    void profileBareNameInHostIdeFolder();
+    void clipboard();
+    void screenAndMemory();
+    void fakeRecords();
+    void clipboardViewerFollowsTheClipboard();
+    void cleanup();
+};
+
+void TestDesktop::switchingDesktops()
+{
+    IDesktop& qt = Desktop();
+    QVERIFY(dynamic_cast<QtDesktop*>(&qt));
+    InitDesktop(AppInfo{"Quipster", "Quipster 32", "Message box generator", 1, 10, 3201});
+    QCOMPARE(Desktop().Application().title, QStringLiteral("Quipster 32"));
+    QCOMPARE(Desktop().Application().revision, 3201);
+    {
+        FakeDesktop fake;
+        DesktopScope scope(fake);
+        QCOMPARE(&Desktop(), &fake);
+        {
+            FakeDesktop inner;
+            DesktopScope innerScope(inner);
+            QCOMPARE(&Desktop(), &inner);
+        }
+        QCOMPARE(&Desktop(), &fake);
+    }
+    QCOMPARE(&Desktop(), &qt);
+    FakeDesktop fake;
+    SetDesktop(&fake);
+    SetDesktop(nullptr);
+    QCOMPARE(&Desktop(), &qt);
+}
+
+void TestDesktop::appActivate()
+{
+    QWidget code;
+    code.setWindowTitle(QStringLiteral("Module1 (Code)"));
+    auto* editor = new QPlainTextEdit(&code);
+    auto* other = new QLineEdit(&code);
+    auto* layout = new QVBoxLayout(&code);
+    layout->addWidget(other);
+    layout->addWidget(editor);
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("Form1"));
+    QWidget hidden;
+    hidden.setWindowTitle(QStringLiteral("Hidden"));
+    code.show();
+    editor->setFocus();   // remembered as the window's focus widget
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    code.showMinimized();
+
+    QtDesktop desktop;
+    desktop.AppActivate(QStringLiteral("Module1 (Code)"));
+    QCOMPARE(QApplication::activeWindow(), &code);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QVERIFY(!code.isMinimized());
+
+    desktop.AppActivate(QStringLiteral("Form1"));
+    QCOMPARE(QApplication::activeWindow(), &form);
+
+    const QStringList absent{"Module1", "module1 (code)", "Hidden", ""};
+    for (const QString& caption : absent) {
+        try {
+            desktop.AppActivate(caption);
+            QFAIL(qPrintable(QStringLiteral("found \"%1\"").arg(caption)));
+        } catch (const Error& error) {
+            QVERIFY2(error.Description().contains(QLatin1Char('"') + caption + QLatin1Char('"')),
+                     qPrintable(error.Description()));
+        }
+    }
+    QCOMPARE(QApplication::activeWindow(), &form);
+}
+
+void TestDesktop::shell()
+{
+    QTemporaryDir dir;
+    QtDesktop desktop;
+    // Not a command line: nothing of it reaches a shell.
+    const QString marker = dir.filePath(QStringLiteral("marker"));
+    const QStringList missing{"no-such-program-here", "true; touch " + marker, ""};
+    for (const QString& program : missing) {
+        try {
+            desktop.Shell(program);
+            QFAIL(qPrintable(QStringLiteral("started \"%1\"").arg(program)));
+        } catch (const Error& error) {
+            QVERIFY2(error.Description().contains(QLatin1Char('"') + program + QLatin1Char('"')),
+                     qPrintable(error.Description()));
+        }
+    }
+    QVERIFY(!QFile::exists(marker));
+
+    // "Clipbrd.exe", in any case, is our clipboard viewer, found on PATH here.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray(CLIPBOARD_VIEWER_DIR) + ':' + path);
+    QCOMPARE(ResolveProgram(QStringLiteral("CLIPBRD.EXE")),
+             QDir(QStringLiteral(CLIPBOARD_VIEWER_DIR)).filePath(QStringLiteral("clipboard-viewer")));
+    qputenv("PATH", dir.path().toUtf8());
+    QCOMPARE(ResolveProgram(QStringLiteral("Clipbrd.exe")), QString());
+    QVERIFY_THROWS_EXCEPTION(Error, desktop.Shell(QStringLiteral("Clipbrd.exe")));
+    qputenv("PATH", path);
+    QVERIFY(!ResolveProgram(QStringLiteral("sh")).isEmpty());
+}
+
+void TestDesktop::profileBareNameInHostIdeFolder()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    QtDesktop desktop;
+    QVERIFY(desktop.WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "0", "VB.INI"));
+    QFile file(dir.filePath(QStringLiteral("host-ide/VB.INI")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Add-Ins32]\nTolvaMsgBox.clsConnector=0\n"));
+    QString buffer;
+    QCOMPARE(desktop.GetPrivateProfileString("add-ins32", "TolvaMsgBox.clsConnector", "", buffer, 255,
+                                             "VB.INI"),
+             1);
+    QCOMPARE(buffer, QStringLiteral("0"));
+
+    // The fake keeps bare names in its own folder, through the same module.
+    FakeDesktop fake;
+    fake.profileFolder = dir.filePath(QStringLiteral("fake"));
+    QVERIFY(fake.WritePrivateProfileString("S", "K", "V", "VB.INI"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("fake/VB.INI"))));
+    QCOMPARE(fake.GetPrivateProfileString("s", "k", "", buffer, 255, "VB.INI"), 1);
+    QCOMPARE(buffer, QStringLiteral("V"));
+}
+
+void TestDesktop::clipboard()
+{
+    QtDesktop desktop;
+    desktop.ClipboardSetText(QStringLiteral("Dim nReply As Integer\r\n"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Dim nReply As Integer\r\n"));
+    QCOMPARE(desktop.ClipboardText(), QStringLiteral("Dim nReply As Integer\r\n"));
+    desktop.ClipboardClear();
+    QCOMPARE(desktop.ClipboardText(), QString());
+}
+
+void TestDesktop::screenAndMemory()
+{
+    QtDesktop desktop;
+    const QSize pixels = QGuiApplication::primaryScreen()->geometry().size();
+    QCOMPARE(desktop.ScreenSizeTwips(), QSize(pixels.width() * 15, pixels.height() * 15));
+
+    // The kernel's own account of the memory, in kB.
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    QVERIFY(meminfo.open(QIODevice::ReadOnly));
+    const QList<QByteArray> first = meminfo.readLine().simplified().split(' ');
+    QCOMPARE(first.value(0), QByteArray("MemTotal:"));
+    QCOMPARE(desktop.TotalPhysicalMemory(), first.value(1).toULongLong() * 1024);
+}
+
+void TestDesktop::fakeRecords()
+{
+    FakeDesktop fake;
+    fake.replies = {vbNo, vbCancel};
+    QStringList seen;
+    fake.onMsgBox = [&seen](const FakeDesktop::MsgBoxCall& call) { seen << call.prompt; };
+    QCOMPARE(fake.MsgBox("first", 4), int(vbNo));
+    QCOMPARE(fake.MsgBox("second", 3, QStringLiteral("T"), "help.hlp", 7), int(vbCancel));
+    QCOMPARE(fake.MsgBox("third"), int(vbOK));
+    QCOMPARE(seen, (QStringList{"first", "second", "third"}));
+    QCOMPARE(fake.msgBoxes.size(), 3);
+    QCOMPARE(fake.msgBoxes[1].style, 3);
+    QCOMPARE(fake.msgBoxes[1].title, std::optional<QString>(QStringLiteral("T")));
+    QCOMPARE(fake.msgBoxes[1].context, 7);
+    QVERIFY(!fake.msgBoxes[2].title.has_value());
+
+    QVERIFY(fake.SaveSetting("App", "Titles", "Item1", "x"));
+    QCOMPARE(fake.GetSetting("App", "Titles", "Item1", "d"), QStringLiteral("x"));
+    QCOMPARE(fake.GetSetting("App", "Titles", "Item2", "d"), QStringLiteral("d"));
+    fake.failSettingsWrites = true;
+    QVERIFY(!fake.SaveSetting("App", "Titles", "Item1", "y"));
+    QVERIFY(!fake.DeleteSetting("App", "Titles"));
+    QCOMPARE(fake.GetSetting("App", "Titles", "Item1"), QStringLiteral("x"));
+    fake.failSettingsWrites = false;
+    QVERIFY(fake.DeleteSetting("App", "Titles"));
+    QVERIFY(!fake.DeleteSetting("App", "Titles"));
+    QCOMPARE(fake.GetSetting("App", "Titles", "Item1", "d"), QStringLiteral("d"));
+
+    fake.windows = {"Module1 (Code)"};
+    fake.AppActivate("Module1 (Code)");
+    QVERIFY_THROWS_EXCEPTION(Error, fake.AppActivate("Form1"));
+    QCOMPARE(fake.activated, QStringList{"Module1 (Code)"});
+
+    fake.SendKeys("+{INSERT}", true);
+    QVERIFY_THROWS_EXCEPTION(Error, fake.SendKeys("{INSRT}", true));
+    fake.failSendKeys = true;
+    QVERIFY_THROWS_EXCEPTION(Error, fake.SendKeys("+{INSERT}", true));
+    QCOMPARE(fake.sentKeys, (QStringList{"+{INSERT}", "{INSRT}", "+{INSERT}"}));
+
+    fake.Shell("Clipbrd.exe");
+    fake.failShell = true;
+    QVERIFY_THROWS_EXCEPTION(Error, fake.Shell("Clipbrd.exe"));
+    QCOMPARE(fake.started, QStringList{"Clipbrd.exe"});
+
+    fake.ClipboardClear();
+    fake.ClipboardSetText("a");
+    fake.ClipboardSetText("b");
+    QCOMPARE(fake.ClipboardText(), QStringLiteral("b"));
+    QCOMPARE(fake.clipboardWrites, (QStringList{"a", "b"}));
+    QCOMPARE(fake.clipboardClears, 1);
+}
+
+void TestDesktop::clipboardViewerFollowsTheClipboard()
+{
+    QApplication::clipboard()->setText(QStringLiteral("first"));
+    ClipboardViewer viewer;
+    viewer.show();
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Clipboard Viewer"));
+    QVERIFY(viewer.View()->isReadOnly());
+    QCOMPARE(viewer.View()->toPlainText(), QStringLiteral("first"));
+    QVERIFY(viewer.statusBar()->currentMessage().isEmpty());
+
+    QApplication::clipboard()->setText(QStringLiteral("second\nline"));
+    QTRY_COMPARE(viewer.View()->toPlainText(), QStringLiteral("second\nline"));
+    QApplication::clipboard()->clear();
+    QTRY_COMPARE(viewer.View()->toPlainText(), QString());
+    QCOMPARE(viewer.statusBar()->currentMessage(), QStringLiteral("The clipboard holds no text."));
+}
+
+void TestDesktop::cleanup()
+{
+    SetDesktop(nullptr);
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"

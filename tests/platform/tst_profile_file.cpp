@@ -1,0 +1,254 @@
+// Private profile files: classic reading rules, and writes that change one
+// line and keep every other byte.
+#include "file_permissions.h"
+#include "profile_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform::profile;
+
+namespace {
+
+const QByteArray kVbIni =
+    "; settings of the host IDE\r\n"
+    "[Add-Ins32]\r\n"
+    "TolvaMsgBox.clsConnector=0\r\n"
+    "  Spaced Key  =   spaced value   \r\n"
+    "Quoted=\"  inner  \"\r\n"
+    "Single='x'\r\n"
+    "Mismatched=\"abc'\r\n"
+    "Empty=\r\n"
+    "; Commented=yes\r\n"
+    "\r\n"
+    "[Other]\r\n"
+    "Key=other\r\n";
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestProfileFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void read_data();
+    void read();
+    void copiedCount_data();
+    void copiedCount();
+    void write_data();
+    void write();
+    void refusesToBreakTheFile_data();
+    void refusesToBreakTheFile();
+    void unwritable();
+    void bareNames();
+};
+
+void TestProfileFile::initTestCase()
+{
+    QVERIFY(HonourFilePermissions());
+}
+
+void TestProfileFile::read_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("exact") << true << "Add-Ins32" << "TolvaMsgBox.clsConnector" << "0";
+    QTest::newRow("names in other case") << true << "ADD-INS32" << "tolvamsgbox.CLSCONNECTOR" << "0";
+    QTest::newRow("blanks around name and value") << true << "Add-Ins32" << "Spaced Key" << "spaced value";
+    QTest::newRow("double quotes") << true << "Add-Ins32" << "Quoted" << "  inner  ";
+    QTest::newRow("single quotes") << true << "Add-Ins32" << "Single" << "x";
+    QTest::newRow("quotes that do not match") << true << "Add-Ins32" << "Mismatched" << "\"abc'";
+    QTest::newRow("empty value") << true << "Add-Ins32" << "Empty" << "";
+    QTest::newRow("commented out") << true << "Add-Ins32" << "Commented" << "default";
+    QTest::newRow("missing key") << true << "Add-Ins32" << "Nothing" << "default";
+    QTest::newRow("key of another section") << true << "Add-Ins32" << "Key" << "default";
+    QTest::newRow("second section") << true << "other" << "key" << "other";
+    QTest::newRow("missing section") << true << "Add-Ins16" << "TolvaMsgBox.clsConnector" << "default";
+    QTest::newRow("missing file") << false << "Add-Ins32" << "TolvaMsgBox.clsConnector" << "default";
+}
+
+void TestProfileFile::read()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    if (fileExists)
+        QVERIFY(WriteFile(path, kVbIni));
+    QString buffer = QStringLiteral("stale");
+    const int copied = GetPrivateProfileString(section, key, QStringLiteral("default"), buffer, 255, path);
+    QCOMPARE(buffer, expected);
+    QCOMPARE(copied, int(expected.size()));
+}
+
+void TestProfileFile::copiedCount_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("size 0") << "Value" << 0 << "";
+    QTest::newRow("size 1") << "Value" << 1 << "";
+    QTest::newRow("size 4") << "Value" << 4 << "abc";
+    QTest::newRow("size 6") << "Value" << 6 << "abcde";
+    QTest::newRow("size 7, all six") << "Value" << 7 << "abcdef";
+    QTest::newRow("roomy") << "Value" << 255 << "abcdef";
+    QTest::newRow("default, size 4") << "Missing" << 4 << "def";
+    QTest::newRow("default, size 1") << "Missing" << 1 << "";
+    QTest::newRow("no half character") << "Wide" << 3 << "a";
+}
+
+void TestProfileFile::copiedCount()
+{
+    QFETCH(QString, key);
+    QFETCH(int, size);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.ini"));
+    QVERIFY(WriteFile(path, "[S]\nValue=abcdef\nWide=a\xF0\x9F\x98\x80z\n"));
+    QString buffer;
+    QCOMPARE(GetPrivateProfileString("S", key, "default", buffer, size, path), int(expected.size()));
+    QCOMPARE(buffer, expected);
+}
+
+void TestProfileFile::write_data()
+{
+    QTest::addColumn<QByteArray>("before");   // null: no file
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("new file")
+        << QByteArray() << "Add-Ins32" << "TolvaMsgBox.clsConnector" << "0"
+        << QByteArray("[Add-Ins32]\nTolvaMsgBox.clsConnector=0\n");
+    QTest::newRow("replace, CR LF, everything else kept")
+        << kVbIni << "add-ins32" << "TOLVAMSGBOX.clsConnector" << "1"
+        << QByteArray(kVbIni).replace("TolvaMsgBox.clsConnector=0", "TolvaMsgBox.clsConnector=1");
+    QTest::newRow("replace keeps the blanks before the value")
+        << kVbIni << "Add-Ins32" << "Spaced Key" << "new"
+        << QByteArray(kVbIni).replace("  Spaced Key  =   spaced value   ", "  Spaced Key  =   new");
+    QTest::newRow("new key after the section's last key, CR LF")
+        << kVbIni << "Add-Ins32" << "Added" << "yes"
+        << QByteArray(kVbIni).replace("Empty=\r\n", "Empty=\r\nAdded=yes\r\n");
+    QTest::newRow("new key in the last section, no final line break")
+        << QByteArray("[A]\na=1\n\n[B]\nb=2") << "B" << "c" << "3"
+        << QByteArray("[A]\na=1\n\n[B]\nb=2\nc=3");
+    QTest::newRow("new key in an empty section")
+        << QByteArray("[A]\n; only a comment\n[B]\n") << "A" << "k" << "v"
+        << QByteArray("[A]\nk=v\n; only a comment\n[B]\n");
+    QTest::newRow("new section, LF")
+        << QByteArray("; top\n[A]\na=1\n") << "Add-Ins32" << "X" << "0"
+        << QByteArray("; top\n[A]\na=1\n[Add-Ins32]\nX=0\n");
+    QTest::newRow("new section, CR LF, no final line break")
+        << QByteArray("[A]\r\na=1") << "B" << "b" << "2"
+        << QByteArray("[A]\r\na=1\r\n[B]\r\nb=2\r\n");
+    QTest::newRow("empty value")
+        << QByteArray("[A]\r\na=1\r\n") << "A" << "a" << ""
+        << QByteArray("[A]\r\na=\r\n");
+    QTest::newRow("byte order mark")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nä=1\r\n") << "A" << "ä" << "ö"
+        << QByteArray("\xEF\xBB\xBF[A]\r\nä=ö\r\n");
+    QTest::newRow("first of two keys of that name")
+        << QByteArray("[A]\nk=1\nk=2\n") << "A" << "K" << "9"
+        << QByteArray("[A]\nk=9\nk=2\n");
+}
+
+void TestProfileFile::write()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    if (!before.isNull())
+        QVERIFY(WriteFile(path, before));
+    QVERIFY(WritePrivateProfileString(section, key, value, path));
+    QTEST(ReadFile(path), "after");
+    QString buffer;
+    GetPrivateProfileString(section, key, QStringLiteral("default"), buffer, 255, path);
+    QCOMPARE(buffer, value);
+}
+
+void TestProfileFile::refusesToBreakTheFile_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("line break in value") << "A" << "a" << "x\r\n[Evil]\r\nb=1";
+    QTest::newRow("line break in key") << "A" << "a\nb" << "x";
+    QTest::newRow("= in key") << "A" << "a=b" << "x";
+    QTest::newRow("] in section") << "A]x" << "a" << "x";
+    QTest::newRow("empty key") << "A" << " " << "x";
+    QTest::newRow("empty section") << "" << "a" << "x";
+    QTest::newRow("key like a comment") << "A" << ";a" << "x";
+}
+
+void TestProfileFile::refusesToBreakTheFile()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    QVERIFY(WriteFile(path, kVbIni));
+    QVERIFY(!WritePrivateProfileString(section, key, value, path));
+    QCOMPARE(ReadFile(path), kVbIni);
+}
+
+void TestProfileFile::unwritable()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString existing = folder + QStringLiteral("/VB.INI");
+    QVERIFY(WriteFile(existing, kVbIni));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    // The file itself is writable, but a safe replacement needs the folder.
+    QVERIFY(!WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", existing));
+    QCOMPARE(ReadFile(existing), kVbIni);
+    QVERIFY(!WritePrivateProfileString("A", "b", "c", folder + QStringLiteral("/new.ini")));
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/new.ini")));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    // A read-only file stays as it is.
+    QVERIFY(QFile::setPermissions(existing, QFile::ReadOwner));
+    QVERIFY(!WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", existing));
+    QCOMPARE(ReadFile(existing), kVbIni);
+    // Reading is not affected.
+    QString buffer;
+    QCOMPARE(GetPrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "", buffer, 10, existing), 1);
+}
+
+void TestProfileFile::bareNames()
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+    QCOMPARE(HostIdeFolder(), dir.filePath(QStringLiteral("host-ide")));
+    QCOMPARE(ResolvePath(QStringLiteral("VB.INI")), dir.filePath(QStringLiteral("host-ide/VB.INI")));
+    QCOMPARE(ResolvePath(QStringLiteral("VB.INI"), QStringLiteral("/x/y")), QStringLiteral("/x/y/VB.INI"));
+    QCOMPARE(ResolvePath(QStringLiteral("/etc/VB.INI")), QStringLiteral("/etc/VB.INI"));
+    QCOMPARE(ResolvePath(QStringLiteral("sub/VB.INI")), QStringLiteral("sub/VB.INI"));
+}
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "tst_profile_file.moc"
