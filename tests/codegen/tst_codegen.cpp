@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
 
 using codegen::GenerationInputs;
 
@@ -47,6 +50,80 @@ GenerationInputs Full(short step, short useSettings, short useVariables, short d
     return in;
 }
 
+// The value of a string expression made of literals, the constants vbCrLf,
+// vbCr and vbLf and the operator " & ", as Visual Basic would compute it; no
+// value when the expression is not of that form (a raw line break or a lone
+// double quote inside a literal, a dangling join, an unknown term).
+std::optional<std::string> Evaluate(std::string_view expression)
+{
+    std::string value;
+    if (expression.empty())
+        return value;
+    for (;;) {
+        if (expression.starts_with('"')) {
+            std::size_t i = 1;
+            for (;;) {
+                if (i >= expression.size() || expression[i] == '\r' || expression[i] == '\n')
+                    return std::nullopt;
+                if (expression[i] == '"') {
+                    if (i + 1 < expression.size() && expression[i + 1] == '"') {
+                        value += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += expression[i++];
+            }
+            expression.remove_prefix(i);
+        } else if (expression.starts_with("vbCrLf")) {
+            value += "\r\n";
+            expression.remove_prefix(6);
+        } else if (expression.starts_with("vbCr")) {
+            value += '\r';
+            expression.remove_prefix(4);
+        } else if (expression.starts_with("vbLf")) {
+            value += '\n';
+            expression.remove_prefix(4);
+        } else {
+            return std::nullopt;
+        }
+        if (expression.empty())
+            return value;
+        if (!expression.starts_with(" & "))
+            return std::nullopt;
+        expression.remove_prefix(3);
+    }
+}
+
+// Every text of up to `length` characters drawn from `alphabet`.
+std::vector<std::string> AllTexts(std::string_view alphabet, int length)
+{
+    std::vector<std::string> texts{std::string()};
+    for (std::size_t from = 0; length-- > 0;) {
+        const std::size_t to = texts.size();
+        for (std::size_t i = from; i < to; ++i)
+            for (const char c : alphabet)
+                texts.push_back(texts[i] + c);
+        from = to;
+    }
+    return texts;
+}
+
+std::string TrimmedLines(std::string_view prompt)
+{
+    std::string lines;
+    for (;;) {
+        const auto pos = prompt.find("\r\n");
+        lines += codegen::TrimSpaces(prompt.substr(0, pos));
+        if (pos == std::string_view::npos)
+            return lines;
+        lines += "\r\n";
+        prompt.remove_prefix(pos + 2);
+    }
+}
+
 GenerationInputs With(GenerationInputs in, void (*change)(GenerationInputs&))
 {
     change(in);
@@ -69,6 +146,7 @@ private slots:
     void quoteText();
     void promptExpression_data();
     void promptExpression();
+    void expressionsKeepTheValue();
     void workedExamples_data();
     void workedExamples();
     void codeText_data();
@@ -236,6 +314,26 @@ void TestCodegen::promptExpression()
     QFETCH(QByteArray, expression);
 
     QCOMPARE(Bytes(codegen::BuildPromptExpression(prompt.toStdString())), expression);
+}
+
+// Over every short text of letters, spaces, quotes, CRs and LFs: the quoted
+// text is a valid expression whose value is the trimmed text, and the prompt
+// expression's value is the prompt with each line trimmed.
+void TestCodegen::expressionsKeepTheValue()
+{
+    for (const std::string& text : AllTexts("a \"\r\n", 6)) {
+        const QByteArray shown = QByteArray::fromStdString(text).toPercentEncoding();
+
+        const std::string quoted = codegen::QuoteText(text);
+        const auto quotedValue = Evaluate(quoted);
+        QVERIFY2(quotedValue.has_value(), shown.constData());
+        QVERIFY2(*quotedValue == codegen::TrimSpaces(text), shown.constData());
+        QCOMPARE(quoted.empty(), text.empty());
+
+        const auto promptValue = Evaluate(codegen::BuildPromptExpression(text));
+        QVERIFY2(promptValue.has_value(), shown.constData());
+        QVERIFY2(*promptValue == TrimmedLines(text), shown.constData());
+    }
 }
 
 void TestCodegen::workedExamples_data()
