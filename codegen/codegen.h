@@ -27,7 +27,9 @@ struct GenerationInputs {
     std::string contextId;        // digits as typed
 };
 
-// The complete code text; AppendCodeText appends it to `out`.
+// The complete code text; AppendCodeText appends it to `out`, reserving room
+// first, so that a reused buffer needs no allocation. An empty prompt is
+// written as the empty literal "", never as a missing argument.
 std::string BuildCodeText(const GenerationInputs& in);
 void AppendCodeText(const GenerationInputs& in, std::string& out);
 
@@ -35,7 +37,13 @@ void AppendCodeText(const GenerationInputs& in, std::string& out);
 void AppendArgument(std::string& list, std::string_view argument);
 void AddStyleTerm(std::string& style, std::string_view term);
 void TrimTrailingCommas(std::string& text);
+// The trimmed text as a string literal, double quotes doubled; a CR LF, lone
+// CR or lone LF in it becomes the term vbCrLf, vbCr or vbLf joined by " & ",
+// so that the expression's value is the trimmed text. Empty for empty text,
+// "" for spaces alone.
 std::string QuoteText(std::string_view text);
+// Each CR LF line trimmed and quoted, the breaks written as vbCrLf; an empty
+// line gives its break alone (a leading one without a join before it).
 std::string BuildPromptExpression(std::string_view prompt);
 
 // Removes leading and trailing space characters (code 32) only.
