@@ -96,6 +96,9 @@ frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
+    // The native window exists from the load on, so that the frame (and with
+    // it the outer size the position rules work with) is known before showing.
+    winId();
 
     LoadHandling();
 }

@@ -1,0 +1,97 @@
+// What the wizard tests share: a recording desktop that is in place before
+// the wizard is created, and a guard that closes the window and releases the
+// wizard at the end of each test, whatever happened in it.
+#pragma once
+
+#include "clsWizard.h"
+#include "fake_desktop.h"
+#include "settings_store.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+
+class WizardRun {
+public:
+    // `arrange` fills the store before the wizard reads it.
+    explicit WizardRun(const std::function<void(platform::FakeDesktop&)>& arrange = {})
+        : scope(fake)
+    {
+        if (arrange)
+            arrange(fake);
+        clsWizard& wizard = clsWizard::Create();
+        wizard.SetFormLoaded(true);   // as the connector does
+        window = wizard.Window();
+        if (window)
+            activeWindow = QTest::qWaitForWindowActive(window);
+    }
+    ~WizardRun()
+    {
+        if (goWizard && goWizard->Window())
+            goWizard->UnloadWindow();
+        goWizard.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    WizardRun(const WizardRun&) = delete;
+    WizardRun& operator=(const WizardRun&) = delete;
+
+    clsWizard& wizard() const { return *goWizard; }
+
+    template <class T>
+    T* child(const QString& name) const
+    {
+        return window ? window->findChild<T*>(name) : nullptr;
+    }
+
+    // A stored value of the wizard's section, or a null string when absent.
+    QString stored(const QString& section, const QString& key) const
+    {
+        const auto app = fake.settings.value(settings::kAppName);
+        if (!app.contains(section) || !app.value(section).contains(key))
+            return QString();
+        return app.value(section).value(key);
+    }
+
+    static void store(platform::FakeDesktop& fake, const QString& section, const QString& key, const QString& value)
+    {
+        fake.settings[settings::kAppName][section][key] = value;
+    }
+
+    platform::FakeDesktop fake;
+    platform::DesktopScope scope;
+    QPointer<frmWizard> window;
+    bool activeWindow = false;
+};
+
+// Keys go where the user's keystrokes go: to the widget with the focus.
+inline void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    QTest::keyClick(target, key, modifiers);
+}
+
+inline void Type(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+inline QString FocusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+// Left edge and top edge of a control in twips, within its page.
+inline int LeftTwips(const QWidget* widget) { return platform::Twips(widget->x()); }
+inline int TopTwips(const QWidget* widget) { return platform::Twips(widget->y()); }
+
+// Whether `page` is the page seen at the spot where all three are stacked.
+inline bool InFront(const QWidget* page)
+{
+    QWidget* parent = page->parentWidget();
+    QWidget* seen = parent->childAt(page->geometry().center());
+    return seen == page || page->isAncestorOf(seen);
+}
