@@ -87,7 +87,7 @@ int Run(const QStringList& arguments)
         text("prompt", "Prompt of the box", &GenerationInputs::prompt),
         text("title", "Title of the box", &GenerationInputs::title),
         text("help-file", "Help file", &GenerationInputs::helpFile),
-        text("context-id", "Help context number, used only with a help file",
+        text("context-id", "Help context number, digits only, used only with a help file",
              &GenerationInputs::contextId),
     };
     for (const auto& n : numbers)
@@ -127,6 +127,15 @@ int Run(const QStringList& arguments)
     }
     for (const auto& t : texts)
         inputs.*t.field = parser.value(t.option).toStdString();
+    // The context number is written into the source as a bare number, so only
+    // digits (with blanks around them) may stand there, as in the wizard's box.
+    const QString contextId = parser.value(texts.back().option).trimmed();
+    for (const QChar c : contextId) {
+        if (c < u'0' || c > u'9') {
+            Fail(QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId));
+            return kUsageError;
+        }
+    }
 
     const std::string code = codegen::BuildCodeText(inputs);
     const std::size_t written = std::fwrite(code.data(), 1, code.size(), stdout);

@@ -121,6 +121,9 @@ void TestCodegenCli::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{"--colour=red"} << "colour";
     QTest::newRow("missing value") << QStringList{"--prompt=x", "--title"} << "title";
     QTest::newRow("stray argument") << QStringList{"--prompt=x", "extra"} << "extra";
+    QTest::newRow("context not digits")
+        << QStringList{"--help-file=a.hlp", "--context-id=12: Kill \"x\""} << "context-id";
+    QTest::newRow("context negative") << QStringList{"--context-id=-5"} << "context-id";
 }
 
 void TestCodegenCli::usageErrors()
