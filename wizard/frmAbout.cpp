@@ -60,7 +60,15 @@ frmAbout::frmAbout(QWidget* parent)
     const QString title = QStringLiteral("Message Box Wizard");
     lblTitleShadow = MakeLabel(title, QStringLiteral("lblTitleShadow"), platform::kSysButtonShadow, titleFont,
                                885, 210, frame);
-    lblTitle = MakeLabel(title, QStringLiteral("lblTitle"), platform::kSysWindowBackground, titleFont, 855, 180, frame);
+    // The title is drawn in the window-background colour, lighter than the box
+    // under a classic or light theme. Under a dark theme that colour is darker
+    // than the box and the title would vanish into its shadow; the window-text
+    // colour keeps it readable there.
+    const QPalette& pal = palette();
+    const bool darkTheme = pal.color(QPalette::Base).lightness() < pal.color(QPalette::Window).lightness();
+    lblTitle = MakeLabel(title, QStringLiteral("lblTitle"),
+                         darkTheme ? platform::kSysWindowText : platform::kSysWindowBackground, titleFont, 855, 180,
+                         frame);
 
     const QFont nameFont = platform::DesignFont(QStringLiteral("MS Sans Serif"), 9.75, true);
     const QString name = QStringLiteral("Tolva Message Box Wizard");

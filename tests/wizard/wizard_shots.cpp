@@ -1,0 +1,79 @@
+// Saves pictures of the wizard's pages and About box (light and dark
+// palettes) for a person to look at. Not a test: run it by hand under an X
+// server with the folder to write to, e.g.
+//   xvfb-run -a env QT_QPA_PLATFORM=xcb wizard_shots /tmp/shots
+#include "clsWizard.h"
+#include "fake_desktop.h"
+#include "fonts.h"
+#include "frmAbout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPalette>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void Shoot(QWidget* widget, const QString& file)
+{
+    QCoreApplication::processEvents();
+    widget->grab().save(file);
+}
+
+void Run(const QString& folder, const QString& tag)
+{
+    clsWizard& wizard = clsWizard::Create();
+    wizard.SetFormLoaded(true);
+    frmWizard* window = wizard.Window();
+    (void)QTest::qWaitForWindowExposed(window);
+    QTest::keyClicks(window->txtPrompt, QStringLiteral("Do you want to save the changes?"));
+    Shoot(window, QStringLiteral("%1/%2-step1.png").arg(folder, tag));
+    window->lblNoIcon->setFocus();
+    QTest::mouseClick(window->lblNoIcon, Qt::LeftButton);
+    Shoot(window, QStringLiteral("%1/%2-step1-noicon.png").arg(folder, tag));
+    QTest::mouseClick(window->cmdNext, Qt::LeftButton);
+    QTest::mouseClick(window->cmdAbortRetryIgnore[3], Qt::LeftButton);
+    Shoot(window, QStringLiteral("%1/%2-step2.png").arg(folder, tag));
+    QTest::mouseClick(window->cmdNext, Qt::LeftButton);
+    QTest::keyClicks(window->cboTitle, QStringLiteral("Save"));
+    Shoot(window, QStringLiteral("%1/%2-step3.png").arg(folder, tag));
+    {
+        frmAbout about(window);
+        about.show();
+        (void)QTest::qWaitForWindowExposed(&about);
+        Shoot(&about, QStringLiteral("%1/%2-about.png").arg(folder, tag));
+    }
+    wizard.UnloadWindow();
+    goWizard.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    platform::RegisterFontSubstitutions();
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    platform::FakeDesktop fake;
+    platform::DesktopScope scope(fake);
+    Run(folder, QStringLiteral("light"));
+
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Light, QColor(90, 90, 95));
+    dark.setColor(QPalette::Dark, QColor(20, 20, 22));
+    dark.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    QApplication::setPalette(dark);
+    Run(folder, QStringLiteral("dark"));
+    return 0;
+}
