@@ -9,14 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 
-// Offers a key press to the shortcut system first, as the window system does
-// for a real keyboard (menus' access keys, QShortcut, QAction shortcuts).
-// Exported by QtGui; the same entry QtTest's key helpers use.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(),
-                                               bool autorep = false, ushort count = 1);
-
 namespace platform {
 
 namespace {
@@ -223,10 +215,10 @@ void DeliverOne(const KeyStroke& stroke)
     QPointer<QWidget> target = KeyTarget();
     if (!target)
         return;
-    if (!qt_sendShortcutOverrideEvent(target, 0, stroke.key, stroke.modifiers, stroke.text)) {
-        QKeyEvent press(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text);
-        QApplication::sendEvent(target, &press);
-    }
+    // QApplication offers a sent key press to the shortcuts first (menus'
+    // access keys, actions), as it does for the keyboard's own.
+    QKeyEvent press(QEvent::KeyPress, stroke.key, stroke.modifiers, stroke.text);
+    QApplication::sendEvent(target, &press);
     if (target) {
         QKeyEvent release(QEvent::KeyRelease, stroke.key, stroke.modifiers, stroke.text);
         QApplication::sendEvent(target, &release);
