@@ -120,9 +120,16 @@ void tst_Connector::twoClicksMakeOneWizard()
     QVERIFY(window && window->isVisible());
     QCOMPARE(goWizard->Step(), Int16(1));
 
+    // The second choice only brings the same window back: restored, nothing reset.
+    QTest::keyClicks(window->txtPrompt, QStringLiteral("Kept"));
+    window->showMinimized();
+    QCoreApplication::processEvents();
     host.OnlyLine()->Click();
     QCOMPARE(goWizard.get(), first);
+    QVERIFY(window);
     QCOMPARE(goWizard->Window(), window.data());
+    QVERIFY(!window->isMinimized());
+    QCOMPARE(window->txtPrompt->toPlainText(), QStringLiteral("Kept"));
     QVERIFY(goWizard->FormLoaded());
     QCOMPARE(WizardWindows().size(), 1);
 

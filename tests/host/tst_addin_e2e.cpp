@@ -1,0 +1,357 @@
+// End to end in one process: the real host IDE loads the real add-in plugin
+// from the build's bin folder; the user registers it, connects it with the
+// Add-In Manager, opens the wizard from the Add-Ins menu and finishes a
+// message box into the active code window.
+#include "addinmanager.h"
+#include "addins.h"
+#include "desktop.h"
+#include "hostide.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString kBin = QStringLiteral(TOLVA_BIN_DIR);
+const QString kClassId = QStringLiteral("TolvaMsgBox.clsConnector");
+const QString kLine = QStringLiteral("Tolva Message Box Wizard...");
+const QString kNotice =
+    QStringLiteral("Unable to find active code window -- generated code copied to clipboard only.");
+
+// The code text of a finish at step 3 with nothing stored but the choices:
+// question icon, Yes/No/Cancel with the first default, prompt "Save changes?",
+// title "Editor".
+const QString kSaveChangesCode = QStringLiteral(
+    "Dim sPrompt     As String\r\n"
+    "Dim sTitle      As String\r\n"
+    "Dim nReply      As Integer\r\n"
+    "\r\n"
+    "\tsPrompt = \"Save changes?\"\r\n"
+    "\tsTitle = \"Editor\"\r\n"
+    "\r\n"
+    "\tnReply = MsgBox (sPrompt, vbQuestion + vbYesNoCancel + vbDefaultButton1, sTitle)\r\n"
+    "\r\n"
+    "\tSelect Case nReply\r\n"
+    "\t\tCase vbYes:\r\n"
+    "\t\tCase vbNo:\r\n"
+    "\t\tCase vbCancel:\r\n"
+    "\tEnd Select\r\n"
+    "\r\n");
+
+QString Lf(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Entry(const QString& key)
+{
+    QString buffer(256, QChar(u'\0'));
+    const int copied = platform::Desktop().GetPrivateProfileString(
+        QStringLiteral("Add-Ins32"), key, QStringLiteral("<none>"), buffer, 256, QStringLiteral("VB.INI"));
+    return buffer.left(copied);
+}
+
+// Answers every message box that comes up while armed, like a user pressing
+// its first button, and records what it showed.
+class BoxAnswerer : public QObject {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    QList<Seen> seen;
+
+    BoxAnswerer()
+    {
+        connect(&mTimer, &QTimer::timeout, this, &BoxAnswerer::Poll);
+        mTimer.start(20);
+    }
+
+private:
+    void Poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || mAnswered.contains(box))
+            return;
+        mAnswered.append(box);
+        seen.append({box->windowTitle(), box->text(), box->icon()});
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    }
+
+    QTimer mTimer;
+    QList<QPointer<QMessageBox>> mAnswered;
+};
+
+// Runs `step` once a modal dialog of type T is up, from the dialog's own loop.
+template <typename T>
+void WhenModal(std::function<void(T*)> step)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(dialog);
+    });
+    timer->start(20);
+}
+
+QAction* FindAction(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (QString(action->text()).remove(u'&') == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// Opens a menu of the menu bar with the mouse and clicks one of its items.
+bool ChooseMenuItem(QMainWindow& window, QMenu* menu, const QString& text)
+{
+    QMenuBar* bar = window.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        return false;
+    QAction* action = FindAction(menu, text);
+    if (!action || !action->isVisible())
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return true;
+}
+
+QWidget* WizardWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("frmWizard") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+template <typename T = QWidget>
+T* Control(QWidget* window, const char* name)
+{
+    return window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+} // namespace
+
+class tst_AddInEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void registrationAndAddInManager();
+    void finishPastesAtCursorOfActiveCodeWindow();
+    void noCodeWindowGivesOneNoticeAndKeepsClipboard();
+
+private:
+    // From the host's Add-Ins menu to a clicked Finish, composing the
+    // "Save changes?" box as a user does.
+    void OpenWizardAndFinish(hostide::HostIde& ide);
+
+    QTemporaryDir mConfig;
+    QByteArray mRegistered; // the host's settings file right after registration
+};
+
+void tst_AddInEndToEnd::initTestCase()
+{
+    QVERIFY(QFile::exists(kBin + QStringLiteral("/libTolvaMsgBox.so")));
+    QVERIFY(mConfig.isValid());
+    // Host, add-in and the registration program all use this folder.
+    qputenv("XDG_CONFIG_HOME", mConfig.path().toLocal8Bit());
+    const QString settings = hostide::AddIns::SettingsFilePath();
+    QVERIFY(settings.startsWith(mConfig.path()));
+    QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+    const QByteArray before = "; host settings\r\n[Options]\r\nTabWidth=4\r\n\r\n"
+                              "[Add-Ins32]\r\nOther.Connect=0\r\n";
+    {
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+
+    // Run by itself the add-in registers and ends, with no window system at all.
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("none"));
+    program.setProcessEnvironment(environment);
+    program.start(kBin + QStringLiteral("/TolvaMsgBox"), {});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+
+    QCOMPARE(Entry(kClassId), QStringLiteral("0"));
+    mRegistered = ReadFile(settings);
+    QVERIFY(mRegistered.startsWith(before));
+    QCOMPARE(QString::fromUtf8(mRegistered.mid(before.size())).trimmed(),
+             QStringLiteral("TolvaMsgBox.clsConnector=0"));
+
+    // A second start changes nothing.
+    program.start(kBin + QStringLiteral("/TolvaMsgBox"), {});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(ReadFile(settings), mRegistered);
+}
+
+void tst_AddInEndToEnd::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName() + u' ' + widget->windowTitle()));
+}
+
+void tst_AddInEndToEnd::registrationAndAddInManager()
+{
+    hostide::HostIde ide({kBin});
+    ide.StartUp({});
+    QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
+    QMenu* addIns = ide.MainWindow().AddInMenu();
+    QVERIFY(!FindAction(addIns, kLine)); // registered with "0": not loaded at start
+
+    // Tick the add-in in the Add-In Manager.
+    QStringList listed;
+    WhenModal<hostide::AddInManagerDialog>([&listed](hostide::AddInManagerDialog* dialog) {
+        for (QCheckBox* box : dialog->Boxes()) {
+            listed.append(box->text());
+            if (box->text() == kClassId)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        }
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    QVERIFY(ChooseMenuItem(ide.MainWindow(), addIns, QStringLiteral("Add-In Manager...")));
+    QCOMPARE(listed, (QStringList{"Other.Connect", kClassId}));
+
+    QVERIFY(ide.AddInList().IsConnected(kClassId));
+    QAction* line = FindAction(addIns, kLine);
+    QVERIFY(line && line->isVisible());
+    const QList<QAction*> actions = addIns->actions();
+    const qsizetype at = actions.indexOf(line);
+    QVERIFY(at >= 2);
+    QVERIFY(actions[at - 1]->isSeparator() && actions[at - 1]->isVisible());
+    QByteArray expected = mRegistered;
+    expected.replace("TolvaMsgBox.clsConnector=0", "TolvaMsgBox.clsConnector=1");
+    QCOMPARE(ReadFile(hostide::AddIns::SettingsFilePath()), expected);
+
+    // Untick it again: the line goes, the file says "0" again.
+    WhenModal<hostide::AddInManagerDialog>([](hostide::AddInManagerDialog* dialog) {
+        for (QCheckBox* box : dialog->Boxes()) {
+            if (box->text() == kClassId) {
+                QVERIFY(box->isChecked());
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+            }
+        }
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    QVERIFY(ChooseMenuItem(ide.MainWindow(), addIns, QStringLiteral("Add-In Manager...")));
+    QVERIFY(!ide.AddInList().IsConnected(kClassId));
+    QVERIFY(!FindAction(addIns, kLine));
+    QCOMPARE(ReadFile(hostide::AddIns::SettingsFilePath()), mRegistered);
+}
+
+void tst_AddInEndToEnd::OpenWizardAndFinish(hostide::HostIde& ide)
+{
+    QVERIFY(ChooseMenuItem(ide.MainWindow(), ide.MainWindow().AddInMenu(), kLine));
+    QWidget* wizard = nullptr;
+    QVERIFY(QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }));
+    QVERIFY(QTest::qWaitForWindowActive(wizard));
+
+    auto* prompt = Control<QPlainTextEdit>(wizard, "txtPrompt");
+    QVERIFY(prompt);
+    QTRY_VERIFY(prompt->hasFocus());
+    QTest::keyClicks(prompt, QStringLiteral("Save changes?"));
+    QTest::mouseClick(Control(wizard, "imgIcon_2"), Qt::LeftButton);
+    QTest::mouseClick(Control(wizard, "cmdNext"), Qt::LeftButton);
+    QTest::mouseClick(Control(wizard, "cmdYesNoCancel_1"), Qt::LeftButton);
+    QTest::mouseClick(Control(wizard, "cmdNext"), Qt::LeftButton);
+    auto* title = Control<QComboBox>(wizard, "cboTitle");
+    QVERIFY(title);
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(title, QStringLiteral("Editor"));
+    QCOMPARE(title->currentText(), QStringLiteral("Editor"));
+    auto* finish = Control<QPushButton>(wizard, "cmdFinish");
+    QVERIFY(finish && finish->isEnabled());
+    QTest::mouseClick(finish, Qt::LeftButton);
+}
+
+void tst_AddInEndToEnd::finishPastesAtCursorOfActiveCodeWindow()
+{
+    BoxAnswerer boxes;
+    hostide::HostIde ide({kBin});
+    ide.StartUp({kClassId});
+    QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
+
+    QPlainTextEdit* other = ide.NewCodeWindow();
+    QPlainTextEdit* code = ide.NewCodeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(code));
+    QCOMPARE(code->windowTitle(), QStringLiteral("Module2 (Code)"));
+    const QString before = QStringLiteral("Sub Form_Load()\n");
+    code->setPlainText(before + QStringLiteral("\nEnd Sub"));
+    QTextCursor cursor = code->textCursor();
+    cursor.setPosition(int(before.size()));
+    code->setTextCursor(cursor);
+
+    ide.MainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&ide.MainWindow()));
+    OpenWizardAndFinish(ide);
+
+    QTRY_COMPARE(code->toPlainText(), before + Lf(kSaveChangesCode) + QStringLiteral("\nEnd Sub"));
+    QTRY_VERIFY(code->isActiveWindow());
+    QVERIFY(other->toPlainText().isEmpty());
+    QCOMPARE(QGuiApplication::clipboard()->text(), kSaveChangesCode);
+    QTest::qWait(100); // nothing more arrives
+    QCOMPARE(code->toPlainText(), before + Lf(kSaveChangesCode) + QStringLiteral("\nEnd Sub"));
+    QCOMPARE(boxes.seen.size(), 0);
+}
+
+void tst_AddInEndToEnd::noCodeWindowGivesOneNoticeAndKeepsClipboard()
+{
+    BoxAnswerer boxes;
+    hostide::HostIde ide({kBin});
+    ide.StartUp({kClassId});
+    QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
+    ide.MainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&ide.MainWindow()));
+    QGuiApplication::clipboard()->clear();
+
+    OpenWizardAndFinish(ide);
+
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, kNotice);
+    QCOMPARE(boxes.seen[0].title, QStringLiteral("Tolva Message Box Wizard"));
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kSaveChangesCode);
+    QTest::qWait(100);
+    QCOMPARE(boxes.seen.size(), 1);
+}
+
+QTEST_MAIN(tst_AddInEndToEnd)
+#include "tst_addin_e2e.moc"
