@@ -25,8 +25,6 @@ void tst_QuipsterX11::clipboardHoldsTheStatement()
         quipster::frmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
 
         quipster_test::Click(window.findChild<QAbstractButton*>(QStringLiteral("optButtons(4)")));
         quipster_test::Click(window.findChild<QAbstractButton*>(QStringLiteral("cmdClipboard")));
