@@ -1,0 +1,289 @@
+// The stand-in host IDE on its own: its object model's errors, the active code
+// window, menu-line clicks that fail, pasting, and the Add-In Manager's file.
+#include "addinmanager.h"
+#include "addins.h"
+#include "fake_desktop.h"
+#include "hostide.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+struct Sink : vbide::IMenuClickSink {
+    std::function<void()> onClick;
+    int clicks = 0;
+    void AfterClick() override
+    {
+        ++clicks;
+        if (onClick)
+            onClick();
+    }
+};
+
+QString FailureOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const platform::Error& error) {
+        return error.Description();
+    }
+    return QString();
+}
+
+} // namespace
+
+class tst_HostIde : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void objectModelCallsFailReadably_data();
+    void objectModelCallsFailReadably();
+    void activeCodeWindowIsTheMostRecentlyActive();
+    void clickErrorsAreShownAndTheHostGoesOn_data();
+    void clickErrorsAreShownAndTheHostGoesOn();
+    void shiftInsertPastesAtTheCursor();
+    void managerWritesOnlyChangedChoices();
+
+private:
+    QTemporaryDir mConfig;
+    std::unique_ptr<platform::FakeDesktop> mDesktop;
+    std::unique_ptr<platform::DesktopScope> mScope;
+    std::unique_ptr<hostide::HostIde> mIde;
+};
+
+void tst_HostIde::initTestCase()
+{
+    QVERIFY(mConfig.isValid());
+    qputenv("XDG_CONFIG_HOME", mConfig.path().toLocal8Bit());
+}
+
+void tst_HostIde::init()
+{
+    mDesktop = std::make_unique<platform::FakeDesktop>();
+    mDesktop->profileFolder = QFileInfo(hostide::AddIns::SettingsFilePath()).path();
+    QVERIFY(QDir().mkpath(mDesktop->profileFolder));
+    mScope = std::make_unique<platform::DesktopScope>(*mDesktop);
+    mIde = std::make_unique<hostide::HostIde>(QStringList{mConfig.path()}); // no plugins there
+    mIde->StartUp({});
+    QVERIFY(QTest::qWaitForWindowExposed(&mIde->MainWindow()));
+}
+
+void tst_HostIde::cleanup()
+{
+    mIde.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY(!widget->isVisible());
+    mScope.reset();
+    mDesktop.reset();
+}
+
+void tst_HostIde::objectModelCallsFailReadably_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("add a line without caption") << "add blank";
+    QTest::newRow("remove a removed line") << "remove twice";
+    QTest::newRow("connect a removed line") << "connect removed";
+    QTest::newRow("disconnect an unknown number") << "disconnect unknown";
+    QTest::newRow("disconnect twice") << "disconnect twice";
+    QTest::newRow("second code window of a component") << "code window 1";
+    QTest::newRow("caption of a closed code window") << "closed window";
+}
+
+void tst_HostIde::objectModelCallsFailReadably()
+{
+    QFETCH(QString, call);
+    vbide::Application& app = mIde->Application();
+    vbide::MenuLines* items = app.AddInMenu()->MenuItems();
+    vbide::MenuLine* line = items->Add(QStringLiteral("Probe"));
+    Sink sink;
+    const qint32 id = line->ConnectEvents(&sink);
+
+    std::function<void()> failing;
+    if (call == "add blank") {
+        failing = [&] { items->Add(QStringLiteral("  ")); };
+    } else if (call == "remove twice") {
+        items->Remove(line);
+        failing = [&] { items->Remove(line); };
+    } else if (call == "connect removed") {
+        items->Remove(line);
+        failing = [&] { line->ConnectEvents(&sink); };
+    } else if (call == "disconnect unknown") {
+        failing = [&] { line->DisconnectEvents(id + 100); };
+    } else if (call == "disconnect twice") {
+        line->DisconnectEvents(id);
+        failing = [&] { line->DisconnectEvents(id); };
+    } else if (call == "code window 1") {
+        mIde->NewCodeWindow();
+        failing = [&] { app.ActiveProject()->ActiveComponent()->CodeWindows(1); };
+    } else if (call == "closed window") {
+        QPlainTextEdit* window = mIde->NewCodeWindow();
+        vbide::CodeWindow* codeWindow = app.ActiveProject()->ActiveComponent()->CodeWindows(0);
+        QCOMPARE(codeWindow->Caption(), QStringLiteral("Module1 (Code)"));
+        delete window;
+        failing = [&] { codeWindow->Caption(); };
+    }
+    const QString description = FailureOf(failing);
+    QVERIFY2(!description.trimmed().isEmpty(), "the call must fail with a description");
+}
+
+void tst_HostIde::activeCodeWindowIsTheMostRecentlyActive()
+{
+    vbide::Application* app = &mIde->Application();
+    QCOMPARE(vbide::ActiveCodeWindowCaption(app), QString());
+
+    QPlainTextEdit* one = mIde->NewCodeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(one));
+    QPlainTextEdit* two = mIde->NewCodeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(two));
+    QCOMPARE(vbide::ActiveCodeWindowCaption(app), QStringLiteral("Module2 (Code)"));
+
+    one->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(one));
+    QCOMPARE(vbide::ActiveCodeWindowCaption(app), QStringLiteral("Module1 (Code)"));
+
+    // Another window of the host taking the focus leaves the active code window.
+    mIde->MainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&mIde->MainWindow()));
+    QCOMPARE(vbide::ActiveCodeWindowCaption(app), QStringLiteral("Module1 (Code)"));
+
+    one->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(vbide::ActiveCodeWindowCaption(app), QStringLiteral("Module2 (Code)"));
+    two->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(vbide::ActiveCodeWindowCaption(app), QString());
+}
+
+void tst_HostIde::clickErrorsAreShownAndTheHostGoesOn_data()
+{
+    QTest::addColumn<bool>("hostError");
+    QTest::newRow("host error") << true;
+    QTest::newRow("other exception") << false;
+}
+
+void tst_HostIde::clickErrorsAreShownAndTheHostGoesOn()
+{
+    QFETCH(bool, hostError);
+    vbide::MenuLines* items = mIde->Application().AddInMenu()->MenuItems();
+    vbide::MenuLine* line = items->Add(QStringLiteral("Failing..."));
+    Sink failing;
+    failing.onClick = [hostError] {
+        if (hostError)
+            throw platform::Error(QStringLiteral("The wizard could not start."));
+        throw std::runtime_error("out of resources");
+    };
+    Sink second;
+    line->ConnectEvents(&failing);
+    line->ConnectEvents(&second);
+
+    QAction* action = mIde->MainWindow().AddInMenu()->actions().last();
+    QCOMPARE(action->text(), QStringLiteral("Failing..."));
+    action->trigger();
+
+    QCOMPARE(failing.clicks, 1);
+    QCOMPARE(second.clicks, 1);
+    QCOMPARE(mDesktop->msgBoxes.size(), 1);
+    QCOMPARE(mDesktop->msgBoxes[0].prompt, hostError ? QStringLiteral("The wizard could not start.")
+                                                     : QStringLiteral("out of resources"));
+    QCOMPARE(mDesktop->msgBoxes[0].title.value_or(QString()), QStringLiteral("Host IDE"));
+
+    // The host still works: the next click arrives, a removed line is gone.
+    action->trigger();
+    QCOMPARE(second.clicks, 2);
+    items->Remove(line);
+    QVERIFY(!mIde->MainWindow().AddInMenu()->actions().contains(action));
+}
+
+void tst_HostIde::shiftInsertPastesAtTheCursor()
+{
+    QPlainTextEdit* code = mIde->NewCodeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(code));
+    code->setPlainText(QStringLiteral("ab"));
+    QTextCursor cursor = code->textCursor();
+    cursor.setPosition(1);
+    code->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("X\r\nY"));
+
+    QTest::keyClick(code, Qt::Key_Insert, Qt::ShiftModifier);
+
+    QCOMPARE(code->toPlainText(), QStringLiteral("aX\nYb"));
+}
+
+void tst_HostIde::managerWritesOnlyChangedChoices()
+{
+    const QByteArray before = "; settings of the host\r\n"
+                              "[add-ins32]\r\n"
+                              "Missing.Connect = 1\r\n"
+                              "Idle.Connect=0\r\n"
+                              "\r\n"
+                              "[Other]\r\n"
+                              "Kept.Connect=1\r\n";
+    {
+        QFile file(hostide::AddIns::SettingsFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    hostide::AddIns& addIns = mIde->AddInList();
+    QCOMPARE(addIns.Registered(), (QStringList{"Missing.Connect", "Idle.Connect"}));
+
+    // "1" asks for a load at start; a plugin that is not there is reported.
+    addIns.ConnectAtStart({});
+    QCOMPARE(mDesktop->msgBoxes.size(), 1);
+    QVERIFY(mDesktop->msgBoxes[0].prompt.contains(QStringLiteral("Missing.Connect")));
+    QVERIFY(!addIns.IsConnected(QStringLiteral("Missing.Connect")));
+
+    // Cancel changes nothing; OK with both unticked writes "0" for the one that said "1".
+    QList<bool> shown;
+    for (bool ok : {false, true}) {
+        QTimer::singleShot(0, [&shown, ok] {
+            auto* dialog = qobject_cast<hostide::AddInManagerDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            for (QCheckBox* box : dialog->Boxes())
+                shown.append(box->isChecked());
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(
+                                  ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                              Qt::LeftButton);
+        });
+        mIde->ShowAddInManager();
+        QFile file(hostide::AddIns::SettingsFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray after = file.readAll();
+        if (ok) {
+            // That one line changes (its layout is the profile functions' affair).
+            const auto others = [](const QByteArray& text) {
+                QList<QByteArray> lines = text.split('\n');
+                lines.removeIf([](const QByteArray& line) { return line.startsWith("Missing.Connect"); });
+                return lines;
+            };
+            QCOMPARE(others(after), others(before));
+            QVERIFY(!addIns.LoadsAtStart(QStringLiteral("Missing.Connect")));
+            QString value(16, QChar(u'\0'));
+            value.truncate(mDesktop->GetPrivateProfileString(QStringLiteral("Add-Ins32"),
+                                                             QStringLiteral("Missing.Connect"), QString(),
+                                                             value, 16, QStringLiteral("VB.INI")));
+            QCOMPARE(value, QStringLiteral("0"));
+        } else {
+            QCOMPARE(after, before);
+        }
+    }
+    QCOMPARE(shown, (QList<bool>{false, false, false, false}));
+    QCOMPARE(mDesktop->msgBoxes.size(), 1);
+}
+
+QTEST_MAIN(tst_HostIde)
+#include "tst_hostide.moc"
