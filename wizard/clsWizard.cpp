@@ -92,8 +92,9 @@ void clsWizard::ShowWindow()
 
 void clsWizard::Show()
 {
-    // A window that is still loaded is not loaded a second time.
-    if (!mbFormLoaded && !mfrmWizard) {
+    // The window is loaded anew when it is gone; a window that is still
+    // loaded is never loaded a second time.
+    if (!mfrmWizard) {
         LoadWindow();
         LoadSettings();
         ShowWindow();

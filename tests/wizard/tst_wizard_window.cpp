@@ -5,6 +5,7 @@
 #include "codegen.h"
 #include "fonts.h"
 #include "syscolor.h"
+#include "vbide.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,6 +24,24 @@ namespace {
 const QString kNotice = QStringLiteral("Unable to find active code window -- generated code copied to clipboard only.");
 const QString kDefaultTitle = QStringLiteral("Name of your application");
 
+// A host IDE whose active code window has a given caption, or whose chain of
+// calls fails at the first step.
+class StandInHost : public vbide::Application, vbide::Project, vbide::Component, vbide::CodeWindow {
+public:
+    QString caption;
+    bool fails = false;
+    vbide::Menu* AddInMenu() override { return nullptr; }
+    vbide::Project* ActiveProject() override
+    {
+        if (fails)
+            throw platform::Error(QStringLiteral("The host IDE did not answer."));
+        return this;
+    }
+    vbide::Component* ActiveComponent() override { return this; }
+    vbide::CodeWindow* CodeWindows(qint32) override { return this; }
+    QString Caption() override { return caption; }
+};
+
 } // namespace
 
 class TestWizardWindow : public QObject {
@@ -36,6 +55,8 @@ private slots:
     void steps();
     void finish_data();
     void finish();
+    void handOver_data();
+    void handOver();
     void enterInPromptGivesLineBreakInCode();
     void unload_data();
     void unload();
@@ -244,6 +265,56 @@ void TestWizardWindow::finish()
         QTest::mouseClick(run.child<QPushButton>("cmdNext"), Qt::LeftButton);
         QCOMPARE(run.wizard().Step(), 2);
         QVERIFY(!run.child<QWidget>("frmStep_3")->isEnabled());
+    }
+}
+
+void TestWizardWindow::handOver_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("windowExists");
+    QTest::addColumn<bool>("hostFails");
+    QTest::addColumn<bool>("sendFails");
+    QTest::addColumn<bool>("pasted");
+    QTest::newRow("code window active") << "Module1 (Code)" << true << false << false << true;
+    QTest::newRow("no code window") << "" << false << false << false << false;
+    QTest::newRow("no window with that caption") << "Form1 (Code)" << false << false << false << false;
+    QTest::newRow("host call fails") << "Module1 (Code)" << true << true << false << false;
+    QTest::newRow("keystrokes fail") << "Module1 (Code)" << true << false << true << false;
+}
+
+void TestWizardWindow::handOver()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, windowExists);
+    QFETCH(bool, hostFails);
+    QFETCH(bool, sendFails);
+    QFETCH(bool, pasted);
+    StandInHost host;
+    host.caption = caption;
+    host.fails = hostFails;
+    struct Connected {
+        explicit Connected(vbide::Application* app) { goVBInst = app; }
+        ~Connected() { goVBInst = nullptr; }
+    } connected(&host);
+    WizardRun run([](platform::FakeDesktop& fake) {
+        WizardRun::store(fake, settings::kSectionOptions, settings::kKeyFinishOption, QStringLiteral("0"));
+    });
+    if (windowExists)
+        run.fake.windows << caption;
+    run.fake.failSendKeys = sendFails;
+    Type("Hi");
+    QTest::mouseClick(run.child<QPushButton>("cmdFinish"), Qt::LeftButton);
+
+    QVERIFY(run.fake.clipboard.contains(QStringLiteral("\"Hi\"")));
+    QVERIFY(run.wizard().Window());
+    if (pasted) {
+        QCOMPARE(run.fake.activated, QStringList{caption});
+        QCOMPARE(run.fake.sentKeys, QStringList{QStringLiteral("+{INSERT}")});
+        QVERIFY(run.fake.msgBoxes.isEmpty());
+    } else {
+        QCOMPARE(run.fake.msgBoxes.size(), 1);
+        QCOMPARE(run.fake.msgBoxes[0].prompt, kNotice);
+        QCOMPARE(run.fake.msgBoxes[0].style, 16);
     }
 }
 
