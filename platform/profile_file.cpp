@@ -31,7 +31,6 @@ enum class LineKind { Other, Section, Key };
 // One line of the file as byte offsets, so that a write can splice the file
 // without touching any other byte.
 struct Line {
-    qsizetype start = 0;
     qsizetype contentEnd = 0;   // before "\r\n" or "\n"
     qsizetype end = 0;          // after the line break (== contentEnd on the last line without one)
     LineKind kind = LineKind::Other;
@@ -59,13 +58,9 @@ QVector<Line> SplitLines(const QByteArray& data)
     // A UTF-8 byte order mark belongs to no name.
     if (data.startsWith("\xEF\xBB\xBF"))
         pos = 3;
-    const qsizetype firstStart = 0;
-    bool first = true;
     while (pos < data.size()) {
         Line line;
-        line.start = first ? firstStart : pos;
-        first = false;
-        qsizetype newline = data.indexOf('\n', pos);
+        const qsizetype newline = data.indexOf('\n', pos);
         if (newline < 0) {
             line.contentEnd = line.end = data.size();
         } else {

@@ -148,7 +148,7 @@ QSize QtDesktop::ScreenSizeTwips()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
-        return QSize();
+        return QSize(0, 0);
     const QSize pixels = screen->geometry().size();
     return QSize(Twips(pixels.width()), Twips(pixels.height()));
 }
