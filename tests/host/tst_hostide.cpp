@@ -57,6 +57,7 @@ private slots:
     void clickErrorsAreShownAndTheHostGoesOn();
     void shiftInsertPastesAtTheCursor();
     void managerWritesOnlyChangedChoices();
+    void releasedConnectorGetsNoMoreClicks();
 
 private:
     QTemporaryDir mConfig;
@@ -77,7 +78,7 @@ void tst_HostIde::init()
     mDesktop->profileFolder = QFileInfo(hostide::AddIns::SettingsFilePath()).path();
     QVERIFY(QDir().mkpath(mDesktop->profileFolder));
     mScope = std::make_unique<platform::DesktopScope>(*mDesktop);
-    mIde = std::make_unique<hostide::HostIde>(QStringList{mConfig.path()}); // no plugins there
+    mIde = std::make_unique<hostide::HostIde>(QStringList{mConfig.path(), QStringLiteral(LEAKY_ADDIN_DIR)});
     mIde->StartUp({});
     QVERIFY(QTest::qWaitForWindowExposed(&mIde->MainWindow()));
 }
@@ -282,6 +283,25 @@ void tst_HostIde::managerWritesOnlyChangedChoices()
         }
     }
     QCOMPARE(shown, (QList<bool>{false, false, false, false}));
+    QCOMPARE(mDesktop->msgBoxes.size(), 1);
+}
+
+void tst_HostIde::releasedConnectorGetsNoMoreClicks()
+{
+    hostide::AddIns& addIns = mIde->AddInList();
+    addIns.Connect(QStringLiteral("Leaky.clsConnector"));
+    QVERIFY(addIns.IsConnected(QStringLiteral("leaky.CLSCONNECTOR")));
+    QAction* line = mIde->MainWindow().AddInMenu()->actions().last();
+    QCOMPARE(line->text(), QStringLiteral("Leaky..."));
+    line->trigger();
+    QCOMPARE(mDesktop->msgBoxes.size(), 1);
+    QCOMPARE(mDesktop->msgBoxes[0].prompt, QStringLiteral("Leaky clicked"));
+
+    // Its disconnect leaves the line connected; the host has released the
+    // connector, so a click must not reach it any more.
+    addIns.Disconnect(QStringLiteral("Leaky.clsConnector"));
+    QVERIFY(!addIns.IsConnected(QStringLiteral("Leaky.clsConnector")));
+    line->trigger();
     QCOMPARE(mDesktop->msgBoxes.size(), 1);
 }
 
