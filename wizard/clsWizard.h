@@ -24,7 +24,8 @@ public:
     // Creates the one wizard object and stores it in goWizard, then runs its
     // creation: loads the wizard window, works out the chooser offsets, sets the
     // colours, restores the stored settings, shows the window at step 1.
-    // The caller (the connector) then sets FormLoaded to true.
+    // The caller (the connector) then sets FormLoaded to true. There is never a
+    // second wizard: while goWizard holds one, Create returns it unchanged.
     static clsWizard& Create();
     ~clsWizard();
     clsWizard(const clsWizard&) = delete;
@@ -65,7 +66,9 @@ public:
     Int16 Step() const { return mnStep; }
     // The wizard window while it is loaded, else nullptr.
     frmWizard* Window() const { return mfrmWizard; }
-    // Unloads the wizard window if it is loaded (its unload handling runs).
+    // Unloads the wizard window if it is loaded (its unload handling runs:
+    // settings saved, FormLoaded false, Window() nullptr at once; the window
+    // itself is discarded when control returns to the event loop).
     void UnloadWindow();
 
 private:
