@@ -28,6 +28,7 @@ namespace {
 constexpr int kMaxItemsLowest = 0;
 constexpr int kMaxItemsHighest = 20;
 constexpr int kMaxItemsStep = 5;
+constexpr int kLabelGap = 4;   // pixels between a label and the box it names
 
 Int16 CheckValue(const QCheckBox* box)
 {
@@ -62,6 +63,19 @@ void ReverseStepActions(QScrollBar* bar)
         }
         bar->setSliderPosition(position);   // bounded to the range
     });
+}
+
+// A caption wider than its design width (the free fonts measure a little
+// wider than the design's) widens its control up to the inside of its frame,
+// so that no caption is cut off.
+void FitCaption(QWidget* control)
+{
+    const int needed = control->sizeHint().width();
+    if (needed <= control->width())
+        return;
+    const QWidget* frame = control->parentWidget();
+    const int room = frame->contentsRect().right() + 1 - control->x();
+    control->resize(qMin(needed, room), control->height());
 }
 
 } // namespace
@@ -106,6 +120,7 @@ frmConfigure::frmConfigure(QWidget* parent)
         box->setObjectName(QLatin1String(name));
         box->setGeometry(where);
         box->setChecked(true);
+        FitCaption(box);
         return box;
     };
     d->chkSaveWindowPos = makeCheck("chkSaveWindowPos", QStringLiteral("&Remember window position"),
@@ -140,6 +155,15 @@ frmConfigure::frmConfigure(QWidget* parent)
     d->vscMaxItems->setSingleStep(kMaxItemsStep);
     d->vscMaxItems->setPageStep(kMaxItemsStep);
     ReverseStepActions(d->vscMaxItems);
+    // The label is sized to its text; when its text runs wider than the
+    // design's, the box and the bar after it move right to make room.
+    const int labelEnd = d->lblMaxItems->geometry().right() + 1 + kLabelGap;
+    const int room = d->Frame3->contentsRect().right() + 1 - d->vscMaxItems->geometry().right() - 1;
+    const int shift = qMin(labelEnd - d->txtMaxItems->x(), room);
+    if (shift > 0) {
+        d->txtMaxItems->move(d->txtMaxItems->x() + shift, d->txtMaxItems->y());
+        d->vscMaxItems->move(d->vscMaxItems->x() + shift, d->vscMaxItems->y());
+    }
     d->vscMaxItems->setFocusPolicy(Qt::TabFocus);
 
     d->Frame2 = new QGroupBox(QStringLiteral("When finished"), this);
@@ -154,6 +178,8 @@ frmConfigure::frmConfigure(QWidget* parent)
         auto* option = new QRadioButton(finishCaptions[i], d->Frame2);
         option->setObjectName(QStringLiteral("optFinish%1").arg(i));
         option->setGeometry(TwipsRect(180, 300 + 300 * i, finishWidths[i], 300));
+        FitCaption(option);
+        option->installEventFilter(this);
         d->finishGroup->addButton(option, i);
         d->optFinish[i] = option;
     }
@@ -223,7 +249,8 @@ void frmConfigure::Load()
     d->mnFinishOption = Int16(finish);
 
     const QSize screen = platform::Desktop().ScreenSizeTwips();
-    const QSize window(platform::Twips(width()), platform::Twips(height()));
+    const QSize outer = frameGeometry().size();
+    const QSize window(platform::Twips(outer.width()), platform::Twips(outer.height()));
     const QPoint at = settings::CentredPosition(screen, window);
     move(platform::Px(at.x()), platform::Px(at.y()));
 
@@ -295,17 +322,28 @@ bool frmConfigure::eventFilter(QObject* watched, QEvent* event)
             d->txtMaxItems->selectAll();
         } else if (event->type() == QEvent::KeyPress) {
             // Backspace and the digits pass; any other typed character is
-            // discarded. Keys that type nothing (arrows, Delete, shortcuts
-            // such as the paste key) are not characters and pass.
+            // discarded. Keys that type nothing (arrows, Delete) and commands
+            // held with Ctrl or Alt (paste, select all) are not characters.
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
-            if (text.size() == 1) {
+            const bool command =
+                key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (!command && text.size() == 1) {
                 const QChar c = text.front();
-                const bool typed = c.isPrint();
                 const bool digit = c >= u'0' && c <= u'9';
-                if (typed && !digit)
+                if (c.isPrint() && !digit)
                     return true;
             }
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        // The "When finished" buttons are one stop of the tab order: Tab and
+        // Shift+Tab arrive at the selected one.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        QAbstractButton* selected = d->finishGroup->checkedButton();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && selected
+            && watched != selected) {
+            selected->setFocus(reason);
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

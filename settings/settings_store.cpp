@@ -1,11 +1,11 @@
 #include "settings_store.h"
 
 #include "desktop.h"
+#include "user_settings.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 
 #include <charconv>
 #include <cmath>
@@ -153,8 +153,10 @@ void ResetStoreFailureNotice()
 
 QString StoreLocation()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return QDir::toNativeSeparators(folder + u'/' + kAppName + QStringLiteral(".ini"));
+    const QString path = platform::SettingsFilePath(kAppName);
+    if (path.isEmpty())
+        return QStringLiteral("the settings store");
+    return QDir::toNativeSeparators(path);
 }
 
 // --- window position

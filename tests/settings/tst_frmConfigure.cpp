@@ -1,0 +1,548 @@
+// The options dialog, driven with keys and clicks over a real wizard object.
+#include "clsWizard.h"
+#include "fake_desktop.h"
+#include "fonts.h"
+#include "frmWizard.h"
+#include "frmConfigure.h"
+#include "settings_store.h"
+#include "twips.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+// The six options in the order of the dialog and of the store.
+struct Options {
+    Int16 saveWindowPos, useSettings, useVariables, declareVariables, finishOption, maxItems;
+    bool operator==(const Options&) const = default;
+};
+
+Options WizardOptions()
+{
+    return {goWizard->SaveWindowPos(), goWizard->UseSettings(), goWizard->UseVariables(),
+            goWizard->DeclareVariables(), goWizard->FinishOption(), goWizard->MaxItems()};
+}
+
+void SetWizardOptions(const Options& o)
+{
+    goWizard->SetSaveWindowPos(o.saveWindowPos);
+    goWizard->SetUseSettings(o.useSettings);
+    goWizard->SetUseVariables(o.useVariables);
+    goWizard->SetDeclareVariables(o.declareVariables);
+    goWizard->SetFinishOption(o.finishOption);
+    goWizard->SetMaxItems(o.maxItems);
+}
+
+// Records the order of the writes as well.
+class RecordingDesktop : public platform::FakeDesktop {
+public:
+    QStringList writes;   // "section/key=value"
+    bool SaveSetting(const QString& app, const QString& section, const QString& key,
+                     const QString& value) override
+    {
+        writes << section + u'/' + key + u'=' + value;
+        return FakeDesktop::SaveSetting(app, section, key, value);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Options)
+
+class TestOptionsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void openingShowsTheWizardsOptions_data();
+    void openingShowsTheWizardsOptions();
+    void windowLayoutAndCaptions();
+    void tabOrderAndAccessKeys();
+    void scrollBarArrows_data();
+    void scrollBarArrows();
+    void typingIntoTheCountBox_data();
+    void typingIntoTheCountBox();
+    void pastingIntoTheCountBox_data();
+    void pastingIntoTheCountBox();
+    void deletingTheWholeCount_data();
+    void deletingTheWholeCount();
+    void useVariablesEnablesDeclareVariables();
+    void okSetsThePropertiesAndWritesInOrder();
+    void enterPressesOK();
+    void leavingWithoutOKChangesNothing_data();
+    void leavingWithoutOKChangesNothing();
+    void okWithAFailingStoreTellsOnceAndCloses();
+
+private:
+    // Opens a fresh dialog over the wizard window and waits until it shows.
+    frmConfigure* Open();
+    template <typename T> T* Child(const char* name)
+    {
+        auto* w = mDialog->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    void ClickArrow(bool upper);
+
+    std::unique_ptr<RecordingDesktop> mFake;
+    std::unique_ptr<platform::DesktopScope> mScope;
+    QPointer<frmConfigure> mDialog;
+};
+
+void TestOptionsDialog::init()
+{
+    mFake = std::make_unique<RecordingDesktop>();
+    mScope = std::make_unique<platform::DesktopScope>(*mFake);
+    settings::ResetStoreFailureNotice();
+    clsWizard::Create();
+    goWizard->SetFormLoaded(true);
+    mFake->writes.clear();
+}
+
+void TestOptionsDialog::cleanup()
+{
+    delete mDialog;
+    if (goWizard) {
+        goWizard->UnloadWindow();
+        goWizard.reset();
+    }
+    mScope.reset();
+    mFake.reset();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                         [](const QWidget* w) { return w->isVisible(); }));
+}
+
+frmConfigure* TestOptionsDialog::Open()
+{
+    mDialog = new frmConfigure(goWizard->Window());
+    mDialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    mDialog->show();
+    if (!QTest::qWaitForWindowExposed(mDialog))
+        qFatal("dialog not shown");
+    mDialog->activateWindow();
+    (void)QTest::qWaitForWindowActive(mDialog);
+    return mDialog;
+}
+
+void TestOptionsDialog::ClickArrow(bool upper)
+{
+    auto* bar = Child<QScrollBar>("vscMaxItems");
+    const QPoint at(bar->width() / 2, upper ? 1 : bar->height() - 2);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+}
+
+void TestOptionsDialog::openingShowsTheWizardsOptions_data()
+{
+    QTest::addColumn<Options>("options");
+    QTest::addColumn<QList<bool>>("checked");     // the four check boxes
+    QTest::addColumn<bool>("declareEnabled");
+    QTest::addColumn<QString>("countText");
+    QTest::addColumn<int>("countBar");
+    QTest::addColumn<int>("finishButton");
+
+    QTest::newRow("empty store defaults")
+        << Options{1, 0, 1, 1, 1, 5} << QList<bool>{true, false, true, true} << true << "5" << 5 << 1;
+    QTest::newRow("variables off keeps declare's own state")
+        << Options{0, 1, 0, 1, 0, 20} << QList<bool>{false, true, false, true} << false << "20" << 20
+        << 0;
+    QTest::newRow("all off, no list entries")
+        << Options{0, 0, 0, 0, 2, 0} << QList<bool>{false, false, false, false} << false << "0" << 0
+        << 2;
+    // Values the dialog has no control state for show what the wizard does
+    // with them: only 1 counts as ticked, counts stop at the bar's ends, and a
+    // finish option without a button leaves the wizard open.
+    QTest::newRow("values beyond the controls")
+        << Options{2, -1, 5, 1, 7, 99} << QList<bool>{false, false, false, true} << false << "20"
+        << 20 << 0;
+    QTest::newRow("negative count and finish")
+        << Options{1, 1, 1, 0, -2, -3} << QList<bool>{true, true, true, false} << true << "0" << 0
+        << 0;
+}
+
+void TestOptionsDialog::openingShowsTheWizardsOptions()
+{
+    QFETCH(Options, options);
+    QFETCH(QList<bool>, checked);
+    QFETCH(bool, declareEnabled);
+    QFETCH(QString, countText);
+    QFETCH(int, countBar);
+    QFETCH(int, finishButton);
+
+    SetWizardOptions(options);
+    Open();
+    QCOMPARE(Child<QCheckBox>("chkSaveWindowPos")->isChecked(), checked[0]);
+    QCOMPARE(Child<QCheckBox>("chkUseSettings")->isChecked(), checked[1]);
+    QCOMPARE(Child<QCheckBox>("chkUseVariables")->isChecked(), checked[2]);
+    QCOMPARE(Child<QCheckBox>("chkDeclareVariables")->isChecked(), checked[3]);
+    QCOMPARE(Child<QCheckBox>("chkDeclareVariables")->isEnabled(), declareEnabled);
+    QCOMPARE(Child<QLineEdit>("txtMaxItems")->text(), countText);
+    QCOMPARE(Child<QScrollBar>("vscMaxItems")->value(), countBar);
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray name = "optFinish" + QByteArray::number(i);
+        QCOMPARE(Child<QRadioButton>(name.constData())->isChecked(), i == finishButton);
+    }
+    QCOMPARE(QApplication::focusWidget(), Child<QCheckBox>("chkSaveWindowPos"));
+
+    // Opening alone changes neither the wizard nor the store.
+    QCOMPARE(WizardOptions(), options);
+    QVERIFY(mFake->writes.isEmpty());
+}
+
+void TestOptionsDialog::windowLayoutAndCaptions()
+{
+    Open();
+    QCOMPARE(mDialog->windowTitle(), QString("Options"));
+    QCOMPARE(mDialog->size(), platform::TwipsSize(3975, 4335));
+    QCOMPARE(mDialog->minimumSize(), mDialog->maximumSize());
+    const Qt::WindowFlags flags = mDialog->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+
+    // Centred on the fake's 1024 x 768 screen: (15360 - 3975) / 2 = 5692,
+    // (11520 - 4335) / 2 = 3592 twips.
+    QCOMPARE(mDialog->pos(), platform::TwipsPoint(5692, 3592));
+
+    QCOMPARE(mDialog->font(), platform::DesignFont("MS Sans Serif", 8.25));
+
+    struct Expected {
+        const char* name;
+        QString caption;
+        QRect twips;   // within the dialog or the frame
+    };
+    const QList<Expected> controls{
+        {"Frame3", "General", {120, 60, 3735, 2115}},
+        {"chkSaveWindowPos", "&Remember window position", {180, 300, 3375, 300}},
+        {"chkUseSettings", "&Use next step settings for Preview && Finish", {180, 600, 3375, 300}},
+        {"chkUseVariables", "U&se variables", {180, 900, 2235, 300}},
+        {"chkDeclareVariables", "&Declare variables", {180, 1200, 2475, 300}},
+        {"Frame2", "When finished", {120, 2340, 3735, 1335}},
+        {"optFinish0", "&Leave wizard open", {180, 300, 2415, 300}},
+        {"optFinish1", "&Close wizard", {180, 600, 2475, 300}},
+        {"optFinish2", "M&inimize wizard", {180, 900, 2535, 300}},
+        {"cmdCancel", "Cancel", {1680, 3840, 1035, 375}},
+        {"cmdOK", "OK", {2820, 3840, 1035, 375}},
+    };
+    for (const auto& c : controls) {
+        auto* w = Child<QWidget>(c.name);
+        const QRect design = platform::TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(),
+                                                 c.twips.height());
+        // A caption may widen its control within its frame, never narrow it.
+        QCOMPARE(w->pos(), design.topLeft());
+        QCOMPARE(w->height(), design.height());
+        QVERIFY(w->width() >= design.width());
+        if (w->width() > design.width())
+            QVERIFY(w->geometry().right() <= w->parentWidget()->contentsRect().right());
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            caption = b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            caption = g->title();
+        QCOMPARE(caption, c.caption);
+        // No caption is cut off. A push button's hint includes a minimum
+        // width of the style; its text is what must fit.
+        int needed = 0;
+        if (qobject_cast<QPushButton*>(w))
+            needed = w->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) + 8;
+        else if (!caption.isEmpty() && !qobject_cast<QGroupBox*>(w))
+            needed = w->sizeHint().width();
+        QVERIFY2(needed <= w->width(), qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                                                      .arg(c.name)
+                                                      .arg(needed)
+                                                      .arg(w->width())));
+    }
+    auto* label = Child<QLabel>("lblMaxItems");
+    QCOMPARE(label->text(), QString("&Maximum items in drop-down lists:"));
+    QCOMPARE(label->pos(), platform::TwipsPoint(180, 1620));
+    QVERIFY(label->width() >= label->sizeHint().width());
+    // The count box and its bar keep their design sizes and their distance,
+    // and stand after the label's text, at the design place or to its right.
+    auto* box = Child<QWidget>("txtMaxItems");
+    auto* bar = Child<QWidget>("vscMaxItems");
+    QCOMPARE(box->size(), platform::TwipsSize(375, 300));
+    QCOMPARE(bar->size(), platform::TwipsSize(210, 300));
+    QCOMPARE(box->y(), platform::Px(1560));
+    QCOMPARE(bar->y(), platform::Px(1560));
+    QVERIFY(box->x() >= platform::Px(2760));
+    QCOMPARE(bar->x() - box->x(), platform::Px(3180) - platform::Px(2760));
+    QVERIFY2(label->geometry().right() < box->geometry().left(),
+             qPrintable(QStringLiteral("label ends at %1").arg(label->geometry().right())));
+    QVERIFY(bar->geometry().right() <= bar->parentWidget()->contentsRect().right());
+    if (qEnvironmentVariableIsSet("TOLVA_SHOTS"))
+        mDialog->grab().save(qEnvironmentVariable("TOLVA_SHOTS") + "/options.png");
+    QVERIFY(Child<QPushButton>("cmdOK")->isDefault());
+}
+
+void TestOptionsDialog::tabOrderAndAccessKeys()
+{
+    Open();
+    QStringList visited;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    // The option buttons form one stop: the selected one.
+    QCOMPARE(visited, (QStringList{"chkUseSettings", "chkUseVariables", "chkDeclareVariables",
+                                   "txtMaxItems", "vscMaxItems", "optFinish1", "cmdCancel",
+                                   "cmdOK", "chkSaveWindowPos"}));
+
+    // A disabled box is passed over.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("chkUseVariables"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!Child<QCheckBox>("chkDeclareVariables")->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtMaxItems"));
+
+    // The label's access key puts the focus into the count box, all selected.
+    Child<QCheckBox>("chkSaveWindowPos")->setFocus();
+    QTest::keyClick(mDialog, Qt::Key_M, Qt::AltModifier);
+    auto* text = Child<QLineEdit>("txtMaxItems");
+    QCOMPARE(QApplication::focusWidget(), text);
+    QCOMPARE(text->selectedText(), QString("5"));
+
+    // An option button's access key selects it.
+    QTest::keyClick(mDialog, Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(Child<QRadioButton>("optFinish2")->isChecked());
+    QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
+    QCOMPARE(int(goWizard->FinishOption()), 2);
+}
+
+void TestOptionsDialog::scrollBarArrows_data()
+{
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QList<int>>("values");
+
+    QTest::newRow("upper arrow raises") << true << QList<int>{12, 17, 20, 20};
+    QTest::newRow("lower arrow lowers") << false << QList<int>{2, 0, 0};
+}
+
+void TestOptionsDialog::scrollBarArrows()
+{
+    QFETCH(bool, upper);
+    QFETCH(QList<int>, values);
+
+    goWizard->SetMaxItems(7);
+    Open();
+    auto* bar = Child<QScrollBar>("vscMaxItems");
+    auto* text = Child<QLineEdit>("txtMaxItems");
+    QCOMPARE(bar->value(), 7);
+    for (int expected : values) {
+        ClickArrow(upper);
+        QCOMPARE(bar->value(), expected);
+        QCOMPARE(text->text(), QString::number(expected));
+    }
+    QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
+    QCOMPARE(int(goWizard->MaxItems()), values.last());
+}
+
+void TestOptionsDialog::typingIntoTheCountBox_data()
+{
+    QTest::addColumn<QString>("typed");   // typed over the whole selected text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<bool>("stillSelected");
+
+    QTest::newRow("above the range") << "25" << "20" << 20 << false;
+    QTest::newRow("within") << "12" << "12" << 12 << false;
+    QTest::newRow("letters never appear") << "abc" << "5" << 5 << true;
+    QTest::newRow("letters between digits") << "1x2" << "12" << 12 << false;
+    QTest::newRow("signs and points") << "-.3" << "3" << 3 << false;
+    QTest::newRow("leading zeros dropped") << "007" << "7" << 7 << false;
+    QTest::newRow("backspace passes") << "18\b" << "1" << 1 << false;
+    QTest::newRow("zero") << "0" << "0" << 0 << false;
+}
+
+void TestOptionsDialog::typingIntoTheCountBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, bar);
+    QFETCH(bool, stillSelected);
+
+    Open();
+    QTest::keyClick(mDialog, Qt::Key_M, Qt::AltModifier);
+    auto* box = Child<QLineEdit>("txtMaxItems");
+    QCOMPARE(box->selectedText(), QString("5"));
+    for (QChar c : typed) {
+        if (c == u'\b')
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, QString(c));
+    }
+    QCOMPARE(box->text(), text);
+    QCOMPARE(Child<QScrollBar>("vscMaxItems")->value(), bar);
+    QCOMPARE(box->cursorPosition(), int(box->text().size()));
+    QCOMPARE(box->hasSelectedText(), stillSelected);
+}
+
+void TestOptionsDialog::pastingIntoTheCountBox_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bar");
+
+    QTest::newRow("long digit string") << "123456789012345678901234567890" << "20" << 20;
+    QTest::newRow("digits and letters refused") << "12ab" << "5" << 5;
+}
+
+void TestOptionsDialog::pastingIntoTheCountBox()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, text);
+    QFETCH(int, bar);
+
+    Open();
+    QTest::keyClick(mDialog, Qt::Key_M, Qt::AltModifier);
+    auto* box = Child<QLineEdit>("txtMaxItems");
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(Child<QScrollBar>("vscMaxItems")->value(), bar);
+}
+
+void TestOptionsDialog::deletingTheWholeCount_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("bar moves to 0, text follows") << 5 << "0";
+    QTest::newRow("bar already 0, text stays empty") << 0 << "";
+}
+
+void TestOptionsDialog::deletingTheWholeCount()
+{
+    QFETCH(int, start);
+    QFETCH(QString, text);
+
+    goWizard->SetMaxItems(Int16(start));
+    Open();
+    QTest::keyClick(mDialog, Qt::Key_M, Qt::AltModifier);
+    auto* box = Child<QLineEdit>("txtMaxItems");
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(Child<QScrollBar>("vscMaxItems")->value(), 0);
+    QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
+    QCOMPARE(int(goWizard->MaxItems()), 0);
+    QCOMPARE(mFake->writes.last(), QString("Options/Max Items=0"));
+}
+
+void TestOptionsDialog::useVariablesEnablesDeclareVariables()
+{
+    Open();
+    auto* use = Child<QCheckBox>("chkUseVariables");
+    auto* declare = Child<QCheckBox>("chkDeclareVariables");
+    QTest::mouseClick(use, Qt::LeftButton);
+    QVERIFY(!use->isChecked());
+    QVERIFY(!declare->isEnabled());
+    QVERIFY(declare->isChecked());
+    QTest::mouseClick(use, Qt::LeftButton);
+    QVERIFY(declare->isEnabled());
+    QTest::mouseClick(use, Qt::LeftButton);
+
+    QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
+    QCOMPARE(int(goWizard->UseVariables()), 0);
+    QCOMPARE(int(goWizard->DeclareVariables()), 1);
+    QVERIFY(mFake->writes.contains("Options/Use Variables=0"));
+    QVERIFY(mFake->writes.contains("Options/Declare Variables=1"));
+}
+
+void TestOptionsDialog::okSetsThePropertiesAndWritesInOrder()
+{
+    Open();
+    QTest::mouseClick(Child<QCheckBox>("chkSaveWindowPos"), Qt::LeftButton);
+    QTest::mouseClick(Child<QCheckBox>("chkUseSettings"), Qt::LeftButton);
+    QTest::mouseClick(Child<QCheckBox>("chkDeclareVariables"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>("optFinish2"), Qt::LeftButton);
+    ClickArrow(true);
+    QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
+
+    QCOMPARE(mDialog->result(), int(QDialog::Accepted));
+    QVERIFY(!mDialog->isVisible());
+    QCOMPARE(WizardOptions(), (Options{0, 1, 1, 0, 2, 10}));
+    QCOMPARE(mFake->writes,
+             (QStringList{"Options/Save Window Position=0", "Options/Use Settings=1",
+                          "Options/Use Variables=1", "Options/Declare Variables=0",
+                          "Options/Finish Option=2", "Options/Max Items=10"}));
+    QCOMPARE(mFake->settings.value("Tolva Message Box Wizard").value("Options").size(), 6);
+    QVERIFY(mFake->msgBoxes.isEmpty());
+
+    // The next opening starts from the new values.
+    delete mDialog;
+    Open();
+    QVERIFY(!Child<QCheckBox>("chkSaveWindowPos")->isChecked());
+    QVERIFY(Child<QRadioButton>("optFinish2")->isChecked());
+    QCOMPARE(Child<QLineEdit>("txtMaxItems")->text(), QString("10"));
+}
+
+void TestOptionsDialog::enterPressesOK()
+{
+    SetWizardOptions({1, 0, 1, 1, 7, 99});
+    Open();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(mDialog->result(), int(QDialog::Accepted));
+    // What the dialog showed is what OK takes.
+    QCOMPARE(WizardOptions(), (Options{1, 0, 1, 1, 0, 20}));
+}
+
+void TestOptionsDialog::leavingWithoutOKChangesNothing_data()
+{
+    QTest::addColumn<int>("how");   // 0 Cancel, 1 Escape, 2 close box
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
+}
+
+void TestOptionsDialog::leavingWithoutOKChangesNothing()
+{
+    QFETCH(int, how);
+    const Options before{1, 0, 1, 1, 1, 5};
+    SetWizardOptions(before);
+    Open();
+    QTest::mouseClick(Child<QCheckBox>("chkUseVariables"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>("optFinish0"), Qt::LeftButton);
+    ClickArrow(false);
+    switch (how) {
+    case 0: QTest::mouseClick(Child<QPushButton>("cmdCancel"), Qt::LeftButton); break;
+    case 1: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
+    default: QVERIFY(mDialog->close()); break;
+    }
+    QCOMPARE(mDialog->result(), int(QDialog::Rejected));
+    QVERIFY(!mDialog->isVisible());
+    QCOMPARE(WizardOptions(), before);
+    QVERIFY(mFake->writes.isEmpty());
+
+    delete mDialog;
+    Open();
+    QVERIFY(Child<QCheckBox>("chkUseVariables")->isChecked());
+    QVERIFY(Child<QRadioButton>("optFinish1")->isChecked());
+    QCOMPARE(Child<QLineEdit>("txtMaxItems")->text(), QString("5"));
+}
+
+void TestOptionsDialog::okWithAFailingStoreTellsOnceAndCloses()
+{
+    mFake->failSettingsWrites = true;
+    Open();
+    QTest::mouseClick(Child<QCheckBox>("chkUseSettings"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
+    QCOMPARE(mDialog->result(), int(QDialog::Accepted));
+    QCOMPARE(int(goWizard->UseSettings()), 1);   // in effect for this run
+    QCOMPARE(mFake->writes.size(), 6);            // every key was tried
+    QCOMPARE(mFake->msgBoxes.size(), 1);
+    QVERIFY(mFake->msgBoxes.front().prompt.contains("could not be saved"));
+}
+
+QTEST_MAIN(TestOptionsDialog)
+#include "tst_frmConfigure.moc"
