@@ -56,7 +56,12 @@ QString AddIns::SettingsFilePath()
 QStringList AddIns::DefaultSearchPaths()
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    return {dir, QDir::cleanPath(dir + QStringLiteral("/../lib/tolva/addins"))};
+    QStringList paths{dir, QDir::cleanPath(dir + QStringLiteral("/../lib/tolva/addins"))};
+    // Where the install rules put add-ins when the library folder is not plain "lib".
+    const QString installed = QDir::cleanPath(dir + QStringLiteral("/../" TOLVA_INSTALL_ADDIN_DIR));
+    if (!paths.contains(installed))
+        paths.append(installed);
+    return paths;
 }
 
 AddIns::AddIns(vbide::Application& application, HostMenuLines& menuLines, QStringList searchPaths)
