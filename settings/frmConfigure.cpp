@@ -26,7 +26,7 @@ namespace {
 
 // The range of the item-count scroll bar. Its upper arrow raises the value.
 constexpr int kMaxItemsLowest = 0;
-constexpr int kMaxItemsHighest = 20;
+constexpr int kMaxItemsHighest = settings::kMaxItemsLimit;
 constexpr int kMaxItemsStep = 5;
 constexpr int kLabelGap = 4;   // pixels between a label and the box it names
 

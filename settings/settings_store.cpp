@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
+#include <QPair>
 #include <QSignalBlocker>
 
 #include <charconv>
@@ -43,29 +45,35 @@ void TellAboutFailingStore()
 
 } // namespace
 
-double LeadingNumber(QStringView text)
-{
-    // Collect the characters of the number without the ignored spaces, then
-    // convert them in the C locale, so a full stop is the decimal point
-    // whatever the user's locale says.
-    std::string number;
+namespace {
+
+// The characters of the leading number without the ignored spaces, its sign
+// apart; empty when there are no digits.
+struct NumberText {
+    std::string digits;   // digits and at most one full stop
     bool negative = false;
+    bool nonZeroBeforePoint = false;
+};
+
+NumberText ScanLeadingNumber(QStringView text)
+{
+    NumberText out;
+    std::string& number = out.digits;
     bool signSeen = false;
     bool pointSeen = false;
     bool digitSeen = false;
-    bool nonZeroBeforePoint = false;
     for (const QChar c : text) {
         if (IsIgnoredSpace(c))
             continue;
         if ((c == u'+' || c == u'-') && !signSeen && !pointSeen && !digitSeen) {
             signSeen = true;
-            negative = (c == u'-');
+            out.negative = (c == u'-');
             continue;
         }
         if (IsDigit(c)) {
             digitSeen = true;
             if (!pointSeen && c != u'0')
-                nonZeroBeforePoint = true;
+                out.nonZeroBeforePoint = true;
             number.push_back(char(c.unicode()));
             continue;
         }
@@ -77,21 +85,38 @@ double LeadingNumber(QStringView text)
         break;
     }
     if (!digitSeen)
+        number.clear();
+    return out;
+}
+
+} // namespace
+
+bool HasLeadingNumber(QStringView text)
+{
+    return !ScanLeadingNumber(text).digits.empty();
+}
+
+double LeadingNumber(QStringView text)
+{
+    // The scanned characters are converted in the C locale, so a full stop is
+    // the decimal point whatever the user's locale says.
+    const NumberText scanned = ScanLeadingNumber(text);
+    if (scanned.digits.empty())
         return 0.0;
 
     double value = 0.0;
-    const char* first = number.data();
-    const char* last = first + number.size();
+    const char* first = scanned.digits.data();
+    const char* last = first + scanned.digits.size();
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
     (void)end;
     if (error == std::errc::result_out_of_range) {
         // Too many digits for a double: either huge (digits before the point)
         // or a fraction too small to tell from zero.
-        value = nonZeroBeforePoint ? std::numeric_limits<double>::infinity() : 0.0;
+        value = scanned.nonZeroBeforePoint ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (error != std::errc()) {
         value = 0.0;
     }
-    return negative ? -value : value;
+    return scanned.negative ? -value : value;
 }
 
 qint32 RoundHalfEven(double value)
@@ -157,6 +182,51 @@ QString StoreLocation()
     if (path.isEmpty())
         return QStringLiteral("the settings store");
     return QDir::toNativeSeparators(path);
+}
+
+Int16 ReadMaxItems()
+{
+    const QString text =
+        ReadSetting(kSectionOptions, kKeyMaxItems, QString::number(kMaxItemsDefault));
+    if (!HasLeadingNumber(text))
+        return kMaxItemsDefault;
+    const Int16 n = ToInt16(text);
+    return n < 0 ? Int16(0) : n > kMaxItemsLimit ? kMaxItemsLimit : n;
+}
+
+// --- choices read back
+
+namespace {
+
+// section, key -> the text that stands for what the stored text was read as
+QHash<QPair<QString, QString>, QString> gKeptTexts;
+
+// A default that no stored text is, to tell a missing key from an empty one.
+const QString kAbsent = QStringLiteral("\u0001");
+
+} // namespace
+
+void KeepStoredText(const QString& section, const QString& key, const QString& settledText)
+{
+    const QString stored = ReadSetting(section, key, kAbsent);
+    if (stored == kAbsent || stored == settledText)
+        gKeptTexts.remove({section, key});
+    else
+        gKeptTexts.insert({section, key}, settledText);
+}
+
+bool WriteChoice(const QString& section, const QString& key, const QString& text)
+{
+    const auto kept = gKeptTexts.constFind({section, key});
+    if (kept != gKeptTexts.constEnd() && *kept == text)
+        return true;   // the stored text still stands for this value
+    gKeptTexts.remove({section, key});
+    return WriteSetting(section, key, text);
+}
+
+void ForgetKeptTexts()
+{
+    gKeptTexts.clear();
 }
 
 // --- window position

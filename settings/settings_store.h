@@ -44,6 +44,8 @@ inline const QString kKeySystemModal = QStringLiteral("System Modal");
 // writes them. Digits after the point alone count (".5" gives 0.5). A number
 // too large for a double gives an infinity of its sign.
 double LeadingNumber(QStringView text);
+// Whether the text has digits where LeadingNumber reads them.
+bool HasLeadingNumber(QStringView text);
 
 // Rounds to the nearest integer, halves to the even neighbour, saturating at
 // the 32-bit signed range.
@@ -66,6 +68,26 @@ void DeleteSection(const QString& section);
 void ResetStoreFailureNotice();
 // Where the Qt desktop keeps the wizard's settings, as the failure notice names it.
 QString StoreLocation();
+
+// The most entries a recent-entry list may be set to keep (the options
+// dialog's range is 0 to this).
+inline constexpr Int16 kMaxItemsLimit = 20;
+inline constexpr Int16 kMaxItemsDefault = 5;
+// "Max Items" as the wizard reads it: a text without a number counts as
+// missing (the default 5, since 0 would drop both stored lists at the next
+// unload); a number outside 0 .. 20 stands for the nearer end.
+Int16 ReadMaxItems();
+
+// Choices that the wizard reads back at load and writes at unload. After
+// reading a key, the wizard says which text it would write for what it made
+// of the stored one. A stored text that differs (damaged or edited by hand) is
+// then left in the store by WriteChoice for as long as the wizard's value
+// still is the one it was read as: a key the user did not change is not
+// rewritten. Any other text is written as WriteSetting does.
+void KeepStoredText(const QString& section, const QString& key, const QString& settledText);
+bool WriteChoice(const QString& section, const QString& key, const QString& text);
+// Forgets every kept text (each load of the wizard window starts afresh).
+void ForgetKeptTexts();
 
 // Window position rules, all in twips.
 QPoint CentredPosition(QSize screen, QSize window);

@@ -53,6 +53,11 @@ private slots:
 
     void leadingNumber_data();
     void leadingNumber();
+    void hasLeadingNumber_data();
+    void hasLeadingNumber();
+    void readMaxItems_data();
+    void readMaxItems();
+    void keptStoredTexts();
     void roundHalfEven_data();
     void roundHalfEven();
     void toInt16_data();
@@ -117,6 +122,88 @@ void TestSettingsStore::leadingNumber()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(LeadingNumber(text), expected);
+}
+
+void TestSettingsStore::hasLeadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("digits") << " 12x" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("signed fraction") << "- .5" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks") << "  " << false;
+    QTest::newRow("sign and point only") << "-." << false;
+    QTest::newRow("letters first") << "x12" << false;
+}
+
+void TestSettingsStore::hasLeadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+    QCOMPARE(HasLeadingNumber(text), expected);
+}
+
+void TestSettingsStore::readMaxItems_data()
+{
+    QTest::addColumn<QString>("stored");   // null: no key
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("missing") << QString() << 5;
+    QTest::newRow("within") << "12" << 12;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("above the dialog's range") << "99" << 20;
+    QTest::newRow("negative") << "-3" << 0;
+    QTest::newRow("half to even") << "7.5" << 8;
+    QTest::newRow("not a number") << "many" << 5;
+    QTest::newRow("empty") << "" << 5;
+}
+
+void TestSettingsStore::readMaxItems()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    FakeDesktop fake;
+    platform::DesktopScope scope(fake);
+    if (!stored.isNull())
+        fake.settings["Tolva Message Box Wizard"]["Options"]["Max Items"] = stored;
+    QCOMPARE(int(ReadMaxItems()), expected);
+}
+
+void TestSettingsStore::keptStoredTexts()
+{
+    FakeDesktop fake;
+    platform::DesktopScope scope(fake);
+    auto& stored = fake.settings["Tolva Message Box Wizard"]["Settings"];
+    stored["Icon"] = "abc";       // read as 0
+    stored["Buttons"] = "3";      // as the wizard writes it
+    stored["System Modal"] = "5"; // shown unticked
+
+    ForgetKeptTexts();
+    KeepStoredText(kSectionSettings, kKeyIcon, "0");
+    KeepStoredText(kSectionSettings, kKeyButtons, "3");
+    KeepStoredText(kSectionSettings, kKeySystemModal, "0");
+    KeepStoredText(kSectionSettings, kKeyDefaultButton, "0");   // missing
+
+    // Unchanged values leave damaged texts alone; everything else is written.
+    QVERIFY(WriteChoice(kSectionSettings, kKeyIcon, "0"));
+    QVERIFY(WriteChoice(kSectionSettings, kKeyButtons, "3"));
+    QVERIFY(WriteChoice(kSectionSettings, kKeySystemModal, "1"));
+    QVERIFY(WriteChoice(kSectionSettings, kKeyDefaultButton, "0"));
+    QCOMPARE(stored.value("Icon"), QString("abc"));
+    QCOMPARE(stored.value("Buttons"), QString("3"));
+    QCOMPARE(stored.value("System Modal"), QString("1"));
+    QCOMPARE(stored.value("Default Button"), QString("0"));
+
+    // Once written, a key is written from then on.
+    QVERIFY(WriteChoice(kSectionSettings, kKeySystemModal, "0"));
+    QCOMPARE(stored.value("System Modal"), QString("0"));
+
+    // A new load forgets what the last one kept.
+    ForgetKeptTexts();
+    QVERIFY(WriteChoice(kSectionSettings, kKeyIcon, "0"));
+    QCOMPARE(stored.value("Icon"), QString("0"));
 }
 
 void TestSettingsStore::roundHalfEven_data()
