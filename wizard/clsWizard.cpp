@@ -397,12 +397,16 @@ void clsWizard::LoadSettings()
     if (!window)
         return;
 
+    // Stored texts that the wizard would not have written are left in the
+    // store until the user changes what they stand for (KeepStoredText).
+    ForgetKeptTexts();
+
     mnSaveWindowPos = ReadInt16(kSectionOptions, kKeySaveWindowPos, 1);
     mnUseSettings = ReadInt16(kSectionOptions, kKeyUseSettings, 0);
     mnUseVariables = ReadInt16(kSectionOptions, kKeyUseVariables, 1);
     mnDeclareVariables = ReadInt16(kSectionOptions, kKeyDeclareVariables, 1);
     mnFinishOption = ReadInt16(kSectionOptions, kKeyFinishOption, 1);
-    mnMaxItems = ReadInt16(kSectionOptions, kKeyMaxItems, 5);
+    mnMaxItems = ReadMaxItems();   // within the options dialog's 0 .. 20
 
     const QSize screen = platform::Desktop().ScreenSizeTwips();
     const QSize size = window->SizeTwips();
@@ -413,6 +417,7 @@ void clsWizard::LoadSettings()
         window->move(platform::Px(position.x()), platform::Px(position.y()));
 
     mnIcon = ReadInt16(kSectionSettings, kKeyIcon, msgbox::kIconInformation);
+    KeepStoredText(kSectionSettings, kKeyIcon, QString::number(mnIcon));
     QWidget* item = nullptr;
     switch (mnIcon) {
     case msgbox::kIconInformation: item = window->imgIcon[0]; break;
@@ -429,10 +434,14 @@ void clsWizard::LoadSettings()
 
     mnButtonGroup = ReadInt16(kSectionSettings, kKeyButtons, msgbox::kOKOnly);
     mnDefaultButton = ReadInt16(kSectionSettings, kKeyDefaultButton, msgbox::kDefaultButton1);
+    KeepStoredText(kSectionSettings, kKeyButtons, QString::number(mnButtonGroup));
+    KeepStoredText(kSectionSettings, kKeyDefaultButton, QString::number(mnDefaultButton));
     SelectStoredButton();
 
     window->txtContextID->setText(ReadSetting(kSectionSettings, kKeyHelpContextID, QString()));
-    window->chkSystemModal->setChecked(ReadInt16(kSectionSettings, kKeySystemModal, 0) == 1);
+    const bool systemModal = ReadInt16(kSectionSettings, kKeySystemModal, 0) == 1;
+    window->chkSystemModal->setChecked(systemModal);
+    KeepStoredText(kSectionSettings, kKeySystemModal, systemModal ? QStringLiteral("1") : QStringLiteral("0"));
 
     LoadItemList(window->cboTitle, kSectionTitles, mnMaxItems);
     LoadItemList(window->cboHelpfile, kSectionHelpFiles, mnMaxItems);

@@ -565,14 +565,15 @@ void frmWizard::SaveSettings()
         return;
     using namespace settings;
     const clsWizard& wizard = *goWizard;
-    WriteSetting(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()));
-    WriteSetting(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()));
-    WriteSetting(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
+    // A stored choice that the user did not change keeps its stored text.
+    WriteChoice(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()));
+    WriteChoice(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()));
+    WriteChoice(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
     if (IsNormalState(this))
         WritePosition();
     WriteSetting(kSectionSettings, kKeyHelpContextID, txtContextID->text());
-    WriteSetting(kSectionSettings, kKeySystemModal,
-                 chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteChoice(kSectionSettings, kKeySystemModal,
+                chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     DeleteSection(kSectionTitles);
     DeleteSection(kSectionHelpFiles);
     SaveItemList(cboTitle, kSectionTitles, wizard.MaxItems());
