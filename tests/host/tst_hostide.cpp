@@ -136,7 +136,7 @@ void tst_HostIde::objectModelCallsFailReadably()
         vbide::CodeWindow* codeWindow = app.ActiveProject()->ActiveComponent()->CodeWindows(0);
         QCOMPARE(codeWindow->Caption(), QStringLiteral("Module1 (Code)"));
         delete window;
-        failing = [&] { codeWindow->Caption(); };
+        failing = [codeWindow] { codeWindow->Caption(); };
     }
     const QString description = FailureOf(failing);
     QVERIFY2(!description.trimmed().isEmpty(), "the call must fail with a description");
