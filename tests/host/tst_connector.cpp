@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kLine = QStringLiteral("Tolva Message Box Wizard...");
 const QString kAdd = QStringLiteral("Add(Tolva Message Box Wizard...)");
 const QString kNotSet = QStringLiteral("Object variable or With block variable not set");
 const QString kNotice =
