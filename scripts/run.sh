@@ -12,4 +12,11 @@ for program in TolvaMsgBox host-ide; do
   fi
 done
 "$bin/TolvaMsgBox"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  # No desktop session (a server or a container): the windows still run, on a
+  # virtual X server, so the programs can be reached with tools such as xdotool.
+  echo "run.sh: no display found; starting the host IDE on a virtual X server (xvfb-run)." >&2
+  echo "run.sh: set DISPLAY to see its windows. Stop it with Ctrl+C." >&2
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/host-ide" --connect TolvaMsgBox.clsConnector
+fi
 exec "$bin/host-ide" --connect TolvaMsgBox.clsConnector
