@@ -25,6 +25,8 @@ QPlainTextEdit* CodeWindows::NewWindow()
     ++mNextModule;
     window->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     window->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Code is indented with tabs; show a tab as four columns, as code editors do.
+    window->setTabStopDistance(4 * window->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     window->resize(560, 360);
     window->installEventFilter(this);
     MakeActive(window);
