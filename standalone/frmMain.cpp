@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "centre.h"
+#include "design_frame.h"
 #include "desktop.h"
 #include "fonts.h"
 #include "frmAboutBox.h"
@@ -36,7 +37,7 @@ QRadioButton* NewOption(QGroupBox* frame, QButtonGroup* group, const QString& na
 
 QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, QRect geometry)
 {
-    auto* frame = new QGroupBox(caption, parent);
+    auto* frame = new platform::DesignFrame(caption, parent);
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(geometry);
     return frame;
