@@ -1,6 +1,7 @@
 #include "frmConfigure.h"
 
 #include "clsWizard.h"
+#include "design_frame.h"
 #include "desktop.h"
 #include "fonts.h"
 #include "settings_store.h"
@@ -111,7 +112,7 @@ frmConfigure::frmConfigure(QWidget* parent)
     setSizeGripEnabled(false);
 
     // Created in tab order.
-    d->Frame3 = new QGroupBox(QStringLiteral("General"), this);
+    d->Frame3 = new platform::DesignFrame(QStringLiteral("General"), this);
     d->Frame3->setObjectName(QStringLiteral("Frame3"));
     d->Frame3->setGeometry(TwipsRect(120, 60, 3735, 2115));
 
@@ -166,7 +167,7 @@ frmConfigure::frmConfigure(QWidget* parent)
     }
     d->vscMaxItems->setFocusPolicy(Qt::TabFocus);
 
-    d->Frame2 = new QGroupBox(QStringLiteral("When finished"), this);
+    d->Frame2 = new platform::DesignFrame(QStringLiteral("When finished"), this);
     d->Frame2->setObjectName(QStringLiteral("Frame2"));
     d->Frame2->setGeometry(TwipsRect(120, 2340, 3735, 1335));
     d->finishGroup = new QButtonGroup(this);
