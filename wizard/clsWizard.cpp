@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <exception>
+
 std::unique_ptr<clsWizard> goWizard;
 
 namespace {
@@ -377,7 +379,9 @@ void clsWizard::GenerateCode()
         }
         platform::Desktop().AppActivate(caption);
         platform::Desktop().SendKeys(QStringLiteral("+{INSERT}"), true);
-    } catch (const platform::Error&) {
+    } catch (const std::exception&) {
+        // Every failure of the insertion (a host call, the activation or the
+        // keystroke) ends in the one notice; the code is on the clipboard.
         ShowNoCodeWindowMessage();
     }
 }

@@ -245,23 +245,26 @@ void tst_Connector::handOverThroughHost_data()
     QTest::addColumn<bool>("failSendKeys");
     QTest::addColumn<QStringList>("chain");
     QTest::addColumn<bool>("pasted");
+    QTest::addColumn<bool>("failWithStd");
 
     const QString module = QStringLiteral("Module1 (Code)");
     const QStringList chain{"ActiveProject", "ActiveComponent", "CodeWindows(0)", "Caption"};
-    QTest::newRow("code window") << QString() << true << module << true << false << chain << true;
+    QTest::newRow("code window") << QString() << true << module << true << false << chain << true << false;
     QTest::newRow("no code window") << QString() << false << module << true << false
-                                    << chain.mid(0, 2) << false;
-    QTest::newRow("empty caption") << QString() << true << QString() << true << false << chain << false;
+                                    << chain.mid(0, 2) << false << false;
+    QTest::newRow("empty caption") << QString() << true << QString() << true << false << chain << false << false;
     QTest::newRow("ActiveProject fails") << "ActiveProject" << true << module << true << false
-                                         << chain.mid(0, 1) << false;
+                                         << chain.mid(0, 1) << false << false;
     QTest::newRow("ActiveComponent fails") << "ActiveComponent" << true << module << true << false
-                                           << chain.mid(0, 2) << false;
+                                           << chain.mid(0, 2) << false << false;
     QTest::newRow("CodeWindows fails") << "CodeWindows" << true << module << true << false
-                                       << chain.mid(0, 3) << false;
-    QTest::newRow("Caption fails") << "Caption" << true << module << true << false << chain << false;
+                                       << chain.mid(0, 3) << false << false;
+    QTest::newRow("Caption fails") << "Caption" << true << module << true << false << chain << false << false;
     QTest::newRow("no window has the caption") << QString() << true << module << false << false
-                                               << chain << false;
-    QTest::newRow("keystroke fails") << QString() << true << module << true << true << chain << false;
+                                               << chain << false << false;
+    QTest::newRow("keystroke fails") << QString() << true << module << true << true << chain << false << false;
+    QTest::newRow("host call fails with another exception")
+        << "Caption" << true << module << true << false << chain << false << true;
 }
 
 void tst_Connector::handOverThroughHost()
@@ -273,6 +276,7 @@ void tst_Connector::handOverThroughHost()
     QFETCH(bool, failSendKeys);
     QFETCH(QStringList, chain);
     QFETCH(bool, pasted);
+    QFETCH(bool, failWithStd);
 
     fakehost::Application host;
     host.project.hasCodeWindow = hasCodeWindow;
@@ -288,6 +292,7 @@ void tst_Connector::handOverThroughHost()
     QVERIFY(window);
 
     host.log.failAt = failAt;
+    host.log.failWithStd = failWithStd;
     host.log.calls.clear();
     QTest::keyClicks(window->txtPrompt, QStringLiteral("Hi"));
     QVERIFY(window->cmdFinish->isEnabled());
