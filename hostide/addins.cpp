@@ -11,7 +11,6 @@
 #include <QPluginLoader>
 #include <QStandardPaths>
 
-#include <exception>
 
 namespace hostide {
 
@@ -26,23 +25,6 @@ QString ValueOf(const QString& classId)
     const int copied = platform::Desktop().GetPrivateProfileString(
         AddIns::Section(), classId, QString(), buffer, kSize, AddIns::SettingsFileName());
     return buffer.left(qMax(0, copied));
-}
-
-// Runs an add-in's entry point; whatever it throws is shown, never passed on.
-template <typename Call>
-bool Guarded(Call call)
-{
-    try {
-        call();
-        return true;
-    } catch (const Error& error) {
-        ReportHostError(error.Description());
-    } catch (const std::exception& error) {
-        ReportHostError(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        ReportHostError(QStringLiteral("The add-in failed with an unknown error."));
-    }
-    return false;
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
-#include <exception>
 
 namespace hostide {
 
@@ -69,15 +68,7 @@ void HostMenuLine::Click()
     for (const auto& connection : connections) {
         if (!mConnections.contains(connection))
             continue;
-        try {
-            connection.second->AfterClick();
-        } catch (const Error& error) {
-            ReportHostError(error.Description());
-        } catch (const std::exception& error) {
-            ReportHostError(QString::fromLocal8Bit(error.what()));
-        } catch (...) {
-            ReportHostError(QStringLiteral("The add-in failed with an unknown error."));
-        }
+        Guarded([&] { connection.second->AfterClick(); });
     }
 }
 

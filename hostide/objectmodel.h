@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,24 @@ class CodeWindows;
 
 // Shows an error of the host or of an add-in call that the host caught.
 void ReportHostError(const QString& description);
+
+// Runs a call into an add-in; whatever it throws is shown, never passed on.
+// Returns whether the call completed.
+template <typename Call>
+bool Guarded(Call call)
+{
+    try {
+        call();
+        return true;
+    } catch (const platform::Error& error) {
+        ReportHostError(error.Description());
+    } catch (const std::exception& error) {
+        ReportHostError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ReportHostError(QStringLiteral("The add-in failed with an unknown error."));
+    }
+    return false;
+}
 
 class HostMenuLine final : public vbide::MenuLine {
 public:
