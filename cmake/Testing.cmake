@@ -15,6 +15,9 @@ function(tolva_add_qtest name)
   if(T_X11)
     add_test(NAME ${name}
              COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    # Two `xvfb-run -a` starting at once can pick the same display number;
+    # the X server tests therefore take turns.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb)
     set(platform xcb)
   else()
     add_test(NAME ${name} COMMAND ${name})
