@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include "desktop.h"
+#include "line_breaks.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,14 +78,6 @@ QMessageBox::Icon ToQtIcon(MsgBoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
-// Line breaks of the prompt may be CR LF, CR or LF.
-QString PlainLines(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 // A QMessageBox whose Help button and F1 open the help file without answering
 // the box. Its close button answers like Escape, or does nothing where Escape
 // does nothing (QMessageBox's own rule, given the escape button set here).
@@ -148,7 +141,7 @@ int ShowMessageBox(const QString& prompt, int style, const QString& title,
     ReplyBox box(parent ? parent : QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(PlainLines(prompt));
+    box.setText(ToLf(prompt));
     box.setIcon(ToQtIcon(layout.icon));
     box.setWindowModality(Qt::ApplicationModal);
     if (layout.systemModal)

@@ -44,6 +44,21 @@ QString ValueText(const QVariant& value)
     return value.toString();
 }
 
+// Whether a sync wrote the file. A file with a line that QSettings cannot
+// parse reports a format error even when the write went through, and the
+// error then hides any later one: read the file back to tell.
+template <class Check>
+bool Written(const QSettings& store, const QString& path, Check check)
+{
+    switch (store.status()) {
+    case QSettings::NoError: return true;
+    case QSettings::AccessError: return false;
+    case QSettings::FormatError: break;
+    }
+    const QSettings after(path, QSettings::IniFormat);
+    return check(after);
+}
+
 } // namespace
 
 QString ReadUserSetting(const QString& app, const QString& section, const QString& key,
@@ -71,7 +86,9 @@ bool WriteUserSetting(const QString& app, const QString& section, const QString&
     store.setValue(key, value);
     store.endGroup();
     store.sync();
-    return store.status() == QSettings::NoError;
+    return Written(store, path, [&](const QSettings& after) {
+        return ValueText(after.value(section + QLatin1Char('/') + key)) == value;
+    });
 }
 
 bool DeleteUserSection(const QString& app, const QString& section)
@@ -89,7 +106,9 @@ bool DeleteUserSection(const QString& app, const QString& section)
         return false;
     store.remove(section);
     store.sync();
-    return store.status() == QSettings::NoError;
+    return Written(store, path, [&](const QSettings& after) {
+        return !after.childGroups().contains(section);
+    });
 }
 
 } // namespace platform

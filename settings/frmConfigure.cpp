@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "settings_store.h"
 #include "twips.h"
+#include "window_place.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -66,19 +67,6 @@ void ReverseStepActions(QScrollBar* bar)
     });
 }
 
-// A caption wider than its design width (the free fonts measure a little
-// wider than the design's) widens its control up to the inside of its frame,
-// so that no caption is cut off.
-void FitCaption(QWidget* control)
-{
-    const int needed = control->sizeHint().width();
-    if (needed <= control->width())
-        return;
-    const QWidget* frame = control->parentWidget();
-    const int room = frame->contentsRect().right() + 1 - control->x();
-    control->resize(qMin(needed, room), control->height());
-}
-
 } // namespace
 
 struct frmConfigure::Controls {
@@ -121,7 +109,7 @@ frmConfigure::frmConfigure(QWidget* parent)
         box->setObjectName(QLatin1String(name));
         box->setGeometry(where);
         box->setChecked(true);
-        FitCaption(box);
+        platform::FitCaption(box);
         return box;
     };
     d->chkSaveWindowPos = makeCheck("chkSaveWindowPos", QStringLiteral("&Remember window position"),
@@ -179,7 +167,7 @@ frmConfigure::frmConfigure(QWidget* parent)
         auto* option = new QRadioButton(finishCaptions[i], d->Frame2);
         option->setObjectName(QStringLiteral("optFinish%1").arg(i));
         option->setGeometry(TwipsRect(180, 300 + 300 * i, finishWidths[i], 300));
-        FitCaption(option);
+        platform::FitCaption(option);
         option->installEventFilter(this);
         d->finishGroup->addButton(option, i);
         d->optFinish[i] = option;
@@ -188,7 +176,9 @@ frmConfigure::frmConfigure(QWidget* parent)
     d->cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     d->cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     d->cmdCancel->setGeometry(TwipsRect(1680, 3840, 1035, 375));
-    d->cmdCancel->setAutoDefault(false);
+    // OK is the default button; a command button that has the focus takes
+    // Enter itself (QDialog's auto-default), as in the wizard window.
+    d->cmdCancel->setAutoDefault(true);
 
     d->cmdOK = new QPushButton(QStringLiteral("OK"), this);
     d->cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -249,11 +239,7 @@ void frmConfigure::Load()
     d->optFinish[finish]->setChecked(true);
     d->mnFinishOption = Int16(finish);
 
-    const QSize screen = platform::Desktop().ScreenSizeTwips();
-    const QSize outer = frameGeometry().size();
-    const QSize window(platform::Twips(outer.width()), platform::Twips(outer.height()));
-    const QPoint at = settings::CentredPosition(screen, window);
-    move(platform::Px(at.x()), platform::Px(at.y()));
+    platform::CentreOnScreen(*this);
 
     d->chkSaveWindowPos->setFocus();
 }

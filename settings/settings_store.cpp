@@ -5,8 +5,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QHash>
-#include <QPair>
 #include <QSignalBlocker>
 
 #include <charconv>
@@ -194,41 +192,6 @@ Int16 ReadMaxItems()
     return n < 0 ? Int16(0) : n > kMaxItemsLimit ? kMaxItemsLimit : n;
 }
 
-// --- choices read back
-
-namespace {
-
-// section, key -> the text that stands for what the stored text was read as
-QHash<QPair<QString, QString>, QString> gKeptTexts;
-
-// A default that no stored text is, to tell a missing key from an empty one.
-const QString kAbsent = QStringLiteral("\u0001");
-
-} // namespace
-
-void KeepStoredText(const QString& section, const QString& key, const QString& settledText)
-{
-    const QString stored = ReadSetting(section, key, kAbsent);
-    if (stored == kAbsent || stored == settledText)
-        gKeptTexts.remove({section, key});
-    else
-        gKeptTexts.insert({section, key}, settledText);
-}
-
-bool WriteChoice(const QString& section, const QString& key, const QString& text)
-{
-    const auto kept = gKeptTexts.constFind({section, key});
-    if (kept != gKeptTexts.constEnd() && *kept == text)
-        return true;   // the stored text still stands for this value
-    gKeptTexts.remove({section, key});
-    return WriteSetting(section, key, text);
-}
-
-void ForgetKeptTexts()
-{
-    gKeptTexts.clear();
-}
-
 // --- window position
 
 namespace {
@@ -254,14 +217,6 @@ qint32 ClampCoordinate(qint32 value, int screen, int window)
 }
 
 } // namespace
-
-QPoint CentredPosition(QSize screen, QSize window)
-{
-    const qint64 dx = qint64(screen.width()) - qint64(window.width());
-    const qint64 dy = qint64(screen.height()) - qint64(window.height());
-    // Integer division truncates toward zero, as the rule asks.
-    return QPoint(SaturateToInt32(dx / 2), SaturateToInt32(dy / 2));
-}
 
 QPoint ParseWindowPosition(const QString& text)
 {

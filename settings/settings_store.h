@@ -78,19 +78,7 @@ inline constexpr Int16 kMaxItemsDefault = 5;
 // unload); a number outside 0 .. 20 stands for the nearer end.
 Int16 ReadMaxItems();
 
-// Choices that the wizard reads back at load and writes at unload. After
-// reading a key, the wizard says which text it would write for what it made
-// of the stored one. A stored text that differs (damaged or edited by hand) is
-// then left in the store by WriteChoice for as long as the wizard's value
-// still is the one it was read as: a key the user did not change is not
-// rewritten. Any other text is written as WriteSetting does.
-void KeepStoredText(const QString& section, const QString& key, const QString& settledText);
-bool WriteChoice(const QString& section, const QString& key, const QString& text);
-// Forgets every kept text (each load of the wizard window starts afresh).
-void ForgetKeptTexts();
-
 // Window position rules, all in twips.
-QPoint CentredPosition(QSize screen, QSize window);
 // Split at the first comma; each side is read as its leading number and
 // rounded half to even. A text without a comma is all left edge, top 0.
 QPoint ParseWindowPosition(const QString& text);

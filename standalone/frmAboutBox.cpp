@@ -1,6 +1,6 @@
 #include "frmAboutBox.h"
 
-#include "centre.h"
+#include "window_place.h"
 #include "desktop.h"
 #include "fonts.h"
 #include "memory_text.h"
@@ -104,7 +104,7 @@ void frmAboutBox::Load()
     lblProgram->setText(QStringLiteral("%1, %2.%3").arg(info.description).arg(info.major).arg(info.minor));
     lblMemory->setText(MemoryText(platform::Desktop().TotalPhysicalMemory(), QLocale()));
     FitCaptions();
-    CentreOnScreen(*this);
+    platform::CentreOnScreen(*this, platform::CentreRule::NearestPixel);
 }
 
 void frmAboutBox::FitCaptions()

@@ -1,6 +1,6 @@
 #include "frmMain.h"
 
-#include "centre.h"
+#include "window_place.h"
 #include "design_frame.h"
 #include "desktop.h"
 #include "fonts.h"
@@ -191,7 +191,7 @@ void frmMain::FitCaptions()
 
 void frmMain::Load()
 {
-    CentreOnScreen(*this);
+    platform::CentreOnScreen(*this, platform::CentreRule::NearestPixel);
     mnIcon = msgbox::kIconCritical;
     msPrompt = QStringLiteral("Message");
     msTitle = FixedLengthTitle(QStringLiteral("Title"));

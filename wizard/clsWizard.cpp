@@ -5,6 +5,7 @@
 #include "settings_store.h"
 #include "syscolor.h"
 #include "twips.h"
+#include "window_place.h"
 #include "vbide.h"
 
 #include <QCheckBox>
@@ -401,10 +402,6 @@ void clsWizard::LoadSettings()
     if (!window)
         return;
 
-    // Stored texts that the wizard would not have written are left in the
-    // store until the user changes what they stand for (KeepStoredText).
-    ForgetKeptTexts();
-
     mnSaveWindowPos = ReadInt16(kSectionOptions, kKeySaveWindowPos, 1);
     mnUseSettings = ReadInt16(kSectionOptions, kKeyUseSettings, 0);
     mnUseVariables = ReadInt16(kSectionOptions, kKeyUseVariables, 1);
@@ -412,16 +409,23 @@ void clsWizard::LoadSettings()
     mnFinishOption = ReadInt16(kSectionOptions, kKeyFinishOption, 1);
     mnMaxItems = ReadMaxItems();   // within the options dialog's 0 .. 20
 
+    // The position rules work with the window's outer size, which a window
+    // manager settles only once the window is shown: the window is placed by
+    // the size known now and, should the frame change it, placed again.
     const QSize screen = platform::Desktop().ScreenSizeTwips();
-    const QSize size = window->SizeTwips();
-    const QString centred = FormatWindowPosition(CentredPosition(screen, size));
-    const QString text = mnSaveWindowPos == 1 ? ReadSetting(kSectionSettings, kKeyWindowPosition, centred) : centred;
-    const QPoint position = ClampWindowPosition(ParseWindowPosition(text), screen, size);
-    if (!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-        window->move(platform::Px(position.x()), platform::Px(position.y()));
+    const QString kNoStoredPosition = QStringLiteral("\u0001");
+    const QString stored = mnSaveWindowPos == 1
+        ? ReadSetting(kSectionSettings, kKeyWindowPosition, kNoStoredPosition) : kNoStoredPosition;
+    if (!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        platform::PlaceWindow(*window, [screen, stored, kNoStoredPosition](QSize size) {
+            const QString text = stored == kNoStoredPosition
+                ? FormatWindowPosition(platform::CentredTwips(screen, size)) : stored;
+            const QPoint position = ClampWindowPosition(ParseWindowPosition(text), screen, size);
+            return QPoint(platform::Px(position.x()), platform::Px(position.y()));
+        });
+    }
 
     mnIcon = ReadInt16(kSectionSettings, kKeyIcon, msgbox::kIconInformation);
-    KeepStoredText(kSectionSettings, kKeyIcon, QString::number(mnIcon));
     QWidget* item = nullptr;
     switch (mnIcon) {
     case msgbox::kIconInformation: item = window->imgIcon[0]; break;
@@ -438,14 +442,11 @@ void clsWizard::LoadSettings()
 
     mnButtonGroup = ReadInt16(kSectionSettings, kKeyButtons, msgbox::kOKOnly);
     mnDefaultButton = ReadInt16(kSectionSettings, kKeyDefaultButton, msgbox::kDefaultButton1);
-    KeepStoredText(kSectionSettings, kKeyButtons, QString::number(mnButtonGroup));
-    KeepStoredText(kSectionSettings, kKeyDefaultButton, QString::number(mnDefaultButton));
     SelectStoredButton();
 
     window->txtContextID->setText(ReadSetting(kSectionSettings, kKeyHelpContextID, QString()));
     const bool systemModal = ReadInt16(kSectionSettings, kKeySystemModal, 0) == 1;
     window->chkSystemModal->setChecked(systemModal);
-    KeepStoredText(kSectionSettings, kKeySystemModal, systemModal ? QStringLiteral("1") : QStringLiteral("0"));
 
     LoadItemList(window->cboTitle, kSectionTitles, mnMaxItems);
     LoadItemList(window->cboHelpfile, kSectionHelpFiles, mnMaxItems);

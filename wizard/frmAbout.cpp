@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "syscolor.h"
 #include "twips.h"
+#include "window_place.h"
 #include "wizard_widgets.h"
 
 #include <QFrame>
@@ -99,8 +100,5 @@ frmAbout::frmAbout(QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     // Centred on the screen, whole twips, the fraction dropped.
-    const QSize screen = platform::Desktop().ScreenSizeTwips();
-    const int left = (screen.width() - platform::Twips(width())) / 2;
-    const int top = (screen.height() - platform::Twips(height())) / 2;
-    move(platform::TwipsPoint(left, top));
+    platform::CentreOnScreen(*this);
 }

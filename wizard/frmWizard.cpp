@@ -8,6 +8,7 @@
 #include "settings_store.h"
 #include "syscolor.h"
 #include "twips.h"
+#include "window_place.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +93,10 @@ frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
     BuildPage3();
     BuildButtons(client);
     BuildMenus();
+    // The free fonts measure a little wider than the design's.
+    for (QWidget* caption : std::initializer_list<QWidget*>{lblPrompt, lblTitle, lblHelpFile, lblContextID,
+                                                            chkSystemModal, lblStepInfo})
+        platform::FitCaption(caption);
     SetTabOrder();
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -405,7 +410,7 @@ QPoint frmWizard::PositionTwips() const
 
 QSize frmWizard::SizeTwips() const
 {
-    const QSize size = frameGeometry().size();
+    const QSize size = platform::OuterSize(*this);
     return QSize(platform::Twips(size.width()), platform::Twips(size.height()));
 }
 
@@ -487,9 +492,10 @@ bool frmWizard::HiddenIconKey(QKeyEvent* event)
     default:
         break;
     }
-    // Access keys keep working; every other key and character is discarded,
-    // so the box stays empty.
-    return !(event->modifiers() & Qt::AltModifier);
+    // Every other key and character is discarded, so the box stays empty.
+    // Access keys and shortcuts are not lost by that: they are handled
+    // before a key press reaches the box.
+    return true;
 }
 
 bool frmWizard::ContextIdKey(QKeyEvent* event)
@@ -565,14 +571,13 @@ void frmWizard::SaveSettings()
         return;
     using namespace settings;
     const clsWizard& wizard = *goWizard;
-    // A stored choice that the user did not change keeps its stored text.
-    WriteChoice(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()));
-    WriteChoice(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()));
-    WriteChoice(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
+    WriteSetting(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()));
+    WriteSetting(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()));
+    WriteSetting(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
     if (IsNormalState(this))
         WritePosition();
     WriteSetting(kSectionSettings, kKeyHelpContextID, txtContextID->text());
-    WriteChoice(kSectionSettings, kKeySystemModal,
+    WriteSetting(kSectionSettings, kKeySystemModal,
                 chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     DeleteSection(kSectionTitles);
     DeleteSection(kSectionHelpFiles);

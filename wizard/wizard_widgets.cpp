@@ -1,5 +1,6 @@
 #include "wizard_widgets.h"
 
+#include "line_breaks.h"
 #include "syscolor.h"
 
 #include <QEvent>
@@ -130,21 +131,15 @@ PromptEdit::PromptEdit(QWidget* parent) : QPlainTextEdit(parent)
 
 QString PromptEdit::Text() const
 {
-    // The editor keeps LF (line and paragraph separators come back as LF);
-    // a pasted CR is a line break too.
-    QString text = toPlainText();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
+    // The raw text keeps every character as typed (toPlainText() would turn a
+    // no-break space into a space); the editor's paragraph and line
+    // separators, and a pasted CR, are line breaks.
+    return platform::ToCrLf(document()->toRawText());
 }
 
 void PromptEdit::SetText(const QString& text)
 {
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(plain);
+    setPlainText(platform::ToLf(text));
 }
 
 // ---------------------------------------------------------------- pictures

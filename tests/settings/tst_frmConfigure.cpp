@@ -210,9 +210,12 @@ void TestOptionsDialog::windowLayoutAndCaptions()
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowCloseButtonHint);
 
-    // Centred on the fake's 1024 x 768 screen: (15360 - 3975) / 2 = 5692,
-    // (11520 - 4335) / 2 = 3592 twips.
-    QCOMPARE(mDialog->pos(), platform::TwipsPoint(5692, 3592));
+    // Centred by its outer size on the fake's 1024 x 768 screen, whole twips:
+    // (15360 - outer width) / 2, (11520 - outer height) / 2.
+    const QSize outer = mDialog->frameGeometry().size();
+    QVERIFY(outer.width() > mDialog->width());   // the frame counts
+    QCOMPARE(mDialog->pos(), platform::TwipsPoint((15360 - platform::Twips(outer.width())) / 2,
+                                                  (11520 - platform::Twips(outer.height())) / 2));
 
     QCOMPARE(mDialog->font(), platform::DesignFont("MS Sans Serif", 8.25));
 

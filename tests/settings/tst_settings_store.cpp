@@ -3,6 +3,7 @@
 // recent-entry lists of the step-3 combo boxes.
 #include "fake_desktop.h"
 #include "settings_store.h"
+#include "window_place.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -57,7 +58,6 @@ private slots:
     void hasLeadingNumber();
     void readMaxItems_data();
     void readMaxItems();
-    void keptStoredTexts();
     void roundHalfEven_data();
     void roundHalfEven();
     void toInt16_data();
@@ -171,41 +171,6 @@ void TestSettingsStore::readMaxItems()
     QCOMPARE(int(ReadMaxItems()), expected);
 }
 
-void TestSettingsStore::keptStoredTexts()
-{
-    FakeDesktop fake;
-    platform::DesktopScope scope(fake);
-    auto& stored = fake.settings["Tolva Message Box Wizard"]["Settings"];
-    stored["Icon"] = "abc";       // read as 0
-    stored["Buttons"] = "3";      // as the wizard writes it
-    stored["System Modal"] = "5"; // shown unticked
-
-    ForgetKeptTexts();
-    KeepStoredText(kSectionSettings, kKeyIcon, "0");
-    KeepStoredText(kSectionSettings, kKeyButtons, "3");
-    KeepStoredText(kSectionSettings, kKeySystemModal, "0");
-    KeepStoredText(kSectionSettings, kKeyDefaultButton, "0");   // missing
-
-    // Unchanged values leave damaged texts alone; everything else is written.
-    QVERIFY(WriteChoice(kSectionSettings, kKeyIcon, "0"));
-    QVERIFY(WriteChoice(kSectionSettings, kKeyButtons, "3"));
-    QVERIFY(WriteChoice(kSectionSettings, kKeySystemModal, "1"));
-    QVERIFY(WriteChoice(kSectionSettings, kKeyDefaultButton, "0"));
-    QCOMPARE(stored.value("Icon"), QString("abc"));
-    QCOMPARE(stored.value("Buttons"), QString("3"));
-    QCOMPARE(stored.value("System Modal"), QString("1"));
-    QCOMPARE(stored.value("Default Button"), QString("0"));
-
-    // Once written, a key is written from then on.
-    QVERIFY(WriteChoice(kSectionSettings, kKeySystemModal, "0"));
-    QCOMPARE(stored.value("System Modal"), QString("0"));
-
-    // A new load forgets what the last one kept.
-    ForgetKeptTexts();
-    QVERIFY(WriteChoice(kSectionSettings, kKeyIcon, "0"));
-    QCOMPARE(stored.value("Icon"), QString("0"));
-}
-
 void TestSettingsStore::roundHalfEven_data()
 {
     QTest::addColumn<double>("value");
@@ -278,7 +243,7 @@ void TestSettingsStore::centredPosition()
     QFETCH(QSize, screen);
     QFETCH(QSize, window);
     QFETCH(QPoint, expected);
-    QCOMPARE(CentredPosition(screen, window), expected);
+    QCOMPARE(platform::CentredTwips(screen, window), expected);
 }
 
 void TestSettingsStore::parseWindowPosition_data()

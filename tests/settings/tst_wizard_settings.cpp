@@ -304,7 +304,7 @@ void TestWizardSettings::damagedStoredValues_data()
 
     const StoredKeys none;
     // Choices: read by their leading number and shown as the nearest chooser
-    // state; their stored text is kept.
+    // state; the unload writes the values the wizard holds.
     QTest::newRow("icon not a number") << "Settings" << "Icon" << "abc" << none << "Icon" << 0 << "";
     QTest::newRow("icon empty") << "Settings" << "Icon" << "" << none << "Icon" << 0 << "";
     QTest::newRow("icon outside the five") << "Settings" << "Icon" << "7" << none << "Icon" << 7 << "";
@@ -377,8 +377,9 @@ void TestWizardSettings::damagedStoredValues()
     QVERIFY(run.window);   // Finish option 0 (or 7) leaves it open
     run.wizard().UnloadWindow();
 
-    // Nothing the user did not change is rewritten.
-    QCOMPARE(run.stored(section, key), text);
+    // The unload writes the choices as the wizard holds them; the options
+    // are the options dialog's to write.
+    QCOMPARE(run.stored(section, key), section == "Settings" ? QString::number(value) : text);
     for (auto it = alongside.cbegin(); it != alongside.cend(); ++it)
         QCOMPARE(run.stored("Settings", it.key()), it.value());
 
@@ -407,7 +408,7 @@ void TestWizardSettings::damagedChoiceChangedByTheUserIsWritten_data()
     QTest::addColumn<QString>("written");
 
     QTest::newRow("icon picked") << "Icon" << "abc" << "icon 16" << "16";
-    QTest::newRow("icon picked where it was read") << "Icon" << "abc" << "no icon" << "abc";
+    QTest::newRow("icon picked where it was read") << "Icon" << "abc" << "no icon" << "0";
     QTest::newRow("buttons picked") << "Buttons" << "9" << "Yes No" << "4";
     QTest::newRow("system modal ticked") << "System Modal" << "5" << "tick" << "1";
 }

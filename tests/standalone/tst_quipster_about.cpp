@@ -151,8 +151,11 @@ void tst_QuipsterAbout::texts()
 
     QCOMPARE(box.size(), QSize(340, 256));
     QCOMPARE(box.minimumSize(), box.maximumSize());
-    // Centred on a 19200 x 14400 twips screen: 9600 - 2550 and 7200 - 1920 twips.
-    QCOMPARE(box.pos(), QPoint(470, 352));
+    // Centred by its outer size on a 19200 x 14400 twips screen.
+    const QSize outer = box.frameGeometry().size();
+    QVERIFY(outer.width() > box.width());   // the frame counts
+    QCOMPARE(box.pos(), QPoint(int(std::lround((9600 - outer.width() * 7.5) / 15)),
+                               int(std::lround((7200 - outer.height() * 7.5) / 15))));
     QCOMPARE(box.palette().color(QPalette::Window), QColor(192, 192, 192));
     QVERIFY(box.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isDefault());
 }

@@ -142,8 +142,11 @@ void tst_QuipsterMain::startState()
     QVERIFY(mWindow->width() >= 328);
     QCOMPARE(mWindow->minimumSize(), mWindow->maximumSize());
     QVERIFY(!(mWindow->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    // Centred on a 19200 x 14400 twips screen: 7200 - 2047.5 twips from the top.
-    QCOMPARE(mWindow->pos(), QPoint(int(std::lround((9600 - mWindow->width() * 7.5) / 15)), 344));
+    // Centred by its outer size on a 19200 x 14400 twips screen, in floating point.
+    const QSize outer = mWindow->frameGeometry().size();
+    QVERIFY(outer.height() > mWindow->height());   // the frame counts
+    QCOMPARE(mWindow->pos(), QPoint(int(std::lround((9600 - outer.width() * 7.5) / 15)),
+                                    int(std::lround((7200 - outer.height() * 7.5) / 15))));
     QVERIFY(!mWindow->windowIcon().isNull());
 
     QVERIFY(!Control("chkIcon")->isChecked());
