@@ -502,10 +502,11 @@ void TestOptionsDialog::enterPressesOK()
 
 void TestOptionsDialog::leavingWithoutOKChangesNothing_data()
 {
-    QTest::addColumn<int>("how");   // 0 Cancel, 1 Escape, 2 close box
+    QTest::addColumn<int>("how");   // 0 Cancel, 1 Escape, 2 close box, 3 Enter on Cancel
     QTest::newRow("Cancel") << 0;
     QTest::newRow("Escape") << 1;
     QTest::newRow("close box") << 2;
+    QTest::newRow("Enter on the focused Cancel") << 3;
 }
 
 void TestOptionsDialog::leavingWithoutOKChangesNothing()
@@ -520,7 +521,15 @@ void TestOptionsDialog::leavingWithoutOKChangesNothing()
     switch (how) {
     case 0: QTest::mouseClick(Child<QPushButton>("cmdCancel"), Qt::LeftButton); break;
     case 1: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
-    default: QVERIFY(mDialog->close()); break;
+    case 2: QVERIFY(mDialog->close()); break;
+    default:
+        // Back from the first control over OK to Cancel, as the user tabs.
+        Child<QCheckBox>("chkSaveWindowPos")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Child<QPushButton>("cmdCancel"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
     }
     QCOMPARE(mDialog->result(), int(QDialog::Rejected));
     QVERIFY(!mDialog->isVisible());

@@ -58,6 +58,9 @@ private slots:
     void handOver_data();
     void handOver();
     void enterInPromptGivesLineBreakInCode();
+    void promptKeepsWhatIsTyped_data();
+    void promptKeepsWhatIsTyped();
+    void layoutAndCaptions();
     void unload_data();
     void unload();
     void unloadWhileMinimizedKeepsStoredPosition();
@@ -342,6 +345,82 @@ void TestWizardWindow::enterInPromptGivesLineBreakInCode()
              qPrintable(run.fake.clipboard));
 }
 
+void TestWizardWindow::promptKeepsWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");   // pressed between the two texts, 0 for none
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("prompt");   // as the code writes it
+
+    QTest::newRow("no-break space") << QStringLiteral("a\u00a0b") << 0 << 0 << QString()
+                                    << QStringLiteral("\"a\u00a0b\"");
+    QTest::newRow("no-break spaces at the ends")
+        << QStringLiteral("\u00a0a\u00a0") << 0 << 0 << QString() << QStringLiteral("\"\u00a0a\u00a0\"");
+    QTest::newRow("Shift+Enter") << QStringLiteral("one") << int(Qt::Key_Return) << int(Qt::ShiftModifier)
+                                 << QStringLiteral("two") << QStringLiteral("\"one\" & vbCrLf & \"two\"");
+}
+
+void TestWizardWindow::promptKeepsWhatIsTyped()
+{
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+    QFETCH(QString, prompt);
+    WizardRun run([](platform::FakeDesktop& fake) {
+        WizardRun::store(fake, settings::kSectionOptions, settings::kKeyUseVariables, QStringLiteral("0"));
+    });
+    Type(before);
+    if (key)
+        Key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    Type(after);
+    QTest::mouseClick(run.child<QPushButton>("cmdFinish"), Qt::LeftButton);
+    QVERIFY2(run.fake.clipboard.contains(QStringLiteral("MsgBox ") + prompt), qPrintable(run.fake.clipboard));
+}
+
+void TestWizardWindow::layoutAndCaptions()
+{
+    WizardRun run;
+    QVERIFY(run.window);
+    QStringList captions;
+    for (int i = 1; i <= 3; ++i) {
+        QWidget* page = run.child<QWidget>(QStringLiteral("frmStep_%1").arg(i));
+        // Every control stands inside its page; the icon strip's key catcher
+        // alone lies beyond it on purpose.
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->objectName() == QLatin1String("txtHiddenIcon"))
+                continue;
+            QVERIFY2(page->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        }
+    }
+    // No caption is cut off.
+    const auto labels = run.window->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        captions << label->text();
+        if (label->wordWrap())
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+        else
+            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
+    const auto buttons = run.window->findChildren<QAbstractButton*>();
+    for (const QAbstractButton* button : buttons) {
+        captions << button->text();
+        // A push button's size hint has a minimum width beyond its caption.
+        const int needed = qobject_cast<const QPushButton*>(button)
+            ? button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&')) + 8
+            : button->sizeHint().width();
+        QVERIFY2(needed <= button->width(), qPrintable(button->text()));
+    }
+    for (const char* caption : {"&Prompt:", "&Icon:", "No Icon", "Click a button to select the button group and default.",
+                                "&Title:", "&Help file:", "Context ID:", "System modal", "Step 1 of 3", "< &Back",
+                                "&Next >", "&Finish", "&Close", "Pre&view", "OK", "Cancel", "Yes", "No", "Retry",
+                                "Abort", "Ignore"})
+        QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
+}
+
 void TestWizardWindow::unload_data()
 {
     QTest::addColumn<QString>("how");
@@ -475,6 +554,15 @@ void TestWizardWindow::accessKeys()
     QCOMPARE(FocusName(), QStringLiteral("txtHiddenIcon"));
     QCOMPARE(highlight->BackColor(), platform::k3DDarkShadow);
     QCOMPARE(run.wizard().Icon(), 64);
+    // The key catcher takes no character, whatever the modifiers.
+    auto* hidden = run.child<QLineEdit>("txtHiddenIcon");
+    for (const Qt::KeyboardModifiers modifiers : std::initializer_list<Qt::KeyboardModifiers>{
+             Qt::NoModifier, Qt::ShiftModifier, Qt::AltModifier,
+                                                   Qt::AltModifier | Qt::ShiftModifier})
+        for (const Qt::Key key : {Qt::Key_Q, Qt::Key_Z, Qt::Key_5, Qt::Key_Space})
+            Key(key, modifiers);
+    QVERIFY2(hidden->text().isEmpty(), qPrintable(hidden->text()));
+    QCOMPARE(FocusName(), QStringLiteral("txtHiddenIcon"));
     Key(Qt::Key_P, Qt::AltModifier);
     QCOMPARE(FocusName(), QStringLiteral("txtPrompt"));
     QCOMPARE(highlight->BackColor(), platform::kSysActiveTitleBar);
