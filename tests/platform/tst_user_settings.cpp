@@ -29,6 +29,8 @@ private slots:
     void deleteSection();
     void readOnlyFolder();
     void readOnlyFile();
+    void fileWithUnparsableLine_data();
+    void fileWithUnparsableLine();
 
 private:
     std::unique_ptr<QTemporaryDir> mHome;
@@ -128,6 +130,33 @@ void TestUserSettings::readOnlyFile()
     QVERIFY(!mDesktop.SaveSetting(kApp, "Settings", "Top", "20"));
     QVERIFY(!mDesktop.DeleteSetting(kApp, "Settings"));
     QCOMPARE(mDesktop.GetSetting(kApp, "Settings", "Top"), QStringLiteral("10"));
+}
+
+void TestUserSettings::fileWithUnparsableLine_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("writable") << true;
+    QTest::newRow("read-only") << false;
+}
+
+// A line that QSettings cannot parse (edited by hand, say) must not make a
+// write that went through look failed, nor a failed one look good.
+void TestUserSettings::fileWithUnparsableLine()
+{
+    QFETCH(bool, writable);
+    const QString file = mHome->filePath(kApp + QStringLiteral(".ini"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("[Settings]\nIcon=16\na line without an equals sign\n[Titles]\n0=Old\n");
+    out.close();
+    if (!writable)
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+
+    QCOMPARE(mDesktop.SaveSetting(kApp, "Settings", "Buttons", "3"), writable);
+    QCOMPARE(mDesktop.DeleteSetting(kApp, "Titles"), writable);
+    QCOMPARE(mDesktop.GetSetting(kApp, "Settings", "Buttons", "none"), QString(writable ? "3" : "none"));
+    QCOMPARE(mDesktop.GetSetting(kApp, "Titles", "0", "none"), QString(writable ? "none" : "Old"));
+    QCOMPARE(mDesktop.GetSetting(kApp, "Settings", "Icon"), QStringLiteral("16"));
 }
 
 QTEST_GUILESS_MAIN(TestUserSettings)
