@@ -40,8 +40,8 @@ class FramedPlacement : public QObject {
 public:
     static inline const QString kName = QStringLiteral("FramedPlacement");
 
-    FramedPlacement(QWidget& window, Placement placement, QSize outer, QPoint at)
-        : QObject(&window), mWindow(&window), mPlacement(std::move(placement)), mOuter(outer), mAt(at)
+    FramedPlacement(QWidget& window, Placement placement, QSize outer)
+        : QObject(&window), mWindow(&window), mPlacement(std::move(placement)), mOuter(outer)
     {
         setObjectName(kName);
         window.installEventFilter(this);
@@ -88,18 +88,19 @@ private:
         const QSize outer = OuterSize(*mWindow);
         if (outer == mOuter)
             return;
+        // The frame arrives right after the window is mapped, before the user
+        // can have moved it. Depending on how the window manager honoured the
+        // first position, framing moves the client or the frame; either way
+        // the window is placed anew.
         mDone = true;
         mPoll.stop();
-        // Moved by the user (or by the program) meanwhile: that place stands.
-        if (mWindow->pos() == mAt)
-            mWindow->move(mPlacement(ToTwips(outer)));
+        mWindow->move(mPlacement(ToTwips(outer)));
         deleteLater();
     }
 
     QPointer<QWidget> mWindow;
     Placement mPlacement;
     QSize mOuter;
-    QPoint mAt;
     QTimer mPoll;
     bool mDone = false;
 };
@@ -121,9 +122,8 @@ void PlaceWindow(QWidget& window, const Placement& placement)
     for (QObject* waiting : window.findChildren<QObject*>(FramedPlacement::kName, Qt::FindDirectChildrenOnly))
         delete waiting;
     const QSize outer = OuterSize(window);
-    const QPoint at = placement(ToTwips(outer));
-    window.move(at);
-    new FramedPlacement(window, placement, outer, window.pos());
+    window.move(placement(ToTwips(outer)));
+    new FramedPlacement(window, placement, outer);
 }
 
 QPoint CentredTwips(QSize screenTwips, QSize windowTwips)

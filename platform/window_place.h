@@ -22,8 +22,7 @@ using Placement = std::function<QPoint(QSize outerTwips)>;
 // Moves `window` to `placement` of its outer size now. A window manager frames
 // a window only once it is shown, so the outer size known before showing is
 // the client size; when the frame turns out to change the outer size, the
-// window is placed once more by the real outer size, unless it has been moved
-// away from where it was placed in the meantime.
+// window is placed once more by the real outer size.
 void PlaceWindow(QWidget& window, const Placement& placement);
 
 // The centre of the screen for a window of outer size `windowTwips`:
