@@ -50,6 +50,7 @@ QString FakeDesktop::GetSetting(const QString& app, const QString& section, cons
 bool FakeDesktop::SaveSetting(const QString& app, const QString& section, const QString& key,
                               const QString& value)
 {
+    settingsLog << section + u'/' + key + u'=' + value;
     if (failSettingsWrites)
         return false;
     settings[app][section][key] = value;
@@ -58,6 +59,7 @@ bool FakeDesktop::SaveSetting(const QString& app, const QString& section, const 
 
 bool FakeDesktop::DeleteSetting(const QString& app, const QString& section)
 {
+    settingsLog << u'-' + section;
     if (failSettingsWrites)
         return false;
     const auto appIt = settings.find(app);

@@ -36,6 +36,9 @@ public:
     int doEventsCalls = 0;
     // section -> key -> value, per application; keys kept as given
     QMap<QString, QMap<QString, QMap<QString, QString>>> settings;
+    // Every settings write ("section/key=value") and section deletion
+    // ("-section"), in order, also those that failed.
+    QStringList settingsLog;
 
     // --- what the test arranges
     QVector<int> replies;          // answers to the next message boxes (front first); default vbOK

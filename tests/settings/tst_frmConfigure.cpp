@@ -41,18 +41,6 @@ void SetWizardOptions(const Options& o)
     goWizard->SetMaxItems(o.maxItems);
 }
 
-// Records the order of the writes as well.
-class RecordingDesktop : public platform::FakeDesktop {
-public:
-    QStringList writes;   // "section/key=value"
-    bool SaveSetting(const QString& app, const QString& section, const QString& key,
-                     const QString& value) override
-    {
-        writes << section + u'/' + key + u'=' + value;
-        return FakeDesktop::SaveSetting(app, section, key, value);
-    }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Options)
@@ -94,19 +82,19 @@ private:
     }
     void ClickArrow(bool upper);
 
-    std::unique_ptr<RecordingDesktop> mFake;
+    std::unique_ptr<platform::FakeDesktop> mFake;
     std::unique_ptr<platform::DesktopScope> mScope;
     QPointer<frmConfigure> mDialog;
 };
 
 void TestOptionsDialog::init()
 {
-    mFake = std::make_unique<RecordingDesktop>();
+    mFake = std::make_unique<platform::FakeDesktop>();
     mScope = std::make_unique<platform::DesktopScope>(*mFake);
     settings::ResetStoreFailureNotice();
     clsWizard::Create();
     goWizard->SetFormLoaded(true);
-    mFake->writes.clear();
+    mFake->settingsLog.clear();
 }
 
 void TestOptionsDialog::cleanup()
@@ -196,7 +184,7 @@ void TestOptionsDialog::openingShowsTheWizardsOptions()
 
     // Opening alone changes neither the wizard nor the store.
     QCOMPARE(WizardOptions(), options);
-    QVERIFY(mFake->writes.isEmpty());
+    QVERIFY(mFake->settingsLog.isEmpty());
 }
 
 void TestOptionsDialog::windowLayoutAndCaptions()
@@ -439,7 +427,7 @@ void TestOptionsDialog::deletingTheWholeCount()
     QCOMPARE(Child<QScrollBar>("vscMaxItems")->value(), 0);
     QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
     QCOMPARE(int(goWizard->MaxItems()), 0);
-    QCOMPARE(mFake->writes.last(), QString("Options/Max Items=0"));
+    QCOMPARE(mFake->settingsLog.last(), QString("Options/Max Items=0"));
 }
 
 void TestOptionsDialog::useVariablesEnablesDeclareVariables()
@@ -458,8 +446,8 @@ void TestOptionsDialog::useVariablesEnablesDeclareVariables()
     QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
     QCOMPARE(int(goWizard->UseVariables()), 0);
     QCOMPARE(int(goWizard->DeclareVariables()), 1);
-    QVERIFY(mFake->writes.contains("Options/Use Variables=0"));
-    QVERIFY(mFake->writes.contains("Options/Declare Variables=1"));
+    QVERIFY(mFake->settingsLog.contains("Options/Use Variables=0"));
+    QVERIFY(mFake->settingsLog.contains("Options/Declare Variables=1"));
 }
 
 void TestOptionsDialog::okSetsThePropertiesAndWritesInOrder()
@@ -475,7 +463,7 @@ void TestOptionsDialog::okSetsThePropertiesAndWritesInOrder()
     QCOMPARE(mDialog->result(), int(QDialog::Accepted));
     QVERIFY(!mDialog->isVisible());
     QCOMPARE(WizardOptions(), (Options{0, 1, 1, 0, 2, 10}));
-    QCOMPARE(mFake->writes,
+    QCOMPARE(mFake->settingsLog,
              (QStringList{"Options/Save Window Position=0", "Options/Use Settings=1",
                           "Options/Use Variables=1", "Options/Declare Variables=0",
                           "Options/Finish Option=2", "Options/Max Items=10"}));
@@ -534,7 +522,7 @@ void TestOptionsDialog::leavingWithoutOKChangesNothing()
     QCOMPARE(mDialog->result(), int(QDialog::Rejected));
     QVERIFY(!mDialog->isVisible());
     QCOMPARE(WizardOptions(), before);
-    QVERIFY(mFake->writes.isEmpty());
+    QVERIFY(mFake->settingsLog.isEmpty());
 
     delete mDialog;
     Open();
@@ -551,7 +539,7 @@ void TestOptionsDialog::okWithAFailingStoreTellsOnceAndCloses()
     QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
     QCOMPARE(mDialog->result(), int(QDialog::Accepted));
     QCOMPARE(int(goWizard->UseSettings()), 1);   // in effect for this run
-    QCOMPARE(mFake->writes.size(), 6);            // every key was tried
+    QCOMPARE(mFake->settingsLog.size(), 6);            // every key was tried
     QCOMPARE(mFake->msgBoxes.size(), 1);
     QVERIFY(mFake->msgBoxes.front().prompt.contains("could not be saved"));
 }

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -223,6 +224,10 @@ private slots:
     void positionRules_data();
     void positionRules();
     void positionWrittenAtEveryFinish();
+    void finishThatClosesWritesInOrder();
+    void showOnALoadedWindow_data();
+    void showOnALoadedWindow();
+    void optionsFromTheMenuCountAtTheNextFinish();
     void listUpdates_data();
     void listUpdates();
     void roundTripThroughARealFile();
@@ -520,6 +525,126 @@ void TestWizardSettings::positionWrittenAtEveryFinish()
                  QStringLiteral("%1,%2").arg(place.x() * 15).arg(place.y() * 15));
         QVERIFY(run.window->isVisible());
     }
+}
+
+// Finish with option 1: the position at Finish, then the whole unload in its
+// order, the position once more among it.
+void TestWizardSettings::finishThatClosesWritesInOrder()
+{
+    WizardRun run([](platform::FakeDesktop& fake) { Store(fake, "Titles", "0", "Old"); });
+    run.window->move(40, 30);
+    QTRY_COMPARE(run.window->pos(), QPoint(40, 30));
+    GoToStep3(run);
+    EnterAndLeave(run.child<QComboBox>("cboTitle"), QStringLiteral("New"));
+    EnterAndLeave(run.child<QComboBox>("cboHelpfile"), QStringLiteral("app.hlp"));
+    QTest::keyClicks(run.child<QLineEdit>("txtContextID"), QStringLiteral("12"));
+    run.fake.settingsLog.clear();
+    Click(run.window->cmdFinish);
+    QVERIFY(!run.wizard().Window());
+    QCOMPARE(run.fake.settingsLog, (QStringList{
+        "Settings/Window Position=600,450",
+        "Settings/Icon=64", "Settings/Buttons=0", "Settings/Default Button=0",
+        "Settings/Window Position=600,450", "Settings/Help Context ID=12", "Settings/System Modal=0",
+        "-Titles", "-Help Files", "Titles/0=New", "Titles/1=Old", "Help Files/0=app.hlp"}));
+}
+
+void TestWizardSettings::showOnALoadedWindow_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("finish");   // Finish first, which minimizes the window
+    QTest::newRow("open at step 1") << 1 << false;
+    QTest::newRow("open at step 3") << 3 << false;
+    QTest::newRow("minimized by Finish at step 2") << 2 << true;
+    QTest::newRow("minimized by Finish at step 3") << 3 << true;
+}
+
+// A later menu pick while the window is loaded brings it back as it is: no
+// second load of the settings, nothing reset, no list entry twice.
+void TestWizardSettings::showOnALoadedWindow()
+{
+    QFETCH(int, step);
+    QFETCH(bool, finish);
+    WizardRun run([](platform::FakeDesktop& fake) {
+        Store(fake, "Options", "Finish Option", "2");
+        Store(fake, "Titles", "0", "Old");
+    });
+    QTest::keyClicks(run.window->txtPrompt, QStringLiteral("Go?"));
+    Click(run.window->imgIcon[3]);
+    for (int i = 1; i < step; ++i)
+        Click(run.window->cmdNext);
+    auto* titles = run.child<QComboBox>("cboTitle");
+    if (step == 3)
+        EnterAndLeave(titles, QStringLiteral("New"));
+    if (finish) {
+        Click(run.window->cmdFinish);
+        QVERIFY(run.window->isMinimized());
+    }
+    const int stepBefore = run.wizard().Step();
+    const QString promptBefore = run.window->txtPrompt->Text();
+    QStringList listBefore;
+    for (int i = 0; i < titles->count(); ++i)
+        listBefore << titles->itemText(i);
+
+    // Changed behind the wizard's back: a second load would show it.
+    Store(run.fake, "Settings", "Icon", "48");
+    Store(run.fake, "Titles", "1", "Other");
+    run.fake.settingsLog.clear();
+    const QPointer<frmWizard> before = run.window;
+    run.wizard().Show();
+
+    QCOMPARE(run.wizard().Window(), before.data());
+    QTRY_VERIFY(!run.window->isMinimized());
+    QVERIFY(run.window->isVisible());
+    QCOMPARE(run.wizard().Step(), stepBefore);
+    QCOMPARE(run.window->txtPrompt->Text(), promptBefore);
+    QCOMPARE(run.wizard().Icon(), 16);
+    QStringList listAfter;
+    for (int i = 0; i < titles->count(); ++i)
+        listAfter << titles->itemText(i);
+    QCOMPARE(listAfter, listBefore);
+    QVERIFY(run.fake.settingsLog.isEmpty());
+}
+
+// File > Options... from the menu with the keyboard: the options take effect
+// at the next Finish and are stored.
+void TestWizardSettings::optionsFromTheMenuCountAtTheNextFinish()
+{
+    WizardRun run([](platform::FakeDesktop& fake) { Store(fake, "Options", "Finish Option", "0"); });
+    // Alt+F opens the File menu while Finish, which shares the key, is disabled.
+    QTest::keyClick(run.window, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    bool seen = false;
+    // Runs inside the dialog's own event loop.
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<frmConfigure*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        seen = true;
+        // Whatever fails below, the dialog's loop ends.
+        const auto closeAnyway = qScopeGuard([dialog] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        // The offscreen platform does not move the activation by itself.
+        QApplication::setActiveWindow(dialog);
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        // "Use variables" off, then Enter presses OK.
+        QTest::keyClick(dialog, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!dialog->findChild<QCheckBox*>("chkUseVariables")->isChecked());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_O);
+    QVERIFY(seen);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(run.wizard().UseVariables(), 0);
+    QCOMPARE(run.stored("Options", "Use Variables"), QStringLiteral("0"));
+
+    Reactivate(run);
+    QTest::keyClicks(run.window->txtPrompt, QStringLiteral("Save?"));
+    Click(run.window->cmdFinish);
+    // No variables: the prompt stands in the call itself.
+    QVERIFY2(run.fake.clipboard.contains(QStringLiteral("\tMsgBox \"Save?\", vbInformation\r\n")),
+             qPrintable(run.fake.clipboard));
+    QVERIFY(!run.fake.clipboard.contains(QStringLiteral("sPrompt")));
 }
 
 void TestWizardSettings::listUpdates_data()
