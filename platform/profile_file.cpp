@@ -210,18 +210,23 @@ bool WritePrivateProfileString(const QString& section, const QString& key,
     const QByteArray valueBytes = value.toUtf8();
     const QByteArray keyLine = keyName.toUtf8() + '=' + valueBytes;
 
+    // The line end that a last line without one gets before a new line. A lone
+    // CR at its end is part of that line's text; a bare LF after it would turn
+    // it into a CR LF pair and change what the line reads.
+    const QByteArray lastLineEnd = data.endsWith('\r') ? QByteArray("\r\n") : ending;
+
     if (place.keyLine >= 0) {
         const Line& line = lines.at(place.keyLine);
         data.replace(line.valueStart, line.contentEnd - line.valueStart, valueBytes);
     } else if (place.sectionEnd >= 0) {
         const Line& line = lines.at(place.sectionEnd);
         if (line.end == line.contentEnd)   // the file's last line, without a break
-            data.insert(line.end, ending + keyLine);
+            data.insert(line.end, lastLineEnd + keyLine);
         else
             data.insert(line.end, keyLine + ending);
     } else {
         if (!data.isEmpty() && !data.endsWith('\n'))
-            data.append(ending);
+            data.append(lastLineEnd);
         data.append('[' + sectionName.toUtf8() + ']' + ending + keyLine + ending);
     }
 

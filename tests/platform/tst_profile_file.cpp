@@ -51,6 +51,8 @@ private slots:
     void copiedCount();
     void write_data();
     void write();
+    void othersReadTheSame_data();
+    void othersReadTheSame();
     void refusesToBreakTheFile_data();
     void refusesToBreakTheFile();
     void unwritable();
@@ -166,6 +168,12 @@ void TestProfileFile::write_data()
     QTest::newRow("byte order mark")
         << QByteArray("\xEF\xBB\xBF[A]\r\nä=1\r\n") << "A" << "ä" << "ö"
         << QByteArray("\xEF\xBB\xBF[A]\r\nä=ö\r\n");
+    QTest::newRow("new key after a last line that ends in a lone CR")
+        << QByteArray("[A]\na=1\r") << "A" << "b" << "2"
+        << QByteArray("[A]\na=1\r\r\nb=2");
+    QTest::newRow("new section after a last line that ends in a lone CR")
+        << QByteArray("[A]\na=1\r") << "B" << "b" << "2"
+        << QByteArray("[A]\na=1\r\r\n[B]\nb=2\n");
     QTest::newRow("first of two keys of that name")
         << QByteArray("[A]\nk=1\nk=2\n") << "A" << "K" << "9"
         << QByteArray("[A]\nk=9\nk=2\n");
@@ -186,6 +194,92 @@ void TestProfileFile::write()
     QString buffer;
     GetPrivateProfileString(section, key, QStringLiteral("default"), buffer, 255, path);
     QCOMPARE(buffer, value);
+}
+
+void TestProfileFile::othersReadTheSame_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("keys");     // every key of the file, "section/key"
+    QTest::addColumn<QString>("section");      // what the write sets
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("replaces");
+
+    struct Sample {
+        const char* name;
+        QByteArray bytes;
+        QStringList keys;
+    };
+    const Sample samples[] = {
+        {"lone CR at the end", "[s]\nk=a\r", {"s/k"}},
+        {"lone CR at the end, CR LF", "[s]\r\nj=1\r\nk=a\r", {"s/j", "s/k"}},
+        {"lone CR after another section", "[s]\nk=a\n[u]\nk=c\r", {"s/k", "u/k"}},
+        {"lone CR after a section header", "[u]\nk=c\n[s]\r", {"u/k"}},
+        {"LF", "; c\n[s]\nk=a\nj= b \n\n[u]\nk=c\n", {"s/k", "s/j", "u/k"}},
+        {"CR LF", "[s]\r\nk=a\r\nj=\"b\"\r\n\r\n[u]\r\nk=c\r\n", {"s/k", "s/j", "u/k"}},
+        {"no final line break", "[u]\nk=c\n[s]\nk=a", {"u/k", "s/k"}},
+        {"no final line break, CR LF", "[s]\r\nk=a\r\n[u]\r\nk=c", {"s/k", "u/k"}},
+        {"empty file", "", {}},
+        {"byte order mark", "\xEF\xBB\xBF[s]\r\nk=a\r\n", {"s/k"}},
+        {"only a byte order mark", "\xEF\xBB\xBF", {}},
+    };
+    for (const Sample& sample : samples) {
+        if (sample.keys.contains(QStringLiteral("s/k")))
+            QTest::addRow("%s: existing key", sample.name)
+                << sample.bytes << sample.keys << "s" << "k" << true;
+        if (sample.bytes.contains("[s]"))
+            QTest::addRow("%s: new key", sample.name)
+                << sample.bytes << sample.keys << "s" << "added" << false;
+        QTest::addRow("%s: new section", sample.name)
+            << sample.bytes << sample.keys << "new" << "added" << false;
+    }
+}
+
+// A write changes the one line it is about (and gives the line before it a
+// line end when that line had none): every other key reads back as before.
+void TestProfileFile::othersReadTheSame()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, replaces);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    QVERIFY(WriteFile(path, before));
+    const auto read = [&path](const QString& entry) {
+        const QStringList parts = entry.split(QLatin1Char('/'));
+        QString buffer;
+        GetPrivateProfileString(parts.at(0), parts.at(1), QStringLiteral("<none>"), buffer, 255, path);
+        return buffer;
+    };
+    QStringList values;
+    for (const QString& entry : keys)
+        values << read(entry);
+
+    QVERIFY(WritePrivateProfileString(section, key, QStringLiteral("v"), path));
+
+    const QString written = section + QLatin1Char('/') + key;
+    QCOMPARE(read(written), QStringLiteral("v"));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys.at(i) != written)
+            QCOMPARE(read(keys.at(i)), values.at(i));
+    }
+
+    // The bytes that the write took away: none for a new line, part of the
+    // one line for a replaced value.
+    const QByteArray after = ReadFile(path);
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix
+           && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    const QByteArray removed = before.mid(prefix, before.size() - prefix - suffix);
+    if (replaces)
+        QVERIFY2(!removed.contains('\n'), removed.constData());
+    else
+        QCOMPARE(removed, QByteArray());
 }
 
 void TestProfileFile::refusesToBreakTheFile_data()
