@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QVector>
 
 namespace platform::profile {
@@ -48,7 +49,11 @@ QString Trimmed(const QByteArray& bytes)
         ++from;
     while (to > from && IsBlank(bytes.at(to - 1)))
         --to;
-    return QString::fromUtf8(bytes.mid(from, to - from));
+    // QString::fromUtf8 would drop a U+FEFF at the start of a name or value;
+    // only the one at the very start of the file is a byte order mark, and
+    // SplitLines has skipped that already.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(bytes).sliced(from, to - from));
 }
 
 QVector<Line> SplitLines(const QByteArray& data)
@@ -188,6 +193,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key,
     const QString keyName = key.trimmed();
     if (filePath.isEmpty() || sectionName.isEmpty() || keyName.isEmpty()
         || BreaksLine(section) || BreaksLine(key) || BreaksLine(value)
+        || !section.isValidUtf16() || !key.isValidUtf16() || !value.isValidUtf16()
         || sectionName.contains(QLatin1Char(']')) || keyName.contains(QLatin1Char('='))
         || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
         return false;

@@ -174,6 +174,14 @@ void TestProfileFile::write_data()
     QTest::newRow("new section after a last line that ends in a lone CR")
         << QByteArray("[A]\na=1\r") << "B" << "b" << "2"
         << QByteArray("[A]\na=1\r\r\n[B]\nb=2\n");
+    // Built with QChar: a UTF-8 literal would lose its leading U+FEFF.
+    const QString feff(QChar(0xFEFF));
+    QTest::newRow("names and value starting with U+FEFF")
+        << QByteArray() << feff + "S" << feff + "k" << feff + "v"
+        << QByteArray("[\xEF\xBB\xBFS]\n\xEF\xBB\xBFk=\xEF\xBB\xBFv\n");
+    QTest::newRow("U+FEFF makes another key")
+        << QByteArray("[A]\nk=1\n") << "A" << feff + "k" << "2"
+        << QByteArray("[A]\nk=1\n\xEF\xBB\xBFk=2\n");
     QTest::newRow("first of two keys of that name")
         << QByteArray("[A]\nk=1\nk=2\n") << "A" << "K" << "9"
         << QByteArray("[A]\nk=9\nk=2\n");
@@ -294,6 +302,11 @@ void TestProfileFile::refusesToBreakTheFile_data()
     QTest::newRow("empty key") << "A" << " " << "x";
     QTest::newRow("empty section") << "" << "a" << "x";
     QTest::newRow("key like a comment") << "A" << ";a" << "x";
+    // Text that UTF-8 cannot hold would not read back as written.
+    QTest::newRow("lone surrogate in section") << QStringLiteral("A") + QChar(0xD800) << "a" << "x";
+    QTest::newRow("lone surrogate in key") << "A" << QStringLiteral("a") + QChar(0xDC00) << "x";
+    QTest::newRow("lone surrogate in value") << "A" << "a" << QChar(0xD800) + QStringLiteral("x");
+    QTest::newRow("surrogates in the wrong order") << "A" << "a" << QString(QChar(0xDC00)) + QChar(0xD800);
 }
 
 void TestProfileFile::refusesToBreakTheFile()
