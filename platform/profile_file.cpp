@@ -1,12 +1,15 @@
 #include "profile_file.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QThread>
 #include <QVector>
 
 namespace platform::profile {
@@ -153,6 +156,28 @@ bool ReadAll(const QString& path, QByteArray& data)
     return file.error() == QFileDevice::NoError;
 }
 
+// Writers hold the lock for the few milliseconds of one write. A lock file
+// this old was left by a writer that hangs or runs on another machine (one
+// left by a process of this machine that has ended is cleared at once).
+constexpr int kStaleLockMs = 10000;
+// How long a write waits for other writers before it gives up.
+constexpr int kLockWaitMs = 3000;
+// QLockFile's own wait starts at 100 ms and doubles; a write is over much
+// sooner, so poll in short steps instead.
+constexpr int kLockPollMs = 5;
+
+bool Lock(QLockFile& lock)
+{
+    lock.setStaleLockTime(kStaleLockMs);
+    QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(kLockPollMs);
+    }
+    return true;
+}
+
 bool BreaksLine(const QString& text)
 {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -196,6 +221,13 @@ bool WritePrivateProfileString(const QString& section, const QString& key,
         || !section.isValidUtf16() || !key.isValidUtf16() || !value.isValidUtf16()
         || sectionName.contains(QLatin1Char(']')) || keyName.contains(QLatin1Char('='))
         || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
+        return false;
+
+    // Other writers (other processes too) wait until this one has read,
+    // changed and replaced the file, so that no write undoes another. Readers
+    // need no lock: QSaveFile replaces the file in one step.
+    QLockFile lock(filePath + QStringLiteral(".lock"));
+    if (!Lock(lock))
         return false;
 
     const QFileInfo info(filePath);

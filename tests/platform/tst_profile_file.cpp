@@ -5,8 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace platform::profile;
 
@@ -38,6 +44,33 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// concurrentWriters starts this program twice more as writers.
+constexpr char kWriterOption[] = "--profile-writer";
+constexpr int kWrites = 200;    // per writer
+constexpr int kKeys = 50;       // per writer: every key is written more than once
+
+QString WriterKey(const QString& prefix, int write)
+{
+    return prefix + QString::number(write % kKeys);
+}
+
+// Waits for a line on standard input, so that both writers start together,
+// then writes kWrites values into the shared section. Fails when a write does.
+int RunWriter(const QString& path, const QString& prefix)
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 2;
+    in.readLine();
+    for (int i = 0; i < kWrites; ++i) {
+        if (!WritePrivateProfileString(QStringLiteral("Shared"), WriterKey(prefix, i), QString::number(i), path)) {
+            fprintf(stderr, "write %d of %s failed\n", i, qPrintable(prefix));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestProfileFile : public QObject {
@@ -56,6 +89,8 @@ private slots:
     void refusesToBreakTheFile_data();
     void refusesToBreakTheFile();
     void unwritable();
+    void concurrentWriters();
+    void lockFile();
     void bareNames();
 };
 
@@ -346,6 +381,72 @@ void TestProfileFile::unwritable()
     QCOMPARE(GetPrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "", buffer, 10, existing), 1);
 }
 
+// Two processes writing to one file at once: no write may undo another.
+void TestProfileFile::concurrentWriters()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    QVERIFY(WriteFile(path, "[Add-Ins32]\nTolvaMsgBox.clsConnector=0\n"));
+    const QStringList prefixes{QStringLiteral("a"), QStringLiteral("b")};
+    // Ended (killed, if need be) before the folder goes.
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString& prefix : prefixes) {
+        auto& writer = writers.emplace_back(std::make_unique<QProcess>());
+        writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWriterOption), path, prefix});
+        QVERIFY(writer->waitForStarted());
+    }
+    for (const auto& writer : writers) {
+        writer->write("go\n");
+        QVERIFY(writer->waitForBytesWritten());
+    }
+    for (const auto& writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer->exitCode(), 0);
+    }
+
+    for (const QString& prefix : prefixes) {
+        for (int i = kWrites - kKeys; i < kWrites; ++i) {
+            QString buffer;
+            GetPrivateProfileString("Shared", WriterKey(prefix, i), "<missing>", buffer, 255, path);
+            QCOMPARE(buffer, QString::number(i));
+        }
+    }
+    QString buffer;
+    GetPrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "<missing>", buffer, 255, path);
+    QCOMPARE(buffer, QStringLiteral("0"));
+    QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+}
+
+void TestProfileFile::lockFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    const QString lockPath = path + QStringLiteral(".lock");
+    QVERIFY(WriteFile(path, kVbIni));
+
+    // Another writer holds the lock for longer than a write waits.
+    {
+        QLockFile other(lockPath);
+        QVERIFY(other.tryLock());
+        QVERIFY(!WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", path));
+        QCOMPARE(ReadFile(path), kVbIni);
+        QVERIFY(QFile::exists(lockPath));
+    }
+
+    // A lock left behind by a writer that ended without removing it.
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(ended.waitForFinished());
+    const QByteArray pid = ended.readAllStandardOutput().trimmed();
+    QVERIFY(pid.toLongLong() > 0);
+    QVERIFY(WriteFile(lockPath, pid + "\n\n\n"));
+    QVERIFY(WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", path));
+    QCOMPARE(ReadFile(path), QByteArray(kVbIni).replace("clsConnector=0", "clsConnector=1"));
+    QVERIFY(!QFile::exists(lockPath));
+}
+
 void TestProfileFile::bareNames()
 {
     QTemporaryDir dir;
@@ -357,5 +458,14 @@ void TestProfileFile::bareNames()
     QCOMPARE(ResolvePath(QStringLiteral("sub/VB.INI")), QStringLiteral("sub/VB.INI"));
 }
 
-QTEST_GUILESS_MAIN(TestProfileFile)
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], kWriterOption) == 0)
+        return RunWriter(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestProfileFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_profile_file.moc"
