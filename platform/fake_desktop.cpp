@@ -94,8 +94,7 @@ void FakeDesktop::AppActivate(const QString& caption)
 
 void FakeDesktop::SendKeys(const QString& keys, bool wait)
 {
-    Q_UNUSED(wait);
-    sentKeys.append(keys);
+    sentKeys.append(SendKeysCall{keys, wait});
     (void)ParseSendKeys(keys);   // unknown notation fails here as it does on the desktop
     if (failSendKeys)
         throw Error(QStringLiteral("Cannot send keystrokes: no window of this program is active."));
@@ -127,6 +126,13 @@ AppInfo FakeDesktop::Application()
 quint64 FakeDesktop::TotalPhysicalMemory()
 {
     return physicalMemory;
+}
+
+QDebug operator<<(QDebug debug, const FakeDesktop::SendKeysCall& call)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << '{' << call.keys << ", " << (call.wait ? "wait" : "no wait") << '}';
+    return debug;
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include "desktop.h"
 
+#include <QDebug>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,12 @@ public:
         QString helpFile;
         qint32 context = 0;
     };
+    struct SendKeysCall {
+        QString keys;
+        bool wait = false;
+        friend bool operator==(const SendKeysCall&, const SendKeysCall&) = default;
+    };
+    using SendKeysCalls = QVector<SendKeysCall>;
 
     // --- what the test reads back
     QVector<MsgBoxCall> msgBoxes;
@@ -31,7 +38,7 @@ public:
     int clipboardClears = 0;
     QStringList clipboardWrites;   // every text set, in order
     QStringList activated;         // captions passed to AppActivate that succeeded
-    QStringList sentKeys;          // every SendKeys string, in order (also those that threw)
+    SendKeysCalls sentKeys;        // every SendKeys call, in order (also those that threw)
     QStringList started;           // programs passed to Shell that succeeded
     int doEventsCalls = 0;
     // section -> key -> value, per application; keys kept as given
@@ -77,5 +84,8 @@ public:
     AppInfo Application() override;
     quint64 TotalPhysicalMemory() override;
 };
+
+// For test failure messages: {"+{INSERT}", wait}.
+QDebug operator<<(QDebug debug, const FakeDesktop::SendKeysCall& call);
 
 } // namespace platform

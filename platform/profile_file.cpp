@@ -1,11 +1,15 @@
 #include "profile_file.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QThread>
 #include <QVector>
 
 namespace platform::profile {
@@ -48,7 +52,11 @@ QString Trimmed(const QByteArray& bytes)
         ++from;
     while (to > from && IsBlank(bytes.at(to - 1)))
         --to;
-    return QString::fromUtf8(bytes.mid(from, to - from));
+    // QString::fromUtf8 would drop a U+FEFF at the start of a name or value;
+    // only the one at the very start of the file is a byte order mark, and
+    // SplitLines has skipped that already.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(bytes).sliced(from, to - from));
 }
 
 QVector<Line> SplitLines(const QByteArray& data)
@@ -148,6 +156,28 @@ bool ReadAll(const QString& path, QByteArray& data)
     return file.error() == QFileDevice::NoError;
 }
 
+// Writers hold the lock for the few milliseconds of one write. A lock file
+// this old was left by a writer that hangs or runs on another machine (one
+// left by a process of this machine that has ended is cleared at once).
+constexpr int kStaleLockMs = 10000;
+// How long a write waits for other writers before it gives up.
+constexpr int kLockWaitMs = 3000;
+// QLockFile's own wait starts at 100 ms and doubles; a write is over much
+// sooner, so poll in short steps instead.
+constexpr int kLockPollMs = 5;
+
+bool Lock(QLockFile& lock)
+{
+    lock.setStaleLockTime(kStaleLockMs);
+    QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(kLockPollMs);
+    }
+    return true;
+}
+
 bool BreaksLine(const QString& text)
 {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -188,8 +218,16 @@ bool WritePrivateProfileString(const QString& section, const QString& key,
     const QString keyName = key.trimmed();
     if (filePath.isEmpty() || sectionName.isEmpty() || keyName.isEmpty()
         || BreaksLine(section) || BreaksLine(key) || BreaksLine(value)
+        || !section.isValidUtf16() || !key.isValidUtf16() || !value.isValidUtf16()
         || sectionName.contains(QLatin1Char(']')) || keyName.contains(QLatin1Char('='))
         || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
+        return false;
+
+    // Other writers (other processes too) wait until this one has read,
+    // changed and replaced the file, so that no write undoes another. Readers
+    // need no lock: QSaveFile replaces the file in one step.
+    QLockFile lock(filePath + QStringLiteral(".lock"));
+    if (!Lock(lock))
         return false;
 
     const QFileInfo info(filePath);
@@ -210,18 +248,23 @@ bool WritePrivateProfileString(const QString& section, const QString& key,
     const QByteArray valueBytes = value.toUtf8();
     const QByteArray keyLine = keyName.toUtf8() + '=' + valueBytes;
 
+    // The line end that a last line without one gets before a new line. A lone
+    // CR at its end is part of that line's text; a bare LF after it would turn
+    // it into a CR LF pair and change what the line reads.
+    const QByteArray lastLineEnd = data.endsWith('\r') ? QByteArray("\r\n") : ending;
+
     if (place.keyLine >= 0) {
         const Line& line = lines.at(place.keyLine);
         data.replace(line.valueStart, line.contentEnd - line.valueStart, valueBytes);
     } else if (place.sectionEnd >= 0) {
         const Line& line = lines.at(place.sectionEnd);
         if (line.end == line.contentEnd)   // the file's last line, without a break
-            data.insert(line.end, ending + keyLine);
+            data.insert(line.end, lastLineEnd + keyLine);
         else
             data.insert(line.end, keyLine + ending);
     } else {
         if (!data.isEmpty() && !data.endsWith('\n'))
-            data.append(ending);
+            data.append(lastLineEnd);
         data.append('[' + sectionName.toUtf8() + ']' + ending + keyLine + ending);
     }
 

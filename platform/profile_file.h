@@ -25,7 +25,10 @@ int GetPrivateProfileString(const QString& section, const QString& key,
 // Sets `key` in `section` to `value`, creating the file, the section or the key
 // as needed. Returns false, changing nothing, when the file cannot be written
 // or when a name or the value would break the file's structure (line breaks,
-// "=" in the key, "]" in the section, an empty key or section).
+// "=" in the key, "]" in the section, an empty key or section) or is not valid
+// UTF-16 (a lone surrogate), which could not be read back. Writers take turns
+// through a lock file beside the file ("<file>.lock"); a write that cannot get
+// it within a few seconds returns false and changes nothing.
 bool WritePrivateProfileString(const QString& section, const QString& key,
                                const QString& value, const QString& filePath);
 

@@ -82,7 +82,7 @@ public:
 
     QList<KeyStroke> Run()
     {
-        Sequence(Qt::NoModifier, false);
+        Sequence(Qt::NoModifier, 0);
         return mStrokes;
     }
 
@@ -92,8 +92,13 @@ private:
         throw Error(QStringLiteral("Invalid keystrokes \"%1\": %2").arg(mKeys, why));
     }
 
-    void Sequence(Qt::KeyboardModifiers held, bool inGroup)
+    // Keys up to the end, or up to the ")" that closes the group at `depth`
+    // (0: the whole text). Each group is one level of recursion, hence the limit.
+    void Sequence(Qt::KeyboardModifiers held, int depth)
     {
+        const bool inGroup = depth > 0;
+        if (depth > kMaxKeyGroupNesting)
+            Fail(QStringLiteral("parentheses nested more than %1 deep").arg(kMaxKeyGroupNesting));
         Qt::KeyboardModifiers pending = Qt::NoModifier;
         while (mPos < mKeys.size()) {
             const QChar c = mKeys.at(mPos);
@@ -107,7 +112,7 @@ private:
             if (c == QLatin1Char('(')) {
                 ++mPos;
                 const qsizetype before = mStrokes.size();
-                Sequence(held | pending, true);
+                Sequence(held | pending, depth + 1);
                 if (mStrokes.size() == before)
                     Fail(QStringLiteral("empty parentheses"));
             } else if (c == QLatin1Char(')')) {

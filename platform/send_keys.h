@@ -20,9 +20,13 @@ struct KeyStroke {
     }
 };
 
+// How deep parentheses may nest.
+inline constexpr int kMaxKeyGroupNesting = 32;
+
 // The key strokes of `keys`, in order. Throws Error on notation it does not
-// know (an unknown key name, an unbalanced brace or parenthesis, a modifier
-// with nothing to act on, a bad repeat count, a control character).
+// know (an unknown key name, an unbalanced brace or parenthesis, parentheses
+// nested deeper than kMaxKeyGroupNesting, a modifier with nothing to act on,
+// a bad repeat count, a control character).
 QList<KeyStroke> ParseSendKeys(const QString& keys);
 
 // Presses and releases each stroke on the focused widget of the active window

@@ -302,7 +302,7 @@ void tst_Connector::handOverThroughHost()
     QCOMPARE(mDesktop->clipboard, kHiCode);
     if (pasted) {
         QCOMPARE(mDesktop->activated, QStringList{caption});
-        QCOMPARE(mDesktop->sentKeys, QStringList{QStringLiteral("+{INSERT}")});
+        QCOMPARE(mDesktop->sentKeys, (platform::FakeDesktop::SendKeysCalls{{QStringLiteral("+{INSERT}"), true}}));
         QVERIFY(mDesktop->msgBoxes.isEmpty());
     } else {
         QCOMPARE(Prompts(), QStringList{kNotice});

@@ -213,10 +213,12 @@ void TestDesktop::fakeRecords()
     QCOMPARE(fake.activated, QStringList{"Module1 (Code)"});
 
     fake.SendKeys("+{INSERT}", true);
+    fake.SendKeys("^c", false);
     QVERIFY_THROWS_EXCEPTION(Error, fake.SendKeys("{INSRT}", true));
     fake.failSendKeys = true;
-    QVERIFY_THROWS_EXCEPTION(Error, fake.SendKeys("+{INSERT}", true));
-    QCOMPARE(fake.sentKeys, (QStringList{"+{INSERT}", "{INSRT}", "+{INSERT}"}));
+    QVERIFY_THROWS_EXCEPTION(Error, fake.SendKeys("+{INSERT}", false));
+    QCOMPARE(fake.sentKeys, (FakeDesktop::SendKeysCalls{
+                                {"+{INSERT}", true}, {"^c", false}, {"{INSRT}", true}, {"+{INSERT}", false}}));
 
     fake.Shell("Clipbrd.exe");
     fake.failShell = true;

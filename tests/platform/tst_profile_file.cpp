@@ -5,8 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace platform::profile;
 
@@ -38,6 +44,33 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// concurrentWriters starts this program twice more as writers.
+constexpr char kWriterOption[] = "--profile-writer";
+constexpr int kWrites = 200;    // per writer
+constexpr int kKeys = 50;       // per writer: every key is written more than once
+
+QString WriterKey(const QString& prefix, int write)
+{
+    return prefix + QString::number(write % kKeys);
+}
+
+// Waits for a line on standard input, so that both writers start together,
+// then writes kWrites values into the shared section. Fails when a write does.
+int RunWriter(const QString& path, const QString& prefix)
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return 2;
+    in.readLine();
+    for (int i = 0; i < kWrites; ++i) {
+        if (!WritePrivateProfileString(QStringLiteral("Shared"), WriterKey(prefix, i), QString::number(i), path)) {
+            fprintf(stderr, "write %d of %s failed\n", i, qPrintable(prefix));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 class TestProfileFile : public QObject {
@@ -51,9 +84,13 @@ private slots:
     void copiedCount();
     void write_data();
     void write();
+    void othersReadTheSame_data();
+    void othersReadTheSame();
     void refusesToBreakTheFile_data();
     void refusesToBreakTheFile();
     void unwritable();
+    void concurrentWriters();
+    void lockFile();
     void bareNames();
 };
 
@@ -166,6 +203,20 @@ void TestProfileFile::write_data()
     QTest::newRow("byte order mark")
         << QByteArray("\xEF\xBB\xBF[A]\r\nä=1\r\n") << "A" << "ä" << "ö"
         << QByteArray("\xEF\xBB\xBF[A]\r\nä=ö\r\n");
+    QTest::newRow("new key after a last line that ends in a lone CR")
+        << QByteArray("[A]\na=1\r") << "A" << "b" << "2"
+        << QByteArray("[A]\na=1\r\r\nb=2");
+    QTest::newRow("new section after a last line that ends in a lone CR")
+        << QByteArray("[A]\na=1\r") << "B" << "b" << "2"
+        << QByteArray("[A]\na=1\r\r\n[B]\nb=2\n");
+    // Built with QChar: a UTF-8 literal would lose its leading U+FEFF.
+    const QString feff(QChar(0xFEFF));
+    QTest::newRow("names and value starting with U+FEFF")
+        << QByteArray() << feff + "S" << feff + "k" << feff + "v"
+        << QByteArray("[\xEF\xBB\xBFS]\n\xEF\xBB\xBFk=\xEF\xBB\xBFv\n");
+    QTest::newRow("U+FEFF makes another key")
+        << QByteArray("[A]\nk=1\n") << "A" << feff + "k" << "2"
+        << QByteArray("[A]\nk=1\n\xEF\xBB\xBFk=2\n");
     QTest::newRow("first of two keys of that name")
         << QByteArray("[A]\nk=1\nk=2\n") << "A" << "K" << "9"
         << QByteArray("[A]\nk=9\nk=2\n");
@@ -188,6 +239,92 @@ void TestProfileFile::write()
     QCOMPARE(buffer, value);
 }
 
+void TestProfileFile::othersReadTheSame_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("keys");     // every key of the file, "section/key"
+    QTest::addColumn<QString>("section");      // what the write sets
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("replaces");
+
+    struct Sample {
+        const char* name;
+        QByteArray bytes;
+        QStringList keys;
+    };
+    const Sample samples[] = {
+        {"lone CR at the end", "[s]\nk=a\r", {"s/k"}},
+        {"lone CR at the end, CR LF", "[s]\r\nj=1\r\nk=a\r", {"s/j", "s/k"}},
+        {"lone CR after another section", "[s]\nk=a\n[u]\nk=c\r", {"s/k", "u/k"}},
+        {"lone CR after a section header", "[u]\nk=c\n[s]\r", {"u/k"}},
+        {"LF", "; c\n[s]\nk=a\nj= b \n\n[u]\nk=c\n", {"s/k", "s/j", "u/k"}},
+        {"CR LF", "[s]\r\nk=a\r\nj=\"b\"\r\n\r\n[u]\r\nk=c\r\n", {"s/k", "s/j", "u/k"}},
+        {"no final line break", "[u]\nk=c\n[s]\nk=a", {"u/k", "s/k"}},
+        {"no final line break, CR LF", "[s]\r\nk=a\r\n[u]\r\nk=c", {"s/k", "u/k"}},
+        {"empty file", "", {}},
+        {"byte order mark", "\xEF\xBB\xBF[s]\r\nk=a\r\n", {"s/k"}},
+        {"only a byte order mark", "\xEF\xBB\xBF", {}},
+    };
+    for (const Sample& sample : samples) {
+        if (sample.keys.contains(QStringLiteral("s/k")))
+            QTest::addRow("%s: existing key", sample.name)
+                << sample.bytes << sample.keys << "s" << "k" << true;
+        if (sample.bytes.contains("[s]"))
+            QTest::addRow("%s: new key", sample.name)
+                << sample.bytes << sample.keys << "s" << "added" << false;
+        QTest::addRow("%s: new section", sample.name)
+            << sample.bytes << sample.keys << "new" << "added" << false;
+    }
+}
+
+// A write changes the one line it is about (and gives the line before it a
+// line end when that line had none): every other key reads back as before.
+void TestProfileFile::othersReadTheSame()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, replaces);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    QVERIFY(WriteFile(path, before));
+    const auto read = [&path](const QString& entry) {
+        const QStringList parts = entry.split(QLatin1Char('/'));
+        QString buffer;
+        GetPrivateProfileString(parts.at(0), parts.at(1), QStringLiteral("<none>"), buffer, 255, path);
+        return buffer;
+    };
+    QStringList values;
+    for (const QString& entry : keys)
+        values << read(entry);
+
+    QVERIFY(WritePrivateProfileString(section, key, QStringLiteral("v"), path));
+
+    const QString written = section + QLatin1Char('/') + key;
+    QCOMPARE(read(written), QStringLiteral("v"));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys.at(i) != written)
+            QCOMPARE(read(keys.at(i)), values.at(i));
+    }
+
+    // The bytes that the write took away: none for a new line, part of the
+    // one line for a replaced value.
+    const QByteArray after = ReadFile(path);
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before.at(prefix) == after.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix
+           && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+        ++suffix;
+    const QByteArray removed = before.mid(prefix, before.size() - prefix - suffix);
+    if (replaces)
+        QVERIFY2(!removed.contains('\n'), removed.constData());
+    else
+        QCOMPARE(removed, QByteArray());
+}
+
 void TestProfileFile::refusesToBreakTheFile_data()
 {
     QTest::addColumn<QString>("section");
@@ -200,6 +337,11 @@ void TestProfileFile::refusesToBreakTheFile_data()
     QTest::newRow("empty key") << "A" << " " << "x";
     QTest::newRow("empty section") << "" << "a" << "x";
     QTest::newRow("key like a comment") << "A" << ";a" << "x";
+    // Text that UTF-8 cannot hold would not read back as written.
+    QTest::newRow("lone surrogate in section") << QStringLiteral("A") + QChar(0xD800) << "a" << "x";
+    QTest::newRow("lone surrogate in key") << "A" << QStringLiteral("a") + QChar(0xDC00) << "x";
+    QTest::newRow("lone surrogate in value") << "A" << "a" << QChar(0xD800) + QStringLiteral("x");
+    QTest::newRow("surrogates in the wrong order") << "A" << "a" << QString(QChar(0xDC00)) + QChar(0xD800);
 }
 
 void TestProfileFile::refusesToBreakTheFile()
@@ -239,6 +381,72 @@ void TestProfileFile::unwritable()
     QCOMPARE(GetPrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "", buffer, 10, existing), 1);
 }
 
+// Two processes writing to one file at once: no write may undo another.
+void TestProfileFile::concurrentWriters()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    QVERIFY(WriteFile(path, "[Add-Ins32]\nTolvaMsgBox.clsConnector=0\n"));
+    const QStringList prefixes{QStringLiteral("a"), QStringLiteral("b")};
+    // Ended (killed, if need be) before the folder goes.
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const QString& prefix : prefixes) {
+        auto& writer = writers.emplace_back(std::make_unique<QProcess>());
+        writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kWriterOption), path, prefix});
+        QVERIFY(writer->waitForStarted());
+    }
+    for (const auto& writer : writers) {
+        writer->write("go\n");
+        QVERIFY(writer->waitForBytesWritten());
+    }
+    for (const auto& writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer->exitCode(), 0);
+    }
+
+    for (const QString& prefix : prefixes) {
+        for (int i = kWrites - kKeys; i < kWrites; ++i) {
+            QString buffer;
+            GetPrivateProfileString("Shared", WriterKey(prefix, i), "<missing>", buffer, 255, path);
+            QCOMPARE(buffer, QString::number(i));
+        }
+    }
+    QString buffer;
+    GetPrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "<missing>", buffer, 255, path);
+    QCOMPARE(buffer, QStringLiteral("0"));
+    QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+}
+
+void TestProfileFile::lockFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    const QString lockPath = path + QStringLiteral(".lock");
+    QVERIFY(WriteFile(path, kVbIni));
+
+    // Another writer holds the lock for longer than a write waits.
+    {
+        QLockFile other(lockPath);
+        QVERIFY(other.tryLock());
+        QVERIFY(!WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", path));
+        QCOMPARE(ReadFile(path), kVbIni);
+        QVERIFY(QFile::exists(lockPath));
+    }
+
+    // A lock left behind by a writer that ended without removing it.
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(ended.waitForFinished());
+    const QByteArray pid = ended.readAllStandardOutput().trimmed();
+    QVERIFY(pid.toLongLong() > 0);
+    QVERIFY(WriteFile(lockPath, pid + "\n\n\n"));
+    QVERIFY(WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", path));
+    QCOMPARE(ReadFile(path), QByteArray(kVbIni).replace("clsConnector=0", "clsConnector=1"));
+    QVERIFY(!QFile::exists(lockPath));
+}
+
 void TestProfileFile::bareNames()
 {
     QTemporaryDir dir;
@@ -250,5 +458,14 @@ void TestProfileFile::bareNames()
     QCOMPARE(ResolvePath(QStringLiteral("sub/VB.INI")), QStringLiteral("sub/VB.INI"));
 }
 
-QTEST_GUILESS_MAIN(TestProfileFile)
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], kWriterOption) == 0)
+        return RunWriter(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestProfileFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_profile_file.moc"

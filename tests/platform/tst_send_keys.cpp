@@ -90,6 +90,10 @@ void TestSendKeys::parse_data()
         << Strokes{S(Qt::Key_A, "", kCtrl), S(Qt::Key_B, "", kCtrl | kAlt)};
     QTest::newRow("modifier with a repeat") << "+{TAB 2}"
         << Strokes{S(Qt::Key_Tab, "\t", kShift), S(Qt::Key_Tab, "\t", kShift)};
+    QTest::newRow("groups nested as deep as allowed")
+        << QStringLiteral("+(").repeated(kMaxKeyGroupNesting - 1) + QStringLiteral("^(a)")
+               + QStringLiteral(")").repeated(kMaxKeyGroupNesting - 1)
+        << Strokes{S(Qt::Key_A, "", kShift | kCtrl)};
 }
 
 void TestSendKeys::parse()
@@ -115,6 +119,13 @@ void TestSendKeys::unknownNotation_data()
     QTest::newRow("negative count") << "{LEFT -1}";
     QTest::newRow("count too large") << "{LEFT 99999999999}";
     QTest::newRow("control character") << "a\tb";
+    // Deeper nesting is refused before it can use up the stack.
+    QTest::newRow("groups nested one too deep")
+        << QStringLiteral("(").repeated(kMaxKeyGroupNesting + 1) + QStringLiteral("a")
+               + QStringLiteral(")").repeated(kMaxKeyGroupNesting + 1);
+    QTest::newRow("30000 nested groups")
+        << QStringLiteral("(").repeated(30000) + QStringLiteral("a") + QStringLiteral(")").repeated(30000);
+    QTest::newRow("30000 unclosed groups") << QStringLiteral("+(").repeated(30000);
 }
 
 void TestSendKeys::unknownNotation()

@@ -312,7 +312,8 @@ void TestWizardWindow::handOver()
     QVERIFY(run.wizard().Window());
     if (pasted) {
         QCOMPARE(run.fake.activated, QStringList{caption});
-        QCOMPARE(run.fake.sentKeys, QStringList{QStringLiteral("+{INSERT}")});
+        // Waits, so that the paste is done before the wizard goes on.
+        QCOMPARE(run.fake.sentKeys, (platform::FakeDesktop::SendKeysCalls{{QStringLiteral("+{INSERT}"), true}}));
         QVERIFY(run.fake.msgBoxes.isEmpty());
     } else {
         QCOMPARE(run.fake.msgBoxes.size(), 1);
