@@ -17,9 +17,38 @@ namespace {
 
 constexpr int kUsageError = 2;
 
+// The text with every character that could break the line or steer a
+// terminal written as an escape: \r, \n, \t, \xNN for the other ASCII
+// controls, \uNNNN for the C1 controls and the Unicode line and paragraph
+// separators. A backslash is doubled so that an escape cannot be confused
+// with the same characters typed.
+QString Escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\\': out += QStringLiteral("\\\\"); continue;
+        case u'\r': out += QStringLiteral("\\r"); continue;
+        case u'\n': out += QStringLiteral("\\n"); continue;
+        case u'\t': out += QStringLiteral("\\t"); continue;
+        default: break;
+        }
+        if (u < 0x20 || u == 0x7f)
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QChar(u'0'));
+        else if ((u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar(u'0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A usage error on one line of standard error, whatever the values it quotes.
 void Fail(const QString& message)
 {
-    std::fprintf(stderr, "msgbox-codegen: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "msgbox-codegen: %s\n", qUtf8Printable(Escaped(message)));
 }
 
 struct NumberOption {

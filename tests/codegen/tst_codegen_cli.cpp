@@ -45,6 +45,8 @@ private slots:
     void codeText();
     void usageErrors_data();
     void usageErrors();
+    void quotedValuesStayOnOneLine_data();
+    void quotedValuesStayOnOneLine();
     void help();
 };
 
@@ -136,6 +138,42 @@ void TestCodegenCli::usageErrors()
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.endsWith('\n') && result.err.count('\n') == 1, result.err.constData());
     QVERIFY2(result.err.contains(named.toUtf8()), result.err.constData());
+}
+
+void TestCodegenCli::quotedValuesStayOnOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("CR LF in the context")
+        << QStringList{"--help-file=a.hlp", "--context-id", "a\r\nb"}
+        << QByteArray("msgbox-codegen: --context-id: 'a\\r\\nb' is not a number of digits only\n");
+    QTest::newRow("tab, escape and delete in a number")
+        << QStringList{"--icon=1\t\x1b[2J\x7f"}
+        << QByteArray("msgbox-codegen: --icon: '1\\t\\x1b[2J\\x7f' is not a 16-bit signed integer\n");
+    QTest::newRow("line feed in a stray argument")
+        << QStringList{"--prompt=x", "a\nb"}
+        << QByteArray("msgbox-codegen: unexpected argument 'a\\nb'\n");
+    QTest::newRow("line feed in an unknown option")
+        << QStringList{"--col\nour=red"}
+        << QByteArray("msgbox-codegen: Unknown option 'col\\nour'.\n");
+    QTest::newRow("next line and line separator")
+        << QStringList{"--context-id=1\u2028\u00852"}
+        << QByteArray("msgbox-codegen: --context-id: '1\\u2028\\u00852' is not a number of digits only\n");
+    QTest::newRow("a backslash is not taken for an escape")
+        << QStringList{"--context-id=a\\nb"}
+        << QByteArray("msgbox-codegen: --context-id: 'a\\\\nb' is not a number of digits only\n");
+}
+
+void TestCodegenCli::quotedValuesStayOnOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+
+    const Result result = Run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, message);
 }
 
 void TestCodegenCli::help()
