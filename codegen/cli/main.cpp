@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,6 +50,50 @@ QString Escaped(const QString& text)
 void Fail(const QString& message)
 {
     std::fprintf(stderr, "msgbox-codegen: %s\n", qUtf8Printable(Escaped(message)));
+}
+
+// The text without the plain spaces (U+0020) at its ends. Tabs, line breaks
+// and other blanks stay, so that the checks below refuse them.
+QStringView TrimPlainSpaces(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+bool IsAsciiDigits(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// A 16-bit signed integer in decimal: plain spaces around it, an optional
+// sign, then ASCII digits (leading zeros allowed).
+std::optional<short> ParseInt16(const QString& value)
+{
+    QStringView digits = TrimPlainSpaces(value);
+    bool negative = false;
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
+        negative = digits.front() == u'-';
+        digits = digits.sliced(1);
+    }
+    if (digits.isEmpty() || !IsAsciiDigits(digits))
+        return std::nullopt;
+    int magnitude = 0;
+    for (const QChar c : digits) {
+        magnitude = magnitude * 10 + (c.unicode() - u'0');
+        if (magnitude > 32768)
+            return std::nullopt;
+    }
+    const int number = negative ? -magnitude : magnitude;
+    if (number > 32767)
+        return std::nullopt;
+    return static_cast<short>(number);
 }
 
 struct NumberOption {
@@ -142,13 +187,12 @@ int Run(const QStringList& arguments)
     for (const auto& n : numbers) {
         const QString name = QStringLiteral("--") + n.option.names().constFirst();
         const QString value = parser.value(n.option);
-        bool ok = false;
-        const short parsed = value.toShort(&ok, 10);
-        if (!ok) {
+        const std::optional<short> parsed = ParseInt16(value);
+        if (!parsed) {
             Fail(QStringLiteral("%1: '%2' is not a 16-bit signed integer").arg(name, value));
             return kUsageError;
         }
-        inputs.*n.field = parsed;
+        inputs.*n.field = *parsed;
     }
     if (inputs.step < 1 || inputs.step > 3) {
         Fail(QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step));
@@ -157,13 +201,12 @@ int Run(const QStringList& arguments)
     for (const auto& t : texts)
         inputs.*t.field = parser.value(t.option).toStdString();
     // The context number is written into the source as a bare number, so only
-    // digits (with blanks around them) may stand there, as in the wizard's box.
-    const QString contextId = parser.value(texts.back().option).trimmed();
-    for (const QChar c : contextId) {
-        if (c < u'0' || c > u'9') {
-            Fail(QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId));
-            return kUsageError;
-        }
+    // ASCII digits may stand there, as in the wizard's box. The generator drops
+    // plain spaces around it; any other blank would land in the source.
+    const QString contextId = parser.value(texts.back().option);
+    if (!IsAsciiDigits(TrimPlainSpaces(contextId))) {
+        Fail(QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId));
+        return kUsageError;
     }
 
     const std::string code = codegen::BuildCodeText(inputs);

@@ -92,6 +92,13 @@ void TestCodegenCli::codeText_data()
     QTest::newRow("last value counts")
         << QStringList{"--use-variables=0", "--icon=16", "--icon=48", "--prompt=x", "--step=1"}
         << Lines({"", "", "\tMsgBox \"x\", vbExclamation", "", ""});
+    QTest::newRow("plain spaces, plus sign and leading zeros around numbers")
+        << QStringList{"--use-variables= 0", "--icon", "  +048 ", "--buttons=004  ", "--step=+3",
+                       "--default-button= 000", "--prompt=x", "--help-file=a.hlp",
+                       "--context-id=  0012  "}
+        << Lines({"Dim nReply      As Integer", "", "",
+                  "\tnReply = MsgBox (\"x\", vbExclamation + vbYesNo + vbDefaultButton1,, \"a.hlp\", 0012)",
+                  "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\tEnd Select", ""});
 }
 
 void TestCodegenCli::codeText()
@@ -126,6 +133,26 @@ void TestCodegenCli::usageErrors_data()
     QTest::newRow("context not digits")
         << QStringList{"--help-file=a.hlp", "--context-id=12: Kill \"x\""} << "context-id";
     QTest::newRow("context negative") << QStringList{"--context-id=-5"} << "context-id";
+    // Only plain spaces may stand around a number; other blanks would reach the
+    // source text or hide a line break.
+    QTest::newRow("context after a tab")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\t12"} << "context-id";
+    QTest::newRow("context after a vertical tab")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\v12"} << "context-id";
+    QTest::newRow("context after a line feed")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\n12"} << "context-id";
+    QTest::newRow("context before CR LF")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "12\r\n"} << "context-id";
+    QTest::newRow("context after a no-break space")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\u00a012"} << "context-id";
+    QTest::newRow("context in full-width digits")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\uff11\uff12"} << "context-id";
+    QTest::newRow("number after a tab") << QStringList{"--icon=\t16"} << "icon";
+    QTest::newRow("number before a line feed") << QStringList{"--buttons", "1\n"} << "buttons";
+    QTest::newRow("number before CR LF") << QStringList{"--default-button=256\r\n"} << "default-button";
+    QTest::newRow("number after a vertical tab") << QStringList{"--system-modal", "\v1"} << "system-modal";
+    QTest::newRow("number after a form feed") << QStringList{"--step=\f3"} << "step";
+    QTest::newRow("number after a no-break space") << QStringList{"--use-variables=\u00a00"} << "use-variables";
 }
 
 void TestCodegenCli::usageErrors()
@@ -137,6 +164,8 @@ void TestCodegenCli::usageErrors()
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.endsWith('\n') && result.err.count('\n') == 1, result.err.constData());
+    for (const char c : result.err.chopped(1))
+        QVERIFY2(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, result.err.toPercentEncoding().constData());
     QVERIFY2(result.err.contains(named.toUtf8()), result.err.constData());
 }
 
