@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include <initializer_list>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +38,33 @@ Result Run(const QStringList& arguments)
     return result;
 }
 
+// Runs the program with arguments byte for byte: QProcess takes its arguments
+// as text and would encode them as UTF-8, so the child replaces itself with
+// the program and these arguments once QProcess has set up its channels.
+Result RunBytes(const QByteArrayList& arguments)
+{
+    QByteArrayList kept{QByteArrayLiteral(MSGBOX_CODEGEN_PROGRAM)};
+    kept += arguments;
+    std::vector<char*> argv;
+    for (QByteArray& argument : kept)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    QProcess process;
+    process.setChildProcessModifier([&argv] {
+        ::execv(argv.front(), argv.data());
+        ::_exit(127);
+    });
+    process.start(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), {});
+    Result result;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.exitCode = process.exitCode();
+    return result;
+}
+
 } // namespace
 
 class TestCodegenCli : public QObject {
@@ -47,6 +77,8 @@ private slots:
     void usageErrors();
     void quotedValuesStayOnOneLine_data();
     void quotedValuesStayOnOneLine();
+    void bytesThatAreNotUtf8_data();
+    void bytesThatAreNotUtf8();
     void help();
 };
 
@@ -92,6 +124,9 @@ void TestCodegenCli::codeText_data()
     QTest::newRow("last value counts")
         << QStringList{"--use-variables=0", "--icon=16", "--icon=48", "--prompt=x", "--step=1"}
         << Lines({"", "", "\tMsgBox \"x\", vbExclamation", "", ""});
+    QTest::newRow("replacement character and a character beyond 16 bits are text")
+        << QStringList{"--use-variables=0", "--icon=0", "--prompt=\ufffd \U0001F600"}
+        << Lines({"", "", "\tMsgBox \"\xef\xbf\xbd \xf0\x9f\x98\x80\", vbOKOnly", "", ""});
     QTest::newRow("plain spaces, plus sign and leading zeros around numbers")
         << QStringList{"--use-variables= 0", "--icon", "  +048 ", "--buttons=004  ", "--step=+3",
                        "--default-button= 000", "--prompt=x", "--help-file=a.hlp",
@@ -200,6 +235,48 @@ void TestCodegenCli::quotedValuesStayOnOneLine()
     QFETCH(QByteArray, message);
 
     const Result result = Run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, message);
+}
+
+void TestCodegenCli::bytesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("stray byte in the prompt")
+        << QByteArrayList{"--prompt", "caf\xe9"}
+        << QByteArray("msgbox-codegen: --prompt: 'caf\\xe9' is not valid UTF-8\n");
+    QTest::newRow("sequence cut short in the title")
+        << QByteArrayList{"--title=\xe2\x82", "--prompt=x"}
+        << QByteArray("msgbox-codegen: --title: '\\xe2\\x82' is not valid UTF-8\n");
+    QTest::newRow("overlong slash in the help file")
+        << QByteArrayList{"--help-file=a\xc0\xaf" "b"}
+        << QByteArray("msgbox-codegen: --help-file: 'a\\xc0\\xafb' is not valid UTF-8\n");
+    QTest::newRow("encoded surrogate in the prompt")
+        << QByteArrayList{"--prompt=\xed\xa0\x80"}
+        << QByteArray("msgbox-codegen: --prompt: '\\xed\\xa0\\x80' is not valid UTF-8\n");
+    QTest::newRow("beyond U+10FFFF in the context")
+        << QByteArrayList{"--help-file=a.hlp", "--context-id", "\xf4\x90\x80\x80"}
+        << QByteArray("msgbox-codegen: --context-id: '\\xf4\\x90\\x80\\x80' is not valid UTF-8\n");
+    QTest::newRow("earlier of a repeated option")
+        << QByteArrayList{"--title=\xff", "--title=Editor"}
+        << QByteArray("msgbox-codegen: --title: '\\xff' is not valid UTF-8\n");
+    QTest::newRow("in a stray argument")
+        << QByteArrayList{"--prompt=x", "\xfe"}
+        << QByteArray("msgbox-codegen: unexpected argument '\\xfe'\n");
+    QTest::newRow("in an option name")
+        << QByteArrayList{"--pr\xffompt=x"}
+        << QByteArray("msgbox-codegen: Unknown option 'pr\\xffompt'.\n");
+}
+
+void TestCodegenCli::bytesThatAreNotUtf8()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, message);
+
+    const Result result = RunBytes(arguments);
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(result.err, message);
