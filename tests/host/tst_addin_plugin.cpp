@@ -1,10 +1,13 @@
 // The add-in's plugin file as a host sees it: what its metadata tells before
-// it is loaded.
+// it is loaded, and what loading it does.
 #include "vbide.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -18,6 +21,7 @@ class tst_AddInPlugin : public QObject {
 
 private slots:
     void metadataNamesAndDescribesTheAddIn();
+    void loadingRegistersTheAddIn();
 };
 
 void tst_AddInPlugin::metadataNamesAndDescribesTheAddIn()
@@ -28,6 +32,23 @@ void tst_AddInPlugin::metadataNamesAndDescribesTheAddIn()
     QCOMPARE(own.value(QStringLiteral("ClassId")).toString(), QStringLiteral("TolvaMsgBox.clsConnector"));
     QCOMPARE(own.value(QStringLiteral("Description")).toString(),
              QStringLiteral("Tolva Message Box Wizard VB 4.0 Add-In"));
+}
+
+void tst_AddInPlugin::loadingRegistersTheAddIn()
+{
+    // A user who never ran the registration program: no host settings at all.
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString settings = config.filePath(QStringLiteral("host-ide/VB.INI"));
+    QVERIFY(!QFile::exists(settings));
+
+    QPluginLoader loader(kPlugin);
+    QVERIFY2(loader.instance(), qPrintable(loader.errorString()));
+
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Add-Ins32]\nTolvaMsgBox.clsConnector=0\n"));
 }
 
 QTEST_MAIN(tst_AddInPlugin)
