@@ -95,15 +95,24 @@ void tst_Install::installedProgramStartsTheInstalledViewer()
     QVERIFY(QFile::copy(QStringLiteral(SHELL_PROBE), probe));
     const QString viewer = QDir(bin).filePath(QStringLiteral("clipboard-viewer"));
 
+    // The viewer inherits the probe's output channels and may write to them
+    // after the probe has ended: files, not pipes that close under it.
+    QTemporaryDir output;
+    QVERIFY(output.isValid());
     QProcess run;
-    run.setWorkingDirectory(QDir::tempPath());
+    run.setWorkingDirectory(output.path());
+    run.setStandardOutputFile(output.filePath(QStringLiteral("out")));
+    run.setStandardErrorFile(output.filePath(QStringLiteral("err")));
     run.start(probe, {});
     const bool finished = run.waitForFinished(30000);
     QFile::remove(probe);
     QVERIFY(finished);
-    const QByteArray said = run.readAllStandardError();
-    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, said.constData());
-    QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()).trimmed(), viewer);
+    const auto read = [&output](const char* name) {
+        QFile file(output.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, read("err").constData());
+    QCOMPARE(QString::fromUtf8(read("out")).trimmed(), viewer);
 
     // The installed viewer is running now; it is ended here.
     QList<pid_t> started;
