@@ -112,8 +112,9 @@ const AddIns::Connection* AddIns::Find(const QString& classId) const
     return const_cast<AddIns*>(this)->Find(classId);
 }
 
-QString AddIns::FindPlugin(const QString& classId) const
+QStringList AddIns::FindPlugins(const QString& classId) const
 {
+    QStringList found;
     for (const QString& path : mSearchPaths) {
         const QDir dir(path);
         const QStringList files = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
@@ -126,34 +127,64 @@ QString AddIns::FindPlugin(const QString& classId) const
                 continue;
             const QString id = meta.value(QStringLiteral("MetaData")).toObject()
                                    .value(QStringLiteral("ClassId")).toString();
-            if (id.compare(classId, Qt::CaseInsensitive) == 0)
-                return file;
+            if (id.compare(classId, Qt::CaseInsensitive) == 0 && !found.contains(file))
+                found.append(file);
         }
     }
-    return QString();
+    return found;
+}
+
+std::unique_ptr<AddIns::Connection> AddIns::Open(const QString& classId, const QString& file,
+                                                  QString& problem)
+{
+    auto connection = std::make_unique<Connection>();
+    connection->classId = classId;
+    connection->loader = std::make_unique<QPluginLoader>(file);
+    QObject* instance = connection->loader->instance();
+    if (!instance) {
+        problem = connection->loader->errorString();
+        return nullptr;
+    }
+    auto* factory = qobject_cast<vbide::IAddInFactory*>(instance);
+    if (!factory) {
+        problem = QStringLiteral("not an add-in of this host");
+        return nullptr;
+    }
+    connection->connector.reset(factory->CreateConnector());
+    if (!connection->connector) {
+        problem = QStringLiteral("the add-in gave no connector");
+        return nullptr;
+    }
+    return connection;
 }
 
 void AddIns::Connect(const QString& classId)
 {
     if (IsConnected(classId))
         return;
-    const QString file = FindPlugin(classId);
-    if (file.isEmpty())
+    const QStringList files = FindPlugins(classId);
+    if (files.isEmpty())
         throw Error(QStringLiteral("The add-in \"%1\" could not be found.").arg(classId));
 
-    auto connection = std::make_unique<Connection>();
-    connection->classId = classId;
-    connection->loader = std::make_unique<QPluginLoader>(file);
-    QObject* instance = connection->loader->instance();
-    if (!instance)
-        throw Error(QStringLiteral("The add-in \"%1\" could not be loaded: %2")
-                        .arg(classId, connection->loader->errorString()));
-    auto* factory = qobject_cast<vbide::IAddInFactory*>(instance);
-    if (!factory)
-        throw Error(QStringLiteral("\"%1\" is not an add-in of this host.").arg(file));
-    connection->connector.reset(factory->CreateConnector());
-    if (!connection->connector)
-        throw Error(QStringLiteral("The add-in \"%1\" gave no connector.").arg(classId));
+    // A damaged or foreign file that names the same class must not hide a
+    // working one further on: every file is tried in turn, and those that
+    // could not be used are named.
+    std::unique_ptr<Connection> connection;
+    QStringList failures;
+    for (const QString& file : files) {
+        QString problem;
+        connection = Open(classId, file, problem);
+        if (connection)
+            break;
+        failures.append(QStringLiteral("%1: %2").arg(file, problem));
+    }
+    if (!connection)
+        throw Error(QStringLiteral("The add-in \"%1\" could not be loaded.\n%2")
+                        .arg(classId, failures.join(u'\n')));
+    if (!failures.isEmpty())
+        ReportHostError(QStringLiteral("The add-in \"%1\" was loaded from %2. These files name it too "
+                                       "but could not be used:\n%3")
+                            .arg(classId, connection->loader->fileName(), failures.join(u'\n')));
 
     vbide::IConnector* connector = connection->connector.get();
     if (!Guarded([&] { connector->ConnectAddIn(&mApplication); })) {

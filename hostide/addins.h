@@ -41,8 +41,9 @@ public:
     bool LoadsAtStart(const QString& classId) const;
     bool IsConnected(const QString& classId) const;
 
-    // Finds the plugin, creates its connector and calls ConnectAddIn. Throws
-    // platform::Error when the add-in cannot be found or loaded.
+    // Finds the plugin, creates its connector and calls ConnectAddIn. Files
+    // that name the class but cannot be used are skipped and reported. Throws
+    // platform::Error when the add-in cannot be found or no file can be used.
     void Connect(const QString& classId);
     // Calls DisconnectAddIn and drops the connector.
     void Disconnect(const QString& classId, qint16 mode = 1);
@@ -61,7 +62,12 @@ private:
         std::unique_ptr<vbide::IConnector> connector;
     };
 
-    QString FindPlugin(const QString& classId) const;
+    // Every plugin file whose metadata names the class identifier, in the
+    // order of the search paths and by name within a folder.
+    QStringList FindPlugins(const QString& classId) const;
+    // Loads one file and creates its connector; null with `problem` set when
+    // the file cannot be used.
+    static std::unique_ptr<Connection> Open(const QString& classId, const QString& file, QString& problem);
     Connection* Find(const QString& classId);
     const Connection* Find(const QString& classId) const;
     void Drop(Connection& connection);

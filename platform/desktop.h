@@ -82,7 +82,8 @@ public:
     virtual void SendKeys(const QString& keys, bool wait) = 0;
 
     // Starts a program detached. "Clipbrd.exe" stands for the project's own
-    // clipboard viewer; other names are looked up on PATH. Throws Error on failure.
+    // clipboard viewer, taken only from the program's own folders; other names
+    // are looked up on PATH. Throws Error on failure.
     virtual void Shell(const QString& program, int windowStyle = vbNormalFocus) = 0;
 
     virtual void DoEvents() = 0;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
@@ -16,7 +17,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <optional>
+
 #include <sys/sysinfo.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -113,30 +117,132 @@ void QtDesktop::SendKeys(const QString& keys, bool wait)
     DeliverKeys(ParseSendKeys(keys), wait);
 }
 
+namespace {
+
+const QString kViewerName = QStringLiteral("clipboard-viewer");
+
+bool IsClipboardViewer(const QString& program)
+{
+    return program.compare(QStringLiteral("Clipbrd.exe"), Qt::CaseInsensitive) == 0;
+}
+
+// What Shell calls the program in its messages: our viewer by its own name.
+QString ShownName(const QString& program)
+{
+    return IsClipboardViewer(program) ? kViewerName : program;
+}
+
+bool IsExecutableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// The folders of PATH that do not depend on the current folder. An empty or
+// relative entry (".", "bin") names a folder relative to wherever the program
+// was started, where anyone may have put a program of that name.
+QStringList AbsolutePathFolders()
+{
+    QByteArray path = qgetenv("PATH");
+    if (path.isNull()) {
+        // No PATH at all: the system's default, as the C library does.
+        const size_t size = confstr(_CS_PATH, nullptr, 0);
+        if (size > 0) {
+            path.resize(qsizetype(size));
+            confstr(_CS_PATH, path.data(), size);
+            path.truncate(path.indexOf('\0'));
+        }
+    }
+    QStringList folders;
+    for (const QString& entry : QFile::decodeName(path).split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(entry))
+            folders.append(QDir::cleanPath(entry));
+    }
+    return folders;
+}
+
+// `dir` less its trailing `relative` folder path ("/usr" for "/usr/bin" and
+// "bin"); none when it does not end so.
+std::optional<QString> StripFolder(const QString& dir, const QString& relative)
+{
+    const QString tail = QDir::cleanPath(relative);
+    if (tail.isEmpty() || tail == u'.' || QDir::isAbsolutePath(tail) || tail.startsWith(QStringLiteral("..")))
+        return std::nullopt;
+    if (!dir.endsWith(u'/' + tail))
+        return std::nullopt;
+    return dir.chopped(tail.size() + 1);
+}
+
+} // namespace
+
+QStringList OwnProgramFolders(const QString& programDir)
+{
+    // Without a known, absolute folder of the program there is nothing of
+    // ours to look at: a relative one would mean the current folder.
+    if (!QDir::isAbsolutePath(programDir))
+        return {};
+    const QString dir = QDir::cleanPath(programDir);
+    QStringList folders{dir};
+    const QString installBin = QStringLiteral(TOLVA_INSTALL_BINDIR);
+    const QString installLibexec = QStringLiteral(TOLVA_INSTALL_LIBEXECDIR);
+    std::optional<QString> prefix = StripFolder(dir, installBin);
+    if (!prefix)
+        prefix = StripFolder(dir, installLibexec);
+    for (const QString& installed : {installBin, installLibexec}) {
+        QString folder;
+        if (QDir::isAbsolutePath(installed))
+            folder = QDir::cleanPath(installed);
+        else if (prefix)
+            folder = QDir::cleanPath(*prefix + u'/' + installed);
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
+}
+
 QString ResolveProgram(const QString& program)
 {
-    if (program.compare(QStringLiteral("Clipbrd.exe"), Qt::CaseInsensitive) == 0) {
-        const QString besideUs = QDir(QCoreApplication::applicationDirPath())
-                                     .filePath(QStringLiteral("clipboard-viewer"));
-        const QFileInfo info(besideUs);
-        if (info.isFile() && info.isExecutable())
-            return besideUs;
-        return QStandardPaths::findExecutable(QStringLiteral("clipboard-viewer"));
+    return ResolveProgram(program, QCoreApplication::applicationDirPath());
+}
+
+QString ResolveProgram(const QString& program, const QString& programDir)
+{
+    if (IsClipboardViewer(program)) {
+        for (const QString& folder : OwnProgramFolders(programDir)) {
+            const QString candidate = QDir(folder).filePath(kViewerName);
+            if (IsExecutableFile(candidate))
+                return candidate;
+        }
+        return QString();
     }
     if (program.isEmpty())
         return QString();
-    return QStandardPaths::findExecutable(program);
+    if (QDir::isAbsolutePath(program))
+        return IsExecutableFile(program) ? QDir::cleanPath(program) : QString();
+    const QStringList folders = AbsolutePathFolders();
+    // findExecutable() falls back to PATH itself when given no folders.
+    if (folders.isEmpty())
+        return QString();
+    return QStandardPaths::findExecutable(program, folders);
 }
 
 void QtDesktop::Shell(const QString& program, int windowStyle)
 {
     Q_UNUSED(windowStyle);   // a started program shows its own window, normal and focused
     const QString path = ResolveProgram(program);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (IsClipboardViewer(program)) {
+            const QStringList looked = OwnProgramFolders(QCoreApplication::applicationDirPath());
+            throw Error(QStringLiteral("Cannot start \"%1\": the program was not found in %2.")
+                            .arg(kViewerName,
+                                 looked.isEmpty() ? QStringLiteral("the program's folder")
+                                                  : looked.join(QStringLiteral(", "))));
+        }
         throw Error(QStringLiteral("Cannot start \"%1\": the program was not found.").arg(program));
+    }
     // Started directly, never through a shell: the name is not a command line.
     if (!QProcess::startDetached(path, QStringList()))
-        throw Error(QStringLiteral("Cannot start \"%1\": the program did not start.").arg(program));
+        throw Error(QStringLiteral("Cannot start \"%1\": the program did not start.").arg(ShownName(program)));
 }
 
 void QtDesktop::DoEvents()

@@ -5,6 +5,8 @@
 
 #include "desktop.h"
 
+#include <QStringList>
+
 namespace platform {
 
 class QtDesktop : public IDesktop {
@@ -41,9 +43,19 @@ private:
     AppInfo mInfo;
 };
 
-// The program that Shell starts for `program`: "Clipbrd.exe" (any case) is our
-// clipboard viewer, found next to the running program or on PATH; any other
-// name is looked up on PATH. Empty when there is none.
+// The program that Shell starts for `program`, for the running program.
+// "Clipbrd.exe" (any case) is our clipboard viewer, looked for only in
+// OwnProgramFolders(), never on PATH. Any other name is looked up on the
+// absolute entries of PATH; relative ones (".", "bin") are skipped, since they
+// depend on the current folder. Empty when there is none.
 QString ResolveProgram(const QString& program);
+// The same for a program running from `programDir`.
+QString ResolveProgram(const QString& program, const QString& programDir);
+
+// Where our own programs may stand, for a program running from `programDir`:
+// that folder, and when it is the program or helper folder of an install (its
+// CMake install folders), the install's program and helper folders. None when
+// `programDir` is not an absolute path.
+QStringList OwnProgramFolders(const QString& programDir);
 
 } // namespace platform

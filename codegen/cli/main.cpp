@@ -11,15 +11,170 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr int kUsageError = 2;
 
+// The length of the UTF-8 sequence at `p` (1 to 4), or 0 where the bytes are
+// not valid UTF-8: a stray continuation byte, a sequence cut short, an overlong
+// form, an encoded surrogate or a value beyond U+10FFFF. `p` ends in a NUL,
+// which is never a continuation byte.
+int Utf8SequenceLength(const unsigned char* p)
+{
+    const auto tail = [p](int count) {
+        for (int i = 1; i <= count; ++i) {
+            if ((p[i] & 0xc0) != 0x80)
+                return false;
+        }
+        return true;
+    };
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xc2 && b <= 0xdf)
+        return tail(1) ? 2 : 0;
+    if (b >= 0xe0 && b <= 0xef) {
+        const unsigned char low = b == 0xe0 ? 0xa0 : 0x80;
+        const unsigned char high = b == 0xed ? 0x9f : 0xbf;
+        return p[1] >= low && p[1] <= high && tail(2) ? 3 : 0;
+    }
+    if (b >= 0xf0 && b <= 0xf4) {
+        const unsigned char low = b == 0xf0 ? 0x90 : 0x80;
+        const unsigned char high = b == 0xf4 ? 0x8f : 0xbf;
+        return p[1] >= low && p[1] <= high && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// An argument as text. A byte that is not part of valid UTF-8 becomes a lone
+// surrogate, U+DC80 to U+DCFF: no valid text decodes to one, so the checks
+// after parsing can tell which option got such bytes, and a message can show
+// the byte itself.
+QString DecodeArgument(const char* argument)
+{
+    QString text;
+    const auto* p = reinterpret_cast<const unsigned char*>(argument);
+    while (*p) {
+        const unsigned char* run = p;
+        int length = 0;
+        while (*p && (length = Utf8SequenceLength(p)) > 0)
+            p += length;
+        text += QString::fromUtf8(reinterpret_cast<const char*>(run), p - run);
+        if (*p) {
+            text += QChar(char16_t(0xdc00 | *p));
+            ++p;
+        }
+    }
+    return text;
+}
+
+bool IsLoneSurrogate(const QString& text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !text[i - 1].isHighSurrogate();
+    return false;
+}
+
+// Whether the text holds bytes of an argument that were not valid UTF-8.
+bool HasUndecodedBytes(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsLoneSurrogate(text, i))
+            return true;
+    }
+    return false;
+}
+
+// The text with every character that could break the line or steer a
+// terminal written as an escape: \r, \n, \t, \xNN for the other ASCII
+// controls and for bytes that were not valid UTF-8, \uNNNN for the C1
+// controls and the Unicode line and paragraph separators. A backslash is
+// doubled so that an escape cannot be confused with the same characters typed.
+QString Escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (IsLoneSurrogate(text, i)) {
+            if (u >= 0xdc80 && u <= 0xdcff)
+                out += QStringLiteral("\\x%1").arg(int(u & 0xff), 2, 16, QChar(u'0'));
+            else
+                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar(u'0'));
+            continue;
+        }
+        switch (u) {
+        case u'\\': out += QStringLiteral("\\\\"); continue;
+        case u'\r': out += QStringLiteral("\\r"); continue;
+        case u'\n': out += QStringLiteral("\\n"); continue;
+        case u'\t': out += QStringLiteral("\\t"); continue;
+        default: break;
+        }
+        if (u < 0x20 || u == 0x7f)
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QChar(u'0'));
+        else if ((u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar(u'0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A usage error on one line of standard error, whatever the values it quotes.
 void Fail(const QString& message)
 {
-    std::fprintf(stderr, "msgbox-codegen: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "msgbox-codegen: %s\n", qUtf8Printable(Escaped(message)));
+}
+
+// The text without the plain spaces (U+0020) at its ends. Tabs, line breaks
+// and other blanks stay, so that the checks below refuse them.
+QStringView TrimPlainSpaces(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
+}
+
+bool IsAsciiDigits(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// A 16-bit signed integer in decimal: plain spaces around it, an optional
+// sign, then ASCII digits (leading zeros allowed).
+std::optional<short> ParseInt16(const QString& value)
+{
+    QStringView digits = TrimPlainSpaces(value);
+    bool negative = false;
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
+        negative = digits.front() == u'-';
+        digits = digits.sliced(1);
+    }
+    if (digits.isEmpty() || !IsAsciiDigits(digits))
+        return std::nullopt;
+    int magnitude = 0;
+    for (const QChar c : digits) {
+        magnitude = magnitude * 10 + (c.unicode() - u'0');
+        if (magnitude > 32768)
+            return std::nullopt;
+    }
+    const int number = negative ? -magnitude : magnitude;
+    if (number > 32767)
+        return std::nullopt;
+    return static_cast<short>(number);
 }
 
 struct NumberOption {
@@ -109,17 +264,36 @@ int Run(const QStringList& arguments)
         return kUsageError;
     }
 
+    // A value with bytes that are not UTF-8 would reach the code text with
+    // replacement characters in their place: refused, in every repeat.
+    const auto refuseUndecoded = [&parser](const QCommandLineOption& option) {
+        for (const QString& value : parser.values(option)) {
+            if (HasUndecodedBytes(value)) {
+                Fail(QStringLiteral("--%1: '%2' is not valid UTF-8").arg(option.names().constFirst(), value));
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& t : texts) {
+        if (refuseUndecoded(t.option))
+            return kUsageError;
+    }
+    for (const auto& n : numbers) {
+        if (refuseUndecoded(n.option))
+            return kUsageError;
+    }
+
     GenerationInputs inputs;
     for (const auto& n : numbers) {
         const QString name = QStringLiteral("--") + n.option.names().constFirst();
         const QString value = parser.value(n.option);
-        bool ok = false;
-        const short parsed = value.toShort(&ok, 10);
-        if (!ok) {
+        const std::optional<short> parsed = ParseInt16(value);
+        if (!parsed) {
             Fail(QStringLiteral("%1: '%2' is not a 16-bit signed integer").arg(name, value));
             return kUsageError;
         }
-        inputs.*n.field = parsed;
+        inputs.*n.field = *parsed;
     }
     if (inputs.step < 1 || inputs.step > 3) {
         Fail(QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step));
@@ -128,13 +302,12 @@ int Run(const QStringList& arguments)
     for (const auto& t : texts)
         inputs.*t.field = parser.value(t.option).toStdString();
     // The context number is written into the source as a bare number, so only
-    // digits (with blanks around them) may stand there, as in the wizard's box.
-    const QString contextId = parser.value(texts.back().option).trimmed();
-    for (const QChar c : contextId) {
-        if (c < u'0' || c > u'9') {
-            Fail(QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId));
-            return kUsageError;
-        }
+    // ASCII digits may stand there, as in the wizard's box. The generator drops
+    // plain spaces around it; any other blank would land in the source.
+    const QString contextId = parser.value(texts.back().option);
+    if (!IsAsciiDigits(TrimPlainSpaces(contextId))) {
+        Fail(QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId));
+        return kUsageError;
     }
 
     const std::string code = codegen::BuildCodeText(inputs);
@@ -152,5 +325,11 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("msgbox-codegen"));
-    return Run(QCoreApplication::arguments());
+    // QCoreApplication::arguments() puts U+FFFD where the bytes are not UTF-8,
+    // which cannot be told from a real U+FFFD; the raw arguments are decoded
+    // here instead.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(DecodeArgument(argv[i]));
+    return Run(arguments);
 }

@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include <initializer_list>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +38,33 @@ Result Run(const QStringList& arguments)
     return result;
 }
 
+// Runs the program with arguments byte for byte: QProcess takes its arguments
+// as text and would encode them as UTF-8, so the child replaces itself with
+// the program and these arguments once QProcess has set up its channels.
+Result RunBytes(const QByteArrayList& arguments)
+{
+    QByteArrayList kept{QByteArrayLiteral(MSGBOX_CODEGEN_PROGRAM)};
+    kept += arguments;
+    std::vector<char*> argv;
+    for (QByteArray& argument : kept)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    QProcess process;
+    process.setChildProcessModifier([&argv] {
+        ::execv(argv.front(), argv.data());
+        ::_exit(127);
+    });
+    process.start(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), {});
+    Result result;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.exitCode = process.exitCode();
+    return result;
+}
+
 } // namespace
 
 class TestCodegenCli : public QObject {
@@ -45,6 +75,10 @@ private slots:
     void codeText();
     void usageErrors_data();
     void usageErrors();
+    void quotedValuesStayOnOneLine_data();
+    void quotedValuesStayOnOneLine();
+    void bytesThatAreNotUtf8_data();
+    void bytesThatAreNotUtf8();
     void help();
 };
 
@@ -90,6 +124,16 @@ void TestCodegenCli::codeText_data()
     QTest::newRow("last value counts")
         << QStringList{"--use-variables=0", "--icon=16", "--icon=48", "--prompt=x", "--step=1"}
         << Lines({"", "", "\tMsgBox \"x\", vbExclamation", "", ""});
+    QTest::newRow("replacement character and a character beyond 16 bits are text")
+        << QStringList{"--use-variables=0", "--icon=0", "--prompt=\ufffd \U0001F600"}
+        << Lines({"", "", "\tMsgBox \"\xef\xbf\xbd \xf0\x9f\x98\x80\", vbOKOnly", "", ""});
+    QTest::newRow("plain spaces, plus sign and leading zeros around numbers")
+        << QStringList{"--use-variables= 0", "--icon", "  +048 ", "--buttons=004  ", "--step=+3",
+                       "--default-button= 000", "--prompt=x", "--help-file=a.hlp",
+                       "--context-id=  0012  "}
+        << Lines({"Dim nReply      As Integer", "", "",
+                  "\tnReply = MsgBox (\"x\", vbExclamation + vbYesNo + vbDefaultButton1,, \"a.hlp\", 0012)",
+                  "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\tEnd Select", ""});
 }
 
 void TestCodegenCli::codeText()
@@ -124,6 +168,26 @@ void TestCodegenCli::usageErrors_data()
     QTest::newRow("context not digits")
         << QStringList{"--help-file=a.hlp", "--context-id=12: Kill \"x\""} << "context-id";
     QTest::newRow("context negative") << QStringList{"--context-id=-5"} << "context-id";
+    // Only plain spaces may stand around a number; other blanks would reach the
+    // source text or hide a line break.
+    QTest::newRow("context after a tab")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\t12"} << "context-id";
+    QTest::newRow("context after a vertical tab")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\v12"} << "context-id";
+    QTest::newRow("context after a line feed")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\n12"} << "context-id";
+    QTest::newRow("context before CR LF")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "12\r\n"} << "context-id";
+    QTest::newRow("context after a no-break space")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\u00a012"} << "context-id";
+    QTest::newRow("context in full-width digits")
+        << QStringList{"--help-file", "a.hlp", "--context-id", "\uff11\uff12"} << "context-id";
+    QTest::newRow("number after a tab") << QStringList{"--icon=\t16"} << "icon";
+    QTest::newRow("number before a line feed") << QStringList{"--buttons", "1\n"} << "buttons";
+    QTest::newRow("number before CR LF") << QStringList{"--default-button=256\r\n"} << "default-button";
+    QTest::newRow("number after a vertical tab") << QStringList{"--system-modal", "\v1"} << "system-modal";
+    QTest::newRow("number after a form feed") << QStringList{"--step=\f3"} << "step";
+    QTest::newRow("number after a no-break space") << QStringList{"--use-variables=\u00a00"} << "use-variables";
 }
 
 void TestCodegenCli::usageErrors()
@@ -135,7 +199,87 @@ void TestCodegenCli::usageErrors()
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(result.out, QByteArray());
     QVERIFY2(result.err.endsWith('\n') && result.err.count('\n') == 1, result.err.constData());
+    for (const char c : result.err.chopped(1))
+        QVERIFY2(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, result.err.toPercentEncoding().constData());
     QVERIFY2(result.err.contains(named.toUtf8()), result.err.constData());
+}
+
+void TestCodegenCli::quotedValuesStayOnOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("CR LF in the context")
+        << QStringList{"--help-file=a.hlp", "--context-id", "a\r\nb"}
+        << QByteArray("msgbox-codegen: --context-id: 'a\\r\\nb' is not a number of digits only\n");
+    QTest::newRow("tab, escape and delete in a number")
+        << QStringList{"--icon=1\t\x1b[2J\x7f"}
+        << QByteArray("msgbox-codegen: --icon: '1\\t\\x1b[2J\\x7f' is not a 16-bit signed integer\n");
+    QTest::newRow("line feed in a stray argument")
+        << QStringList{"--prompt=x", "a\nb"}
+        << QByteArray("msgbox-codegen: unexpected argument 'a\\nb'\n");
+    QTest::newRow("line feed in an unknown option")
+        << QStringList{"--col\nour=red"}
+        << QByteArray("msgbox-codegen: Unknown option 'col\\nour'.\n");
+    QTest::newRow("next line and line separator")
+        << QStringList{"--context-id=1\u2028\u00852"}
+        << QByteArray("msgbox-codegen: --context-id: '1\\u2028\\u00852' is not a number of digits only\n");
+    QTest::newRow("a backslash is not taken for an escape")
+        << QStringList{"--context-id=a\\nb"}
+        << QByteArray("msgbox-codegen: --context-id: 'a\\\\nb' is not a number of digits only\n");
+}
+
+void TestCodegenCli::quotedValuesStayOnOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+
+    const Result result = Run(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, message);
+}
+
+void TestCodegenCli::bytesThatAreNotUtf8_data()
+{
+    QTest::addColumn<QByteArrayList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("stray byte in the prompt")
+        << QByteArrayList{"--prompt", "caf\xe9"}
+        << QByteArray("msgbox-codegen: --prompt: 'caf\\xe9' is not valid UTF-8\n");
+    QTest::newRow("sequence cut short in the title")
+        << QByteArrayList{"--title=\xe2\x82", "--prompt=x"}
+        << QByteArray("msgbox-codegen: --title: '\\xe2\\x82' is not valid UTF-8\n");
+    QTest::newRow("overlong slash in the help file")
+        << QByteArrayList{"--help-file=a\xc0\xaf" "b"}
+        << QByteArray("msgbox-codegen: --help-file: 'a\\xc0\\xafb' is not valid UTF-8\n");
+    QTest::newRow("encoded surrogate in the prompt")
+        << QByteArrayList{"--prompt=\xed\xa0\x80"}
+        << QByteArray("msgbox-codegen: --prompt: '\\xed\\xa0\\x80' is not valid UTF-8\n");
+    QTest::newRow("beyond U+10FFFF in the context")
+        << QByteArrayList{"--help-file=a.hlp", "--context-id", "\xf4\x90\x80\x80"}
+        << QByteArray("msgbox-codegen: --context-id: '\\xf4\\x90\\x80\\x80' is not valid UTF-8\n");
+    QTest::newRow("earlier of a repeated option")
+        << QByteArrayList{"--title=\xff", "--title=Editor"}
+        << QByteArray("msgbox-codegen: --title: '\\xff' is not valid UTF-8\n");
+    QTest::newRow("in a stray argument")
+        << QByteArrayList{"--prompt=x", "\xfe"}
+        << QByteArray("msgbox-codegen: unexpected argument '\\xfe'\n");
+    QTest::newRow("in an option name")
+        << QByteArrayList{"--pr\xffompt=x"}
+        << QByteArray("msgbox-codegen: Unknown option 'pr\\xffompt'.\n");
+}
+
+void TestCodegenCli::bytesThatAreNotUtf8()
+{
+    QFETCH(QByteArrayList, arguments);
+    QFETCH(QByteArray, message);
+
+    const Result result = RunBytes(arguments);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, message);
 }
 
 void TestCodegenCli::help()

@@ -1,9 +1,12 @@
 // A recording fake of the host IDE's object model for the connector's tests.
-// Every call is logged; the call named in `failAt` throws instead.
+// Every call is logged; the call named in `failAt` throws instead. Where the
+// host itself refuses a call (an unknown connection number), so does the fake.
 #pragma once
 
 #include "vbide.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -29,28 +32,52 @@ struct Log {
     }
 };
 
+// Like the host's own lines: connection numbers are handed out from one
+// counter of the menu, and disconnecting a number the line does not have fails.
 class Line : public vbide::MenuLine {
 public:
-    Line(Log& log, const QString& caption) : mLog(log), mCaption(caption) {}
+    Line(Log& log, const QString& caption, qint32& nextConnectId)
+        : mLog(log), mCaption(caption), mNextConnectId(nextConnectId)
+    {
+    }
     QString Caption() const override { return mCaption; }
     qint32 ConnectEvents(vbide::IMenuClickSink* sink) override
     {
         mLog.Call(QStringLiteral("ConnectEvents"));
-        this->sink = sink;
-        return 42;
+        if (!sink)
+            throw platform::Error(QStringLiteral("No object was given to receive the clicks of the menu line."));
+        const qint32 id = mNextConnectId++;
+        connections.append({id, sink});
+        return id;
     }
     void DisconnectEvents(qint32 connectId) override
     {
         mLog.Call(QStringLiteral("DisconnectEvents"), QString::number(connectId));
-        sink = nullptr;
+        for (qsizetype i = 0; i < connections.size(); ++i) {
+            if (connections[i].first == connectId) {
+                connections.removeAt(i);
+                return;
+            }
+        }
+        throw platform::Error(QStringLiteral("The menu line \"%1\" has no connection number %2.")
+                                  .arg(mCaption)
+                                  .arg(connectId));
     }
-    void Click() { if (sink) sink->AfterClick(); }
+    void Click()
+    {
+        const auto current = connections;
+        for (const auto& connection : current)
+            connection.second->AfterClick();
+    }
+    // The one sink connected to the line; none when there is none or several.
+    vbide::IMenuClickSink* Sink() const { return connections.size() == 1 ? connections.first().second : nullptr; }
 
-    vbide::IMenuClickSink* sink = nullptr;
+    QList<QPair<qint32, vbide::IMenuClickSink*>> connections;
 
 private:
     Log& mLog;
     QString mCaption;
+    qint32& mNextConnectId;
 };
 
 class Lines : public vbide::MenuLines {
@@ -59,7 +86,7 @@ public:
     vbide::MenuLine* Add(const QString& caption) override
     {
         mLog.Call(QStringLiteral("Add"), caption);
-        lines.push_back(std::make_unique<Line>(mLog, caption));
+        lines.push_back(std::make_unique<Line>(mLog, caption, mNextConnectId));
         return lines.back().get();
     }
     bool Remove(vbide::MenuLine* line) override
@@ -72,6 +99,7 @@ public:
 
 private:
     Log& mLog;
+    qint32 mNextConnectId = 42;
 };
 
 class Menu : public vbide::Menu {

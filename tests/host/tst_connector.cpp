@@ -46,6 +46,7 @@ private slots:
     void init();
     void cleanup();
     void connectAndDisconnectBeforeAnyClick();
+    void reconnectDisconnectsTheNewConnection();
     void twoClicksMakeOneWizard();
     void closedWindowReloadsOnSameWizard();
     void hostCallFailures_data();
@@ -93,7 +94,7 @@ void tst_Connector::connectAndDisconnectBeforeAnyClick()
     QCOMPARE(host.log.calls, (QStringList{"AddInMenu", "MenuItems", kAdd, "ConnectEvents"}));
     QCOMPARE(goVBInst, &host);
     QVERIFY(host.OnlyLine());
-    QCOMPARE(host.OnlyLine()->sink, static_cast<vbide::IMenuClickSink*>(&connector));
+    QCOMPARE(host.OnlyLine()->Sink(), static_cast<vbide::IMenuClickSink*>(&connector));
 
     host.log.calls.clear();
     qint16 mode = 0;
@@ -102,6 +103,24 @@ void tst_Connector::connectAndDisconnectBeforeAnyClick()
     QCOMPARE(host.log.calls, (QStringList{"DisconnectEvents(42)", "Remove"}));
     QVERIFY(host.menu.items.lines.empty());
     QVERIFY(!goWizard);
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+}
+
+void tst_Connector::reconnectDisconnectsTheNewConnection()
+{
+    // The host hands out a new connection number for the new line; the old
+    // one is gone with the old line.
+    fakehost::Application host;
+    clsConnector connector;
+    qint16 mode = 0;
+    for (const char* disconnect : {"DisconnectEvents(42)", "DisconnectEvents(43)"}) {
+        connector.ConnectAddIn(&host);
+        QVERIFY(host.OnlyLine());
+        host.log.calls.clear();
+        connector.DisconnectAddIn(mode);
+        QCOMPARE(host.log.calls, (QStringList{disconnect, "Remove"}));
+        QVERIFY(host.menu.items.lines.empty());
+    }
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
@@ -184,8 +203,11 @@ void tst_Connector::hostCallFailures_data()
                          << "Add failed" << QStringList{} << kNotSet;
     QTest::newRow("Add, not a host error") << "Add" << true << QStringList{"AddInMenu", "MenuItems", kAdd}
                                            << "Add broke" << QStringList{} << kNotSet;
+    // The line never got a connection number: the host refuses to disconnect
+    // number 0, and the steps after the failing one are skipped.
     QTest::newRow("ConnectEvents") << "ConnectEvents" << false << all << "ConnectEvents failed"
-                                   << QStringList{"DisconnectEvents(0)", "Remove"} << QString();
+                                   << QStringList{"DisconnectEvents(0)"}
+                                   << "The menu line \"Tolva Message Box Wizard...\" has no connection number 0.";
     QTest::newRow("DisconnectEvents") << "DisconnectEvents" << false << all << QString()
                                       << QStringList{"DisconnectEvents(42)"} << "DisconnectEvents failed";
     QTest::newRow("Remove") << "Remove" << false << all << QString()
@@ -213,7 +235,7 @@ void tst_Connector::hostCallFailures()
 
     // Where the line is connected, the wizard is open when the host disconnects;
     // it goes whatever fails afterwards.
-    const bool connected = host.OnlyLine() && host.OnlyLine()->sink;
+    const bool connected = host.OnlyLine() && host.OnlyLine()->Sink();
     if (connected)
         host.OnlyLine()->Click();
 

@@ -58,6 +58,8 @@ private slots:
     void shiftInsertPastesAtTheCursor();
     void managerWritesOnlyChangedChoices();
     void releasedConnectorGetsNoMoreClicks();
+    void unusableCopiesDoNotHideTheAddIn();
+    void addInWithoutAUsableCopyIsReported();
 
 private:
     QTemporaryDir mConfig;
@@ -303,6 +305,50 @@ void tst_HostIde::releasedConnectorGetsNoMoreClicks()
     QVERIFY(!addIns.IsConnected(QStringLiteral("Leaky.clsConnector")));
     line->trigger();
     QCOMPARE(mDesktop->msgBoxes.size(), 1);
+}
+
+void tst_HostIde::unusableCopiesDoNotHideTheAddIn()
+{
+    // The folder holds a copy that does not load and a foreign one, both
+    // naming the add-in's class and sorting before the working file.
+    const QDir twins(QStringLiteral(TWIN_ADDIN_DIR));
+    const QString damaged = twins.filePath(QStringLiteral("libtwin_1_damaged.so"));
+    const QString foreign = twins.filePath(QStringLiteral("libtwin_2_foreign.so"));
+    const QString working = twins.filePath(QStringLiteral("libtwin_3.so"));
+    QCOMPARE(twins.entryList(QDir::Files, QDir::Name),
+             (QStringList{"libtwin_1_damaged.so", "libtwin_2_foreign.so", "libtwin_3.so"}));
+
+    hostide::AddIns addIns(mIde->Application(), mIde->Application().MenuLines(), {twins.path()});
+    QVERIFY(hostide::Guarded([&] { addIns.Connect(QStringLiteral("Twin.clsConnector")); }));
+    QVERIFY(addIns.IsConnected(QStringLiteral("Twin.clsConnector")));
+
+    // The copies that could not be used are named, once.
+    QCOMPARE(mDesktop->msgBoxes.size(), 1);
+    const QString report = mDesktop->msgBoxes[0].prompt;
+    QCOMPARE(mDesktop->msgBoxes[0].title.value_or(QString()), QStringLiteral("Host IDE"));
+    QVERIFY2(report.contains(damaged + QStringLiteral(": ")) && report.contains(foreign + QStringLiteral(": ")),
+             qPrintable(report));
+    QVERIFY2(!report.contains(working + QStringLiteral(": ")), qPrintable(report));
+}
+
+void tst_HostIde::addInWithoutAUsableCopyIsReported()
+{
+    // The damaged copy and the foreign one without the working file. The
+    // foreign one is linked, not copied, so that it is not loaded twice.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString damaged = folder.filePath(QStringLiteral("libtwin_1.so"));
+    const QString foreign = folder.filePath(QStringLiteral("libtwin_2.so"));
+    QVERIFY(QFile::copy(QStringLiteral(TWIN_ADDIN_DIR "/libtwin_1_damaged.so"), damaged));
+    QVERIFY(QFile::link(QStringLiteral(TWIN_ADDIN_DIR "/libtwin_2_foreign.so"), foreign));
+
+    hostide::AddIns addIns(mIde->Application(), mIde->Application().MenuLines(), {folder.path()});
+    const QString failure = FailureOf([&] { addIns.Connect(QStringLiteral("twin.CLSCONNECTOR")); });
+    QVERIFY2(failure.contains(QStringLiteral("\"twin.CLSCONNECTOR\" could not be loaded")), qPrintable(failure));
+    QVERIFY2(failure.contains(damaged + QStringLiteral(": ")) && failure.contains(foreign + QStringLiteral(": ")),
+             qPrintable(failure));
+    QVERIFY(!addIns.IsConnected(QStringLiteral("Twin.clsConnector")));
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
 QTEST_MAIN(tst_HostIde)

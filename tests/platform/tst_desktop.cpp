@@ -26,13 +26,45 @@ private slots:
     void switchingDesktops();
     void appActivate();
     void shell();
+    void clipboardViewerIsLookedForInOurFoldersOnly_data();
+    void clipboardViewerIsLookedForInOurFoldersOnly();
+    void otherProgramsSkipRelativePathEntries_data();
+    void otherProgramsSkipRelativePathEntries();
     void profileBareNameInHostIdeFolder();
     void clipboard();
     void screenAndMemory();
     void fakeRecords();
     void clipboardViewerFollowsTheClipboard();
+    void initTestCase();
     void cleanup();
+
+private:
+    QByteArray mPath;
+    QString mCurrent;
 };
+
+namespace {
+
+// A program that leaves `marker` behind when it runs.
+bool PlantProgram(const QString& path, const QString& marker)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n");
+    file.close();
+    return file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+}
+
+} // namespace
+
+void TestDesktop::initTestCase()
+{
+    mPath = qgetenv("PATH");
+    mCurrent = QDir::currentPath();
+}
 
 void TestDesktop::switchingDesktops()
 {
@@ -119,16 +151,99 @@ void TestDesktop::shell()
     }
     QVERIFY(!QFile::exists(marker));
 
-    // "Clipbrd.exe", in any case, is our clipboard viewer, found on PATH here.
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QByteArray(CLIPBOARD_VIEWER_DIR) + ':' + path);
-    QCOMPARE(ResolveProgram(QStringLiteral("CLIPBRD.EXE")),
+    // "Clipbrd.exe", in any case, is our clipboard viewer.
+    QCOMPARE(ResolveProgram(QStringLiteral("CLIPBRD.EXE"), QStringLiteral(CLIPBOARD_VIEWER_DIR)),
              QDir(QStringLiteral(CLIPBOARD_VIEWER_DIR)).filePath(QStringLiteral("clipboard-viewer")));
-    qputenv("PATH", dir.path().toUtf8());
-    QCOMPARE(ResolveProgram(QStringLiteral("Clipbrd.exe")), QString());
-    QVERIFY_THROWS_EXCEPTION(Error, desktop.Shell(QStringLiteral("Clipbrd.exe")));
-    qputenv("PATH", path);
     QVERIFY(!ResolveProgram(QStringLiteral("sh")).isEmpty());
+}
+
+void TestDesktop::clipboardViewerIsLookedForInOurFoldersOnly_data()
+{
+    QTest::addColumn<QString>("programAt"); // the running program's folder; empty: not known
+    QTest::addColumn<QString>("viewerAt");
+    QTest::addColumn<QString>("pathVariable");
+    QTest::addColumn<bool>("found");
+
+    const QString bin = QStringLiteral("prefix/" TOLVA_INSTALL_BINDIR);
+    const QString libexec = QStringLiteral("prefix/" TOLVA_INSTALL_LIBEXECDIR);
+    QTest::newRow("next to the program") << "build/out" << "build/out" << "/usr/bin" << true;
+    QTest::newRow("the install's programs, run from its helpers")
+        << libexec << bin << "/usr/bin" << true;
+    QTest::newRow("the install's helpers, run from its programs")
+        << bin << libexec << "/usr/bin" << true;
+    QTest::newRow("only on PATH") << bin << "elsewhere" << "<root>/elsewhere" << false;
+    QTest::newRow("in the current folder, PATH has .") << bin << "current" << "." << false;
+    QTest::newRow("in the current folder, program folder not known") << QString() << "current"
+                                                                       << "/usr/bin" << false;
+}
+
+// The viewer is ours: it is never taken from PATH, and above all not from a
+// relative entry that makes the current folder a place to plant one.
+void TestDesktop::clipboardViewerIsLookedForInOurFoldersOnly()
+{
+    QFETCH(QString, programAt);
+    QFETCH(QString, viewerAt);
+    QFETCH(QString, pathVariable);
+    QFETCH(bool, found);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString marker = root.filePath(QStringLiteral("started"));
+    const QString viewer = root.filePath(viewerAt + QStringLiteral("/clipboard-viewer"));
+    QVERIFY(PlantProgram(viewer, marker));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("current")));
+    QVERIFY(QDir::setCurrent(root.filePath(QStringLiteral("current"))));
+    qputenv("PATH", QFile::encodeName(QString(pathVariable).replace(QStringLiteral("<root>"), root.path())));
+    const QString programDir = programAt.isEmpty() ? QString() : root.filePath(programAt);
+    if (!programDir.isEmpty())
+        QVERIFY(QDir().mkpath(programDir));
+
+    QCOMPARE(ResolveProgram(QStringLiteral("Clipbrd.exe"), programDir), found ? viewer : QString());
+    if (found)
+        return;
+    // Started from this test's own folder, which holds no viewer: refused,
+    // naming our viewer, and nothing planted has run.
+    QtDesktop desktop;
+    try {
+        desktop.Shell(QStringLiteral("Clipbrd.exe"));
+        QFAIL("a viewer was started");
+    } catch (const Error& error) {
+        QVERIFY2(error.Description().startsWith(QStringLiteral("Cannot start \"clipboard-viewer\"")),
+                 qPrintable(error.Description()));
+    }
+    QVERIFY(!QFile::exists(marker));
+}
+
+void TestDesktop::otherProgramsSkipRelativePathEntries_data()
+{
+    QTest::addColumn<QString>("pathVariable");
+    QTest::addColumn<QString>("expected"); // relative to the temporary folder; empty: not found
+
+    QTest::newRow("dot") << "." << QString();
+    QTest::newRow("relative folder") << "tools" << QString();
+    QTest::newRow("dot before an absolute folder") << ".:<root>/bin" << "bin/tolva-probe";
+    QTest::newRow("empty entry, then an absolute folder") << "::<root>/bin" << "bin/tolva-probe";
+}
+
+void TestDesktop::otherProgramsSkipRelativePathEntries()
+{
+    QFETCH(QString, pathVariable);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString marker = root.filePath(QStringLiteral("started"));
+    for (const char* at : {"tolva-probe", "tools/tolva-probe", "bin/tolva-probe"})
+        QVERIFY(PlantProgram(root.filePath(QString::fromLatin1(at)), marker));
+    QVERIFY(QDir::setCurrent(root.path()));
+    qputenv("PATH", QFile::encodeName(QString(pathVariable).replace(QStringLiteral("<root>"), root.path())));
+
+    QCOMPARE(ResolveProgram(QStringLiteral("tolva-probe")),
+             expected.isEmpty() ? QString() : root.filePath(expected));
+    if (!expected.isEmpty())
+        return;
+    QVERIFY_THROWS_EXCEPTION(Error, QtDesktop().Shell(QStringLiteral("tolva-probe")));
+    QVERIFY(!QFile::exists(marker));
 }
 
 void TestDesktop::profileBareNameInHostIdeFolder()
@@ -253,6 +368,8 @@ void TestDesktop::clipboardViewerFollowsTheClipboard()
 void TestDesktop::cleanup()
 {
     SetDesktop(nullptr);
+    qputenv("PATH", mPath);
+    QDir::setCurrent(mCurrent);
 }
 
 QTEST_MAIN(TestDesktop)

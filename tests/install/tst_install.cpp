@@ -1,0 +1,126 @@
+// The install: cmake --install into a temporary prefix puts every program, the
+// add-in and the desktop files in their folders, and an installed program's
+// desktop layer starts the installed clipboard viewer.
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+const QString kBin = QStringLiteral(INSTALL_BINDIR);
+const QString kLib = QStringLiteral(INSTALL_LIBDIR);
+const QString kData = QStringLiteral(INSTALL_DATADIR);
+
+// Processes whose program is the file `path`.
+QList<pid_t> ProcessesOf(const QString& path)
+{
+    QList<pid_t> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (number && QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).symLinkTarget() == path)
+            found.append(pid);
+    }
+    return found;
+}
+
+} // namespace
+
+class tst_Install : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void installsEveryProgramTheAddInAndDesktopFiles();
+    void installedProgramStartsTheInstalledViewer();
+
+private:
+    QTemporaryDir mPrefix;
+};
+
+void tst_Install::initTestCase()
+{
+    QVERIFY(mPrefix.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(CMAKE_PROGRAM),
+                  {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
+                   mPrefix.path()});
+    QVERIFY(install.waitForFinished(120000));
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
+             install.readAll().constData());
+}
+
+void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
+{
+    QStringList installed;
+    QDirIterator files(mPrefix.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        installed.append(QDir(mPrefix.path()).relativeFilePath(files.next()));
+    installed.sort();
+
+    QStringList expected{
+        kBin + QStringLiteral("/Quipster32"),
+        kBin + QStringLiteral("/TolvaMsgBox"),
+        kBin + QStringLiteral("/clipboard-viewer"),
+        kBin + QStringLiteral("/host-ide"),
+        kBin + QStringLiteral("/msgbox-codegen"),
+        kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so"),
+        kData + QStringLiteral("/applications/host-ide.desktop"),
+        kData + QStringLiteral("/applications/quipster32.desktop"),
+        kData + QStringLiteral("/icons/hicolor/scalable/apps/host-ide.svg"),
+        kData + QStringLiteral("/icons/hicolor/scalable/apps/quipster32.svg"),
+    };
+    expected.sort();
+    QCOMPARE(installed, expected);
+    for (const QString& file : expected) {
+        if (file.startsWith(kBin + u'/'))
+            QVERIFY2(QFileInfo(mPrefix.filePath(file)).isExecutable(), qPrintable(file));
+    }
+}
+
+void tst_Install::installedProgramStartsTheInstalledViewer()
+{
+    // A program of the install's program folder, built on the same desktop
+    // layer as the add-in: its File > Clipboard Viewer call, made from there.
+    const QString bin = mPrefix.filePath(kBin);
+    const QString probe = QDir(bin).filePath(QStringLiteral("tst_shell_probe"));
+    QVERIFY(QFile::copy(QStringLiteral(SHELL_PROBE), probe));
+    const QString viewer = QDir(bin).filePath(QStringLiteral("clipboard-viewer"));
+
+    // The viewer inherits the probe's output channels and may write to them
+    // after the probe has ended: files, not pipes that close under it.
+    QTemporaryDir output;
+    QVERIFY(output.isValid());
+    QProcess run;
+    run.setWorkingDirectory(output.path());
+    run.setStandardOutputFile(output.filePath(QStringLiteral("out")));
+    run.setStandardErrorFile(output.filePath(QStringLiteral("err")));
+    run.start(probe, {});
+    const bool finished = run.waitForFinished(30000);
+    QFile::remove(probe);
+    QVERIFY(finished);
+    const auto read = [&output](const char* name) {
+        QFile file(output.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, read("err").constData());
+    QCOMPARE(QString::fromUtf8(read("out")).trimmed(), viewer);
+
+    // The installed viewer is running now; it is ended here.
+    QList<pid_t> started;
+    QTRY_VERIFY_WITH_TIMEOUT(!(started = ProcessesOf(viewer)).isEmpty(), 10000);
+    for (const pid_t pid : started)
+        ::kill(pid, SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessesOf(viewer).isEmpty(), 10000);
+}
+
+QTEST_GUILESS_MAIN(tst_Install)
+#include "tst_install.moc"
