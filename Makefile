@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` are the quick start.
-.PHONY: all deps configure build run test test-sanitize test-x11 bench clean
+.PHONY: all deps configure build run test test-sanitize bench clean
 
 JOBS ?= $(shell nproc)
 

@@ -5,9 +5,6 @@
 function(tolva_add_qtest name)
   cmake_parse_arguments(T "X11" "" "SOURCES;LIBS" ${ARGN})
   qt_add_executable(${name} ${T_SOURCES})
-  # Lets threads that Qt has stopped finish exiting before QtCore's own exit
-  # cleanup, so LeakSanitizer does not see their thread data as lost.
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/thread_exit_wait.cpp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   tolva_warnings(${name})

@@ -2,6 +2,7 @@
 
 #include "clsWizard.h"
 #include "desktop.h"
+#include "frmConfigure.h"
 
 #include <exception>
 
@@ -64,6 +65,7 @@ void clsConnector::DisconnectAddIn(qint16& rnMode)
 
 void clsConnector::AfterClick()
 {
+    InstallOptionsDialog();
     if (!goWizard)
         clsWizard::Create();
     else

@@ -15,6 +15,18 @@ IDesktop* gCurrent = nullptr;
 
 } // namespace
 
+bool IDesktop::SaveSettings(const QString& app, const QList<SettingChange>& changes)
+{
+    bool written = true;
+    for (const SettingChange& change : changes) {
+        if (change.deleteSection)
+            (void)DeleteSetting(app, change.section);
+        else if (!SaveSetting(app, change.section, change.key, change.value))
+            written = false;
+    }
+    return written;
+}
+
 IDesktop& Desktop()
 {
     return gCurrent ? *gCurrent : QtInstance();

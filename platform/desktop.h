@@ -3,6 +3,7 @@
 // test can see every message box, clipboard write and keystroke.
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
@@ -35,6 +36,14 @@ struct AppInfo {
     int revision = 0;
 };
 
+// One change of a settings save: a value written, or a whole section deleted.
+struct SettingChange {
+    QString section;
+    QString key;
+    QString value;
+    bool deleteSection = false;
+};
+
 // Window style of Shell: 1 = normal window with the focus.
 inline constexpr int vbNormalFocus = 1;
 
@@ -61,6 +70,11 @@ public:
     virtual bool SaveSetting(const QString& app, const QString& section, const QString& key,
                              const QString& value) = 0;
     virtual bool DeleteSetting(const QString& app, const QString& section) = 0;
+    // Applies `changes` in their order with one write of the store: values
+    // written, sections deleted (deleting a section that is not there is no
+    // failure). False when the store could not be written. The default applies
+    // them one at a time.
+    virtual bool SaveSettings(const QString& app, const QList<SettingChange>& changes);
 
     // Private profile files with the classic semantics. A bare file name means the
     // file in the host IDE's folder. The read copies at most size - 1 characters

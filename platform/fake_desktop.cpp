@@ -50,6 +50,36 @@ QString FakeDesktop::GetSetting(const QString& app, const QString& section, cons
 bool FakeDesktop::SaveSetting(const QString& app, const QString& section, const QString& key,
                               const QString& value)
 {
+    ++storeWrites;
+    return Write(app, section, key, value);
+}
+
+bool FakeDesktop::DeleteSetting(const QString& app, const QString& section)
+{
+    ++storeWrites;
+    return Delete(app, section);
+}
+
+bool FakeDesktop::SaveSettings(const QString& app, const QList<SettingChange>& changes)
+{
+    ++storeWrites;
+    if (failSettingsWrites) {
+        for (const SettingChange& change : changes)
+            settingsLog << (change.deleteSection ? u'-' + change.section
+                                                 : change.section + u'/' + change.key + u'=' + change.value);
+        return false;
+    }
+    for (const SettingChange& change : changes) {
+        if (change.deleteSection)
+            Delete(app, change.section);
+        else
+            Write(app, change.section, change.key, change.value);
+    }
+    return true;
+}
+
+bool FakeDesktop::Write(const QString& app, const QString& section, const QString& key, const QString& value)
+{
     settingsLog << section + u'/' + key + u'=' + value;
     if (failSettingsWrites)
         return false;
@@ -57,7 +87,7 @@ bool FakeDesktop::SaveSetting(const QString& app, const QString& section, const 
     return true;
 }
 
-bool FakeDesktop::DeleteSetting(const QString& app, const QString& section)
+bool FakeDesktop::Delete(const QString& app, const QString& section)
 {
     settingsLog << u'-' + section;
     if (failSettingsWrites)

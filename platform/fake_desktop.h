@@ -46,6 +46,7 @@ public:
     // Every settings write ("section/key=value") and section deletion
     // ("-section"), in order, also those that failed.
     QStringList settingsLog;
+    int storeWrites = 0;           // how often the store was written: once per save of several changes
 
     // --- what the test arranges
     QVector<int> replies;          // answers to the next message boxes (front first); default vbOK
@@ -71,6 +72,7 @@ public:
     bool SaveSetting(const QString& app, const QString& section, const QString& key,
                      const QString& value) override;
     bool DeleteSetting(const QString& app, const QString& section) override;
+    bool SaveSettings(const QString& app, const QList<SettingChange>& changes) override;
     int GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& defaultValue, QString& buffer, int size,
                                 const QString& fileName) override;
@@ -83,6 +85,10 @@ public:
     QSize ScreenSizeTwips() override;
     AppInfo Application() override;
     quint64 TotalPhysicalMemory() override;
+
+private:
+    bool Write(const QString& app, const QString& section, const QString& key, const QString& value);
+    bool Delete(const QString& app, const QString& section);
 };
 
 // For test failure messages: {"+{INSERT}", wait}.

@@ -62,6 +62,11 @@ bool QtDesktop::SaveSetting(const QString& app, const QString& section, const QS
     return WriteUserSetting(app, section, key, value);
 }
 
+bool QtDesktop::SaveSettings(const QString& app, const QList<SettingChange>& changes)
+{
+    return WriteUserSettings(app, changes);
+}
+
 bool QtDesktop::DeleteSetting(const QString& app, const QString& section)
 {
     return DeleteUserSection(app, section);

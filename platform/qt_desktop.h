@@ -26,6 +26,7 @@ public:
     bool SaveSetting(const QString& app, const QString& section, const QString& key,
                      const QString& value) override;
     bool DeleteSetting(const QString& app, const QString& section) override;
+    bool SaveSettings(const QString& app, const QList<SettingChange>& changes) override;
     int GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& defaultValue, QString& buffer, int size,
                                 const QString& fileName) override;

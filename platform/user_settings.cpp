@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace platform {
 
 QString SettingsFilePath(const QString& app)
@@ -108,6 +110,44 @@ bool DeleteUserSection(const QString& app, const QString& section)
     store.sync();
     return Written(store, path, [&](const QSettings& after) {
         return !after.childGroups().contains(section);
+    });
+}
+
+bool WriteUserSettings(const QString& app, const QList<SettingChange>& changes)
+{
+    const QString path = SettingsFilePath(app);
+    const bool unnamed = std::any_of(changes.cbegin(), changes.cend(), [](const SettingChange& change) {
+        return change.deleteSection ? change.section.isEmpty() : change.key.isEmpty();
+    });
+    if (path.isEmpty() || unnamed || !CanWrite(path))
+        return false;
+    QSettings store(path, QSettings::IniFormat);
+    if (!store.isWritable())
+        return false;
+    for (const SettingChange& change : changes) {
+        if (change.deleteSection) {
+            store.remove(change.section);
+        } else {
+            store.beginGroup(change.section);
+            store.setValue(change.key, change.value);
+            store.endGroup();
+        }
+    }
+    store.sync();
+    return Written(store, path, [&](const QSettings& after) {
+        // Every value that no later deletion took away is in the file.
+        for (qsizetype i = 0; i < changes.size(); ++i) {
+            const SettingChange& change = changes[i];
+            if (change.deleteSection)
+                continue;
+            bool deletedLater = false;
+            for (qsizetype j = i + 1; j < changes.size() && !deletedLater; ++j)
+                deletedLater = changes[j].deleteSection && changes[j].section == change.section;
+            if (!deletedLater
+                && ValueText(after.value(change.section + QLatin1Char('/') + change.key)) != change.value)
+                return false;
+        }
+        return true;
     });
 }
 

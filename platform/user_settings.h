@@ -2,6 +2,9 @@
 // configuration folder, one group per section.
 #pragma once
 
+#include "desktop.h"
+
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -16,5 +19,8 @@ bool WriteUserSetting(const QString& app, const QString& section, const QString&
                       const QString& value);
 // False when the section did not exist or the store could not be written.
 bool DeleteUserSection(const QString& app, const QString& section);
+// Applies the changes in order and writes the file once. False when it could
+// not be written; nothing is changed then.
+bool WriteUserSettings(const QString& app, const QList<SettingChange>& changes);
 
 } // namespace platform

@@ -2,7 +2,11 @@
 
 #include "codegen.h"
 #include "desktop.h"
+#include "combo_lists.h"
+#include "item_lists.h"
+#include "leading_number.h"
 #include "settings_store.h"
+#include "window_position.h"
 #include "syscolor.h"
 #include "twips.h"
 #include "window_place.h"
@@ -284,8 +288,9 @@ void clsWizard::SelectButtons(QPushButton* roButton, Int16 rnDefaultButton, Int1
 
 void clsWizard::MaintainItemList(QComboBox* roCombo)
 {
-    if (roCombo)
-        settings::MaintainItemList(roCombo, mnMaxItems);
+    if (!roCombo || roCombo->currentText().isEmpty())
+        return;
+    SetItemsFirstChosen(roCombo, settings::MaintainedItemList(ItemTexts(roCombo), roCombo->currentText(), mnMaxItems));
 }
 
 // ---------------------------------------------------------------- preview
@@ -448,8 +453,8 @@ void clsWizard::LoadSettings()
     const bool systemModal = ReadInt16(kSectionSettings, kKeySystemModal, 0) == 1;
     window->chkSystemModal->setChecked(systemModal);
 
-    LoadItemList(window->cboTitle, kSectionTitles, mnMaxItems);
-    LoadItemList(window->cboHelpfile, kSectionHelpFiles, mnMaxItems);
+    AppendItems(window->cboTitle, LoadItemList(kSectionTitles, mnMaxItems));
+    AppendItems(window->cboHelpfile, LoadItemList(kSectionHelpFiles, mnMaxItems));
     // Loading fills the lists only; the edit texts stay empty.
     for (QComboBox* combo : {window->cboTitle, window->cboHelpfile})
         if (!combo->currentText().isEmpty() || combo->currentIndex() != -1)

@@ -1,11 +1,13 @@
 #include "frmWizard.h"
 
 #include "clsWizard.h"
+#include "combo_lists.h"
 #include "desktop.h"
 #include "fonts.h"
 #include "frmAbout.h"
-#include "frmConfigure.h"
+#include "item_lists.h"
 #include "settings_store.h"
+#include "window_position.h"
 #include "syscolor.h"
 #include "twips.h"
 #include "window_place.h"
@@ -30,6 +32,8 @@
 using platform::TwipsRect;
 
 namespace {
+
+OptionsDialogOpener gOpenOptionsDialog;
 
 constexpr Qt::WindowFlags kWizardFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -69,6 +73,11 @@ bool IsNormalState(const QWidget* window)
 }
 
 } // namespace
+
+void SetOptionsDialogOpener(OptionsDialogOpener opener)
+{
+    gOpenOptionsDialog = std::move(opener);
+}
 
 frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
 {
@@ -354,6 +363,7 @@ void frmWizard::BuildMenus()
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
     mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
 
+    mnuFileConfigure->setEnabled(bool(gOpenOptionsDialog));
     connect(mnuFileConfigure, &QAction::triggered, this, &frmWizard::OnConfigure);
     connect(mnuFileClipboardViewer, &QAction::triggered, this, &frmWizard::OnClipboardViewer);
     connect(mnuFileExit, &QAction::triggered, cmdCancel, &QPushButton::click);
@@ -456,8 +466,8 @@ void frmWizard::OnFinish()
 
 void frmWizard::OnConfigure()
 {
-    frmConfigure dlg(this);
-    dlg.exec();
+    if (gOpenOptionsDialog)
+        gOpenOptionsDialog(this);
 }
 
 void frmWizard::OnClipboardViewer()
@@ -571,16 +581,18 @@ void frmWizard::SaveSettings()
         return;
     using namespace settings;
     const clsWizard& wizard = *goWizard;
-    WriteSetting(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()));
-    WriteSetting(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()));
-    WriteSetting(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
+    // Written in this order, with one write of the store.
+    SettingsWrite save;
+    save.Write(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()))
+        .Write(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()))
+        .Write(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
     if (IsNormalState(this))
-        WritePosition();
-    WriteSetting(kSectionSettings, kKeyHelpContextID, txtContextID->text());
-    WriteSetting(kSectionSettings, kKeySystemModal,
-                chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    DeleteSection(kSectionTitles);
-    DeleteSection(kSectionHelpFiles);
-    SaveItemList(cboTitle, kSectionTitles, wizard.MaxItems());
-    SaveItemList(cboHelpfile, kSectionHelpFiles, wizard.MaxItems());
+        save.Write(kSectionSettings, kKeyWindowPosition, FormatWindowPosition(PositionTwips()));
+    save.Write(kSectionSettings, kKeyHelpContextID, txtContextID->text())
+        .Write(kSectionSettings, kKeySystemModal, chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
+        .DeleteSection(kSectionTitles)
+        .DeleteSection(kSectionHelpFiles);
+    SaveItemList(ItemTexts(cboTitle), kSectionTitles, wizard.MaxItems(), save);
+    SaveItemList(ItemTexts(cboHelpfile), kSectionHelpFiles, wizard.MaxItems(), save);
+    save.Commit();
 }

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QtGlobal>
 
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -16,6 +18,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// The options dialog stands above the wizard; the program that hosts the
+// wizard says how File > Options... opens it. Without an opener the menu line
+// is disabled.
+using OptionsDialogOpener = std::function<void(QWidget* parent)>;
+void SetOptionsDialogOpener(OptionsDialogOpener opener);
 
 class frmWizard : public QMainWindow {
     Q_OBJECT

@@ -1,6 +1,11 @@
 // The add-in's plugin file as a host sees it: what its metadata tells before
-// it is loaded, and what loading it does.
+// it is loaded, what loading it does, and that the add-in works with the
+// host's own desktop layer (one per process).
+#include "fake_desktop.h"
+#include "fake_host.h"
 #include "vbide.h"
+
+#include <memory>
 
 #include <QApplication>
 #include <QDir>
@@ -20,9 +25,43 @@ class tst_AddInPlugin : public QObject {
     Q_OBJECT
 
 private slots:
+    void addInUsesTheHostsDesktop();
     void metadataNamesAndDescribesTheAddIn();
-    void loadingRegistersTheAddIn();
 };
+
+// The plugin is loaded once per process, so this comes first.
+// The host has put a recording desktop in place before the plugin is loaded:
+// the add-in's registration, its wizard's settings and message boxes all go
+// there, not to a desktop layer of the plugin's own.
+void tst_AddInPlugin::addInUsesTheHostsDesktop()
+{
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    platform::FakeDesktop fake;
+    fake.profileFolder = config.path();
+    fake.settings[QStringLiteral("Tolva Message Box Wizard")][QStringLiteral("Settings")][QStringLiteral("Icon")] =
+        QStringLiteral("16");
+    platform::DesktopScope scope(fake);
+
+    QPluginLoader loader(kPlugin);
+    auto* factory = qobject_cast<vbide::IAddInFactory*>(loader.instance());
+    QVERIFY2(factory, qPrintable(loader.errorString()));
+    // Loading the plugin registered the add-in, through the fake: a user who
+    // never ran the registration program has it in the host's settings file.
+    QFile file(config.filePath(QStringLiteral("VB.INI")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Add-Ins32]\nTolvaMsgBox.clsConnector=0\n"));
+
+    std::unique_ptr<vbide::IConnector> connector(factory->CreateConnector());
+    fakehost::Application host;
+    connector->ConnectAddIn(&host);
+    QVERIFY(host.OnlyLine());
+    host.OnlyLine()->Click();   // the wizard opens with the stored choices
+    QVERIFY(fake.msgBoxes.isEmpty());
+    qint16 mode = 0;
+    connector->DisconnectAddIn(mode);   // and saves them as it closes
+    QVERIFY2(fake.settingsLog.contains(QStringLiteral("Settings/Icon=16")), qPrintable(fake.settingsLog.join(u' ')));
+}
 
 void tst_AddInPlugin::metadataNamesAndDescribesTheAddIn()
 {
@@ -32,23 +71,6 @@ void tst_AddInPlugin::metadataNamesAndDescribesTheAddIn()
     QCOMPARE(own.value(QStringLiteral("ClassId")).toString(), QStringLiteral("TolvaMsgBox.clsConnector"));
     QCOMPARE(own.value(QStringLiteral("Description")).toString(),
              QStringLiteral("Tolva Message Box Wizard VB 4.0 Add-In"));
-}
-
-void tst_AddInPlugin::loadingRegistersTheAddIn()
-{
-    // A user who never ran the registration program: no host settings at all.
-    QTemporaryDir config;
-    QVERIFY(config.isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    const QString settings = config.filePath(QStringLiteral("host-ide/VB.INI"));
-    QVERIFY(!QFile::exists(settings));
-
-    QPluginLoader loader(kPlugin);
-    QVERIFY2(loader.instance(), qPrintable(loader.errorString()));
-
-    QFile file(settings);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("[Add-Ins32]\nTolvaMsgBox.clsConnector=0\n"));
 }
 
 QTEST_MAIN(tst_AddInPlugin)

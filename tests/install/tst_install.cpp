@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +41,8 @@ private slots:
     void initTestCase();
     void installsEveryProgramTheAddInAndDesktopFiles();
     void installedProgramStartsTheInstalledViewer();
+    void installedFilesFindTheirLibraries_data();
+    void installedFilesFindTheirLibraries();
 
 private:
     QTemporaryDir mPrefix;
@@ -73,6 +76,7 @@ void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
         kBin + QStringLiteral("/host-ide"),
         kBin + QStringLiteral("/msgbox-codegen"),
         kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so"),
+        kLib + QStringLiteral("/tolva/libtolva-platform.so"),
         kData + QStringLiteral("/applications/host-ide.desktop"),
         kData + QStringLiteral("/applications/quipster32.desktop"),
         kData + QStringLiteral("/icons/hicolor/scalable/apps/host-ide.svg"),
@@ -120,6 +124,48 @@ void tst_Install::installedProgramStartsTheInstalledViewer()
     for (const pid_t pid : started)
         ::kill(pid, SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(ProcessesOf(viewer).isEmpty(), 10000);
+}
+
+void tst_Install::installedFilesFindTheirLibraries_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("usesPlatform");   // links the project's desktop layer
+    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide"})
+        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << true;
+    QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so") << true;
+    for (const char* program : {"msgbox-codegen", "clipboard-viewer"})
+        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << false;
+}
+
+// Each installed file finds the project's shared library in the install
+// itself (its run path), never in the build tree; files that do not use it
+// carry no run path.
+void tst_Install::installedFilesFindTheirLibraries()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, usesPlatform);
+    QProcess ldd;
+    ldd.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    ldd.setProcessEnvironment(environment);
+    ldd.start(QStringLiteral("ldd"), {mPrefix.filePath(file)});
+    QVERIFY(ldd.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(ldd.readAll());
+    QVERIFY2(!out.contains(QStringLiteral("not found")), qPrintable(out));
+    const QString platform = mPrefix.filePath(kLib + QStringLiteral("/tolva/libtolva-platform.so"));
+    const QRegularExpression resolved(QStringLiteral("libtolva-platform\\.so => (\\S+)"));
+    const QRegularExpressionMatch match = resolved.match(out);
+    QCOMPARE(match.hasMatch(), usesPlatform);
+    if (usesPlatform)
+        QCOMPARE(QFileInfo(match.captured(1)).canonicalFilePath(), QFileInfo(platform).canonicalFilePath());
+    QVERIFY2(!out.contains(QStringLiteral(BUILD_DIR)), qPrintable(out));
+
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), mPrefix.filePath(file)});
+    QVERIFY(readelf.waitForFinished(30000));
+    const QByteArray dynamic = readelf.readAllStandardOutput();
+    QCOMPARE(dynamic.contains("RUNPATH") || dynamic.contains("RPATH"), usesPlatform);
 }
 
 QTEST_GUILESS_MAIN(tst_Install)

@@ -2,11 +2,11 @@
 // window position, the store calls with their failure notice, and the
 // recent-entry lists of the step-3 combo boxes.
 #include "fake_desktop.h"
+#include "item_lists.h"
+#include "leading_number.h"
 #include "settings_store.h"
-#include "window_place.h"
+#include "window_position.h"
 
-#include <QComboBox>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
@@ -23,27 +23,6 @@ namespace {
 constexpr qint32 kInt32Max = std::numeric_limits<qint32>::max();
 constexpr qint32 kInt32Min = std::numeric_limits<qint32>::min();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// A combo box as the wizard's step-3 page has them: editable, no automatic
-// insertion on Enter.
-std::unique_ptr<QComboBox> MakeCombo(const QStringList& entries)
-{
-    auto combo = std::make_unique<QComboBox>();
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    return combo;
-}
-
-QStringList Entries(const QComboBox& combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo.count(); ++i)
-        out << combo.itemText(i);
-    return out;
-}
 
 } // namespace
 
@@ -63,8 +42,6 @@ private slots:
     void toInt16_data();
     void toInt16();
 
-    void centredPosition_data();
-    void centredPosition();
     void parseWindowPosition_data();
     void parseWindowPosition();
     void clampWindowPosition_data();
@@ -77,7 +54,6 @@ private slots:
 
     void maintainItemList_data();
     void maintainItemList();
-    void maintainSelectsTheNewTopEntry();
     void saveItemList_data();
     void saveItemList();
     void loadItemList_data();
@@ -226,26 +202,6 @@ void TestSettingsStore::toInt16()
 }
 
 // Screen 1024 x 768 pixels in twips, the options dialog's 3975 x 4335 twips.
-void TestSettingsStore::centredPosition_data()
-{
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<QSize>("window");
-    QTest::addColumn<QPoint>("expected");
-
-    QTest::newRow("halves dropped") << QSize(15360, 11520) << QSize(3975, 4335) << QPoint(5692, 3592);
-    QTest::newRow("even difference") << QSize(15360, 11520) << QSize(5250, 2910) << QPoint(5055, 4305);
-    QTest::newRow("window larger") << QSize(15360, 11520) << QSize(16000, 12000) << QPoint(-320, -240);
-    QTest::newRow("odd negative toward zero") << QSize(100, 100) << QSize(103, 105) << QPoint(-1, -2);
-}
-
-void TestSettingsStore::centredPosition()
-{
-    QFETCH(QSize, screen);
-    QFETCH(QSize, window);
-    QFETCH(QPoint, expected);
-    QCOMPARE(platform::CentredTwips(screen, window), expected);
-}
-
 void TestSettingsStore::parseWindowPosition_data()
 {
     QTest::addColumn<QString>("text");
@@ -329,10 +285,10 @@ void TestSettingsStore::readAndWriteUnderTheApplicationName()
     QCOMPARE(int(ReadInt16(kSectionOptions, kKeyMaxItems, 5)), 12);
     QCOMPARE(int(ReadInt16(kSectionSettings, kKeyIcon, 64)), 0);
 
-    DeleteSection(kSectionOptions);
+    QVERIFY(SettingsWrite().DeleteSection(kSectionOptions).Commit());
     QCOMPARE(int(ReadInt16(kSectionOptions, kKeyMaxItems, 5)), 5);
     QCOMPARE(ReadSetting(kSectionSettings, kKeyIcon, QString()), QString("abc"));
-    DeleteSection(QStringLiteral("No Such Section"));   // ignored
+    QVERIFY(SettingsWrite().DeleteSection(QStringLiteral("No Such Section")).Commit());   // no failure
     QVERIFY(fake.msgBoxes.isEmpty());
 }
 
@@ -343,7 +299,8 @@ void TestSettingsStore::failingStoreTellsOnceAndReportsFailure()
     fake.settings["Tolva Message Box Wizard"]["Titles"]["0"] = "kept";
     fake.failSettingsWrites = true;
 
-    DeleteSection(kSectionTitles);
+    // A deletion alone never counts as a failure.
+    QVERIFY(SettingsWrite().DeleteSection(kSectionTitles).Commit());
     QVERIFY(fake.msgBoxes.isEmpty());
 
     QVERIFY(!WriteSetting(kSectionOptions, kKeyMaxItems, "7"));
@@ -402,6 +359,7 @@ void TestSettingsStore::maintainItemList_data()
     QTest::newRow("negative max removes nothing") << QStringList{"1", "2"} << "x" << -3
                                                   << QStringList{"x", "1", "2"};
     QTest::newRow("smallest max") << QStringList{"1"} << "x" << -32768 << QStringList{"x", "1"};
+    QTest::newRow("empty text changes nothing") << QStringList{"a", "b"} << "" << 5 << QStringList{"a", "b"};
 }
 
 void TestSettingsStore::maintainItemList()
@@ -411,36 +369,7 @@ void TestSettingsStore::maintainItemList()
     QFETCH(int, maxItems);
     QFETCH(QStringList, expected);
 
-    auto combo = MakeCombo(entries);
-    combo->setEditText(text);
-    MaintainItemList(combo.get(), Int16(maxItems));
-
-    QCOMPARE(Entries(*combo), expected);
-    QCOMPARE(combo->currentIndex(), 0);
-    QCOMPARE(combo->currentText(), text);
-}
-
-void TestSettingsStore::maintainSelectsTheNewTopEntry()
-{
-    // An empty text changes nothing, not even the selection.
-    auto combo = MakeCombo({"a", "b"});
-    combo->setCurrentIndex(1);
-    combo->setEditText(QString());
-    QSignalSpy indexChanges(combo.get(), &QComboBox::currentIndexChanged);
-    MaintainItemList(combo.get(), 5);
-    QCOMPARE(Entries(*combo), (QStringList{"a", "b"}));
-    QCOMPARE(combo->currentIndex(), 1);
-    QCOMPARE(indexChanges.count(), 0);
-
-    // A text typed over the selected entry: the selection runs the combo
-    // box's handling, ending on index 0 with the text.
-    combo->setCurrentIndex(0);
-    combo->setEditText("help.hlp");
-    indexChanges.clear();
-    MaintainItemList(combo.get(), 5);
-    QVERIFY(!indexChanges.isEmpty());
-    QCOMPARE(indexChanges.constLast().at(0).toInt(), 0);
-    QCOMPARE(combo->currentText(), QString("help.hlp"));
+    QCOMPARE(MaintainedItemList(entries, text, Int16(maxItems)), expected);
 }
 
 void TestSettingsStore::saveItemList_data()
@@ -467,8 +396,9 @@ void TestSettingsStore::saveItemList()
 
     FakeDesktop fake;
     platform::DesktopScope scope(fake);
-    auto combo = MakeCombo(entries);
-    SaveItemList(combo.get(), kSectionTitles, Int16(maxItems));
+    SettingsWrite save;
+    SaveItemList(entries, kSectionTitles, Int16(maxItems), save);
+    QVERIFY(save.Commit());
     QCOMPARE(fake.settings.value("Tolva Message Box Wizard").value("Titles"), expected);
 }
 
@@ -500,13 +430,8 @@ void TestSettingsStore::loadItemList()
     FakeDesktop fake;
     platform::DesktopScope scope(fake);
     fake.settings["Tolva Message Box Wizard"]["Help Files"] = stored;
-    auto combo = MakeCombo({});
-    LoadItemList(combo.get(), kSectionHelpFiles, Int16(maxItems));
-
-    QCOMPARE(Entries(*combo), expected);
-    QCOMPARE(combo->currentText(), QString());
-    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(LoadItemList(kSectionHelpFiles, Int16(maxItems)), expected);
 }
 
-QTEST_MAIN(TestSettingsStore)
+QTEST_GUILESS_MAIN(TestSettingsStore)
 #include "tst_settings_store.moc"

@@ -1,11 +1,16 @@
-// What the wizard tests share: a recording desktop that is in place before
-// the wizard is created, and a guard that closes the window and releases the
+// What the wizard, settings and options tests share: a recording desktop that
+// is in place before the wizard is created (or the real one, for the tests of
+// a real settings file), and a guard that closes the window and releases the
 // wizard at the end of each test, whatever happened in it.
 #pragma once
 
 #include "clsWizard.h"
 #include "fake_desktop.h"
 #include "settings_store.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
 #include "twips.h"
 
 #include <QApplication>
@@ -14,17 +19,19 @@
 
 class WizardRun {
 public:
-    // `arrange` fills the store before the wizard reads it.
-    explicit WizardRun(const std::function<void(platform::FakeDesktop&)>& arrange = {})
-        : scope(fake)
+    using Arrange = std::function<void(platform::FakeDesktop&)>;
+    // `arrange` fills the store before the wizard reads it. With `real` the
+    // wizard works with the real desktop (settings file, message boxes).
+    explicit WizardRun(const Arrange& arrange = {}, bool real = false)
     {
         if (arrange)
             arrange(fake);
-        clsWizard& wizard = clsWizard::Create();
-        wizard.SetFormLoaded(true);   // as the connector does
-        window = wizard.Window();
-        if (window)
-            activeWindow = QTest::qWaitForWindowActive(window);
+        if (!real)
+            scope = std::make_unique<platform::DesktopScope>(fake);
+        settings::ResetStoreFailureNotice();
+        clsWizard::Create();
+        goWizard->SetFormLoaded(true);   // as the connector does
+        Reattach();
     }
     ~WizardRun()
     {
@@ -38,10 +45,29 @@ public:
 
     clsWizard& wizard() const { return *goWizard; }
 
+    // Follows the wizard's current window.
+    void Reattach()
+    {
+        window = goWizard->Window();
+        if (window)
+            activeWindow = QTest::qWaitForWindowActive(window);
+    }
+    // Closes the window and opens it again, as a later menu pick does.
+    void Reopen()
+    {
+        goWizard->UnloadWindow();
+        goWizard->Show();
+        goWizard->SetFormLoaded(true);
+        Reattach();
+    }
+
     template <class T>
     T* child(const QString& name) const
     {
-        return window ? window->findChild<T*>(name) : nullptr;
+        T* found = window ? window->findChild<T*>(name) : nullptr;
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
     }
 
     // A stored value of the wizard's section, or a null string when absent.
@@ -52,6 +78,10 @@ public:
             return QString();
         return app.value(section).value(key);
     }
+    QMap<QString, QString> section(const QString& name) const
+    {
+        return fake.settings.value(settings::kAppName).value(name);
+    }
 
     static void store(platform::FakeDesktop& fake, const QString& section, const QString& key, const QString& value)
     {
@@ -59,7 +89,7 @@ public:
     }
 
     platform::FakeDesktop fake;
-    platform::DesktopScope scope;
+    std::unique_ptr<platform::DesktopScope> scope;
     QPointer<frmWizard> window;
     bool activeWindow = false;
 };

@@ -1,9 +1,12 @@
 // The options dialog, driven with keys and clicks over a real wizard object.
+#include "../wizard/wizard_fixture.h"
+
 #include "clsWizard.h"
 #include "fake_desktop.h"
 #include "fonts.h"
 #include "frmWizard.h"
 #include "frmConfigure.h"
+#include "leading_number.h"
 #include "settings_store.h"
 #include "twips.h"
 
@@ -82,30 +85,24 @@ private:
     }
     void ClickArrow(bool upper);
 
-    std::unique_ptr<platform::FakeDesktop> mFake;
-    std::unique_ptr<platform::DesktopScope> mScope;
+    std::unique_ptr<WizardRun> mRun;
+    platform::FakeDesktop* mFake = nullptr;
     QPointer<frmConfigure> mDialog;
 };
 
 void TestOptionsDialog::init()
 {
-    mFake = std::make_unique<platform::FakeDesktop>();
-    mScope = std::make_unique<platform::DesktopScope>(*mFake);
-    settings::ResetStoreFailureNotice();
-    clsWizard::Create();
-    goWizard->SetFormLoaded(true);
+    mRun = std::make_unique<WizardRun>();
+    mFake = &mRun->fake;
     mFake->settingsLog.clear();
+    mFake->storeWrites = 0;
 }
 
 void TestOptionsDialog::cleanup()
 {
     delete mDialog;
-    if (goWizard) {
-        goWizard->UnloadWindow();
-        goWizard.reset();
-    }
-    mScope.reset();
-    mFake.reset();
+    mFake = nullptr;
+    mRun.reset();
     const QWidgetList windows = QApplication::topLevelWidgets();
     QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
                          [](const QWidget* w) { return w->isVisible(); }));
@@ -468,6 +465,7 @@ void TestOptionsDialog::okSetsThePropertiesAndWritesInOrder()
                           "Options/Use Variables=1", "Options/Declare Variables=0",
                           "Options/Finish Option=2", "Options/Max Items=10"}));
     QCOMPARE(mFake->settings.value("Tolva Message Box Wizard").value("Options").size(), 6);
+    QCOMPARE(mFake->storeWrites, 1);   // the six values in one write of the store
     QVERIFY(mFake->msgBoxes.isEmpty());
 
     // The next opening starts from the new values.

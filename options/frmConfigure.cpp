@@ -4,6 +4,8 @@
 #include "design_frame.h"
 #include "desktop.h"
 #include "fonts.h"
+#include "frmWizard.h"
+#include "leading_number.h"
 #include "settings_store.h"
 #include "twips.h"
 #include "window_place.h"
@@ -292,12 +294,14 @@ void frmConfigure::OKClicked()
     }
 
     using namespace settings;
-    WriteSetting(kSectionOptions, kKeySaveWindowPos, QString::number(saveWindowPos));
-    WriteSetting(kSectionOptions, kKeyUseSettings, QString::number(useSettings));
-    WriteSetting(kSectionOptions, kKeyUseVariables, QString::number(useVariables));
-    WriteSetting(kSectionOptions, kKeyDeclareVariables, QString::number(declareVariables));
-    WriteSetting(kSectionOptions, kKeyFinishOption, QString::number(finishOption));
-    WriteSetting(kSectionOptions, kKeyMaxItems, QString::number(maxItems));
+    SettingsWrite()
+        .Write(kSectionOptions, kKeySaveWindowPos, QString::number(saveWindowPos))
+        .Write(kSectionOptions, kKeyUseSettings, QString::number(useSettings))
+        .Write(kSectionOptions, kKeyUseVariables, QString::number(useVariables))
+        .Write(kSectionOptions, kKeyDeclareVariables, QString::number(declareVariables))
+        .Write(kSectionOptions, kKeyFinishOption, QString::number(finishOption))
+        .Write(kSectionOptions, kKeyMaxItems, QString::number(maxItems))
+        .Commit();
 
     accept();
 }
@@ -334,4 +338,12 @@ bool frmConfigure::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void InstallOptionsDialog()
+{
+    SetOptionsDialogOpener([](QWidget* parent) {
+        frmConfigure dlg(parent);
+        dlg.exec();
+    });
 }

@@ -2,12 +2,15 @@
 // store gives, where the window opens, what is written at Finish and unload,
 // the recent-entry lists, a real settings file, and a store that cannot be
 // written. Driven through the real wizard object and window.
+#include "wizard_fixture.h"
+
 #include "clsWizard.h"
 #include "fake_desktop.h"
 #include "fonts.h"
 #include "frmConfigure.h"
 #include "frmWizard.h"
 #include "settings_store.h"
+#include "window_position.h"
 #include "twips.h"
 
 #include <QCheckBox>
@@ -32,74 +35,6 @@ namespace {
 
 const QString kApp = QStringLiteral("Tolva Message Box Wizard");
 
-// The wizard created over a desktop of the test's choice (the recording fake
-// unless `real`), the window shown; released at the end, whatever happened.
-class WizardRun {
-public:
-    using Arrange = std::function<void(platform::FakeDesktop&)>;
-    explicit WizardRun(const Arrange& arrange = {}, bool real = false)
-    {
-        if (arrange)
-            arrange(fake);
-        if (!real)
-            scope = std::make_unique<platform::DesktopScope>(fake);
-        settings::ResetStoreFailureNotice();
-        clsWizard::Create();
-        goWizard->SetFormLoaded(true);
-        Reattach();
-    }
-    ~WizardRun()
-    {
-        if (goWizard && goWizard->Window())
-            goWizard->UnloadWindow();
-        goWizard.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    WizardRun(const WizardRun&) = delete;
-    WizardRun& operator=(const WizardRun&) = delete;
-
-    clsWizard& wizard() const { return *goWizard; }
-    void Reattach()
-    {
-        window = goWizard->Window();
-        if (window)
-            active = QTest::qWaitForWindowActive(window);
-    }
-    // Closes the window and opens it again, as a later menu pick does.
-    void Reopen()
-    {
-        goWizard->UnloadWindow();
-        goWizard->Show();
-        goWizard->SetFormLoaded(true);
-        Reattach();
-    }
-    QString stored(const QString& section, const QString& key) const
-    {
-        const auto app = fake.settings.value(kApp);
-        if (!app.contains(section) || !app.value(section).contains(key))
-            return QString();
-        return app.value(section).value(key);
-    }
-    StoredKeys section(const QString& name) const { return fake.settings.value(kApp).value(name); }
-    template <class T> T* child(const char* name) const
-    {
-        T* w = window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
-
-    platform::FakeDesktop fake;
-    std::unique_ptr<platform::DesktopScope> scope;
-    QPointer<frmWizard> window;
-    bool active = false;
-};
-
-void Store(platform::FakeDesktop& fake, const QString& section, const QString& key,
-           const QString& value)
-{
-    fake.settings[kApp][section][key] = value;
-}
 
 QWidget* Focus()
 {
@@ -239,6 +174,7 @@ private slots:
 void TestWizardSettings::initTestCase()
 {
     platform::RegisterFontSubstitutions();
+    InstallOptionsDialog();
     // The real store lives under this test's own configuration folder.
     QVERIFY(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"));
     QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)));
@@ -351,10 +287,10 @@ void TestWizardSettings::damagedStoredValues()
     QFETCH(QString, bold);
 
     WizardRun run([&](platform::FakeDesktop& fake) {
-        Store(fake, section, key, text);
+        WizardRun::store(fake, section, key, text);
         for (auto it = alongside.cbegin(); it != alongside.cend(); ++it)
-            Store(fake, "Settings", it.key(), it.value());
-        Store(fake, "Options", "Finish Option", section == "Options" && key == "Finish Option" ? text : "0");
+            WizardRun::store(fake, "Settings", it.key(), it.value());
+        WizardRun::store(fake, "Options", "Finish Option", section == "Options" && key == "Finish Option" ? text : "0");
     });
     QVERIFY(run.window && run.window->isVisible());
     QCOMPARE(run.wizard().Step(), 1);
@@ -425,7 +361,7 @@ void TestWizardSettings::damagedChoiceChangedByTheUserIsWritten()
     QFETCH(QString, change);
     QFETCH(QString, written);
 
-    WizardRun run([&](platform::FakeDesktop& fake) { Store(fake, "Settings", key, text); });
+    WizardRun run([&](platform::FakeDesktop& fake) { WizardRun::store(fake, "Settings", key, text); });
     if (change == "icon 16")
         Click(run.window->imgIcon[3]);
     else if (change == "no icon")
@@ -480,9 +416,9 @@ void TestWizardSettings::positionRules()
     WizardRun run([&](platform::FakeDesktop& fake) {
         fake.screenTwips = screen;
         if (!saveWindowPos.isNull())
-            Store(fake, "Options", "Save Window Position", saveWindowPos);
+            WizardRun::store(fake, "Options", "Save Window Position", saveWindowPos);
         if (!position.isNull())
-            Store(fake, "Settings", "Window Position", position);
+            WizardRun::store(fake, "Settings", "Window Position", position);
     });
     const QSize size = run.window->SizeTwips();
     QPoint want;
@@ -512,8 +448,8 @@ void TestWizardSettings::positionRules()
 void TestWizardSettings::positionWrittenAtEveryFinish()
 {
     WizardRun run([](platform::FakeDesktop& fake) {
-        Store(fake, "Options", "Save Window Position", "0");
-        Store(fake, "Options", "Finish Option", "0");
+        WizardRun::store(fake, "Options", "Save Window Position", "0");
+        WizardRun::store(fake, "Options", "Finish Option", "0");
     });
     const QList<QPoint> places{{40, 30}, {80, 20}};
     for (const QPoint& place : places) {
@@ -531,7 +467,7 @@ void TestWizardSettings::positionWrittenAtEveryFinish()
 // order, the position once more among it.
 void TestWizardSettings::finishThatClosesWritesInOrder()
 {
-    WizardRun run([](platform::FakeDesktop& fake) { Store(fake, "Titles", "0", "Old"); });
+    WizardRun run([](platform::FakeDesktop& fake) { WizardRun::store(fake, "Titles", "0", "Old"); });
     run.window->move(40, 30);
     QTRY_COMPARE(run.window->pos(), QPoint(40, 30));
     GoToStep3(run);
@@ -539,8 +475,11 @@ void TestWizardSettings::finishThatClosesWritesInOrder()
     EnterAndLeave(run.child<QComboBox>("cboHelpfile"), QStringLiteral("app.hlp"));
     QTest::keyClicks(run.child<QLineEdit>("txtContextID"), QStringLiteral("12"));
     run.fake.settingsLog.clear();
+    run.fake.storeWrites = 0;
     Click(run.window->cmdFinish);
     QVERIFY(!run.wizard().Window());
+    // One write of the store at Finish, one for the whole unload.
+    QCOMPARE(run.fake.storeWrites, 2);
     QCOMPARE(run.fake.settingsLog, (QStringList{
         "Settings/Window Position=600,450",
         "Settings/Icon=64", "Settings/Buttons=0", "Settings/Default Button=0",
@@ -565,8 +504,8 @@ void TestWizardSettings::showOnALoadedWindow()
     QFETCH(int, step);
     QFETCH(bool, finish);
     WizardRun run([](platform::FakeDesktop& fake) {
-        Store(fake, "Options", "Finish Option", "2");
-        Store(fake, "Titles", "0", "Old");
+        WizardRun::store(fake, "Options", "Finish Option", "2");
+        WizardRun::store(fake, "Titles", "0", "Old");
     });
     QTest::keyClicks(run.window->txtPrompt, QStringLiteral("Go?"));
     Click(run.window->imgIcon[3]);
@@ -586,8 +525,8 @@ void TestWizardSettings::showOnALoadedWindow()
         listBefore << titles->itemText(i);
 
     // Changed behind the wizard's back: a second load would show it.
-    Store(run.fake, "Settings", "Icon", "48");
-    Store(run.fake, "Titles", "1", "Other");
+    WizardRun::store(run.fake, "Settings", "Icon", "48");
+    WizardRun::store(run.fake, "Titles", "1", "Other");
     run.fake.settingsLog.clear();
     const QPointer<frmWizard> before = run.window;
     run.wizard().Show();
@@ -609,7 +548,7 @@ void TestWizardSettings::showOnALoadedWindow()
 // at the next Finish and are stored.
 void TestWizardSettings::optionsFromTheMenuCountAtTheNextFinish()
 {
-    WizardRun run([](platform::FakeDesktop& fake) { Store(fake, "Options", "Finish Option", "0"); });
+    WizardRun run([](platform::FakeDesktop& fake) { WizardRun::store(fake, "Options", "Finish Option", "0"); });
     // Alt+F opens the File menu while Finish, which shares the key, is disabled.
     QTest::keyClick(run.window, Qt::Key_F, Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
@@ -688,7 +627,7 @@ void TestWizardSettings::listUpdates()
     QFETCH(StoredKeys, written);
 
     WizardRun run([&](platform::FakeDesktop& fake) {
-        Store(fake, "Options", "Max Items", maxItems);
+        WizardRun::store(fake, "Options", "Max Items", maxItems);
         fake.settings[kApp]["Titles"] = titles;
     });
     if (lowerTo >= 0) {
@@ -807,9 +746,9 @@ void TestWizardSettings::previewShownAsARealBox()
 void TestWizardSettings::failingStoreTellsOnceAndTheWizardStaysUsable()
 {
     WizardRun run([](platform::FakeDesktop& fake) {
-        Store(fake, "Options", "Finish Option", "0");
-        Store(fake, "Settings", "Icon", "16");
-        Store(fake, "Titles", "0", "Kept title");
+        WizardRun::store(fake, "Options", "Finish Option", "0");
+        WizardRun::store(fake, "Settings", "Icon", "16");
+        WizardRun::store(fake, "Titles", "0", "Kept title");
         fake.failSettingsWrites = true;
     });
     QCOMPARE(run.wizard().Icon(), 16);

@@ -24,3 +24,6 @@ private:
     struct Controls;
     Controls* d;   // the dialog's controls and state
 };
+
+// Makes the wizard window's File > Options... open this dialog, modally.
+void InstallOptionsDialog();

@@ -1,0 +1,14 @@
+# Where the project's shared library is installed, and the run path that lets
+# an installed program or plugin find it: tolva_install_rpath(<target> <install dir>).
+set(TOLVA_INSTALL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/tolva)
+set(TOLVA_INSTALL_ADDINDIR ${TOLVA_INSTALL_PRIVATE_LIBDIR}/addins)
+
+function(tolva_install_rpath target install_dir)
+  file(RELATIVE_PATH to_lib /${install_dir} /${TOLVA_INSTALL_PRIVATE_LIBDIR})
+  if(to_lib STREQUAL "")
+    set(rpath "$ORIGIN")
+  else()
+    set(rpath "$ORIGIN/${to_lib}")
+  endif()
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${rpath}")
+endfunction()
