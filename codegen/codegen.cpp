@@ -127,13 +127,22 @@ void AppendPromptValue(std::string& out, std::string_view prompt)
         AppendPromptExpression(out, prompt);
 }
 
-void AppendStyleTerm(std::string& out, std::string_view term, bool& first)
+// AppendArgument in two halves, for an argument written straight into the
+// list: BeginArgument returns where the argument's text starts, and once it
+// has been appended EndArgument trims it as AppendArgument would. Since the
+// piece begins with a comma only the spaces at its end can go; an argument
+// with nothing left is a bare comma.
+std::size_t BeginArgument(std::string& list)
 {
-    if (term.empty())
-        return;
-    out += first ? std::string_view{" "} : std::string_view{" + "};
-    first = false;
-    out += term;
+    list += ", ";
+    return list.size();
+}
+
+void EndArgument(std::string& list, std::size_t argumentStart)
+{
+    const std::string_view argument(list.data() + argumentStart, list.size() - argumentStart);
+    const std::size_t kept = TrimTrailingSpaces(argument).size();
+    list.resize(kept == 0 ? argumentStart - 1 : argumentStart + kept);
 }
 
 struct Declared {
@@ -142,6 +151,7 @@ struct Declared {
     std::string_view assignment;
 };
 
+constexpr Declared kPromptVar{"sPrompt", "Dim sPrompt     As String\r\n", "\tsPrompt = "};
 constexpr Declared kTitleVar{"sTitle", "Dim sTitle      As String\r\n", "\tsTitle = "};
 constexpr Declared kHelpFileVar{"sHelpFile", "Dim sHelpFile   As String\r\n", "\tsHelpFile = "};
 constexpr Declared kContextVar{"sContextID", "Dim sContextID  As String\r\n", "\tsContextID = "};
@@ -159,30 +169,34 @@ std::string_view TrimSpaces(std::string_view text)
 
 void AppendArgument(std::string& list, std::string_view argument)
 {
-    // ", " and the argument, trimmed: since the piece begins with a comma only
-    // the spaces at its end can go.
-    const std::string_view kept = TrimTrailingSpaces(argument);
-    if (kept.empty()) {
-        list += ',';
-    } else {
-        list += ", ";
-        list += kept;
-    }
+    const std::size_t start = BeginArgument(list);
+    list += argument;
+    EndArgument(list, start);
 }
 
 void AddStyleTerm(std::string& style, std::string_view term)
 {
+    AddStyleTerm(style, 0, term);
+}
+
+void AddStyleTerm(std::string& buffer, std::size_t styleStart, std::string_view term)
+{
     if (term.empty())
         return;
-    if (!style.empty())
-        style += " + ";
-    style += term;
+    if (buffer.size() > styleStart)
+        buffer += " + ";
+    buffer += term;
 }
 
 void TrimTrailingCommas(std::string& text)
 {
-    while (!text.empty() && text.back() == ',')
-        text.pop_back();
+    TrimTrailingCommas(text, 0);
+}
+
+void TrimTrailingCommas(std::string& buffer, std::size_t listStart)
+{
+    while (buffer.size() > listStart && buffer.back() == ',')
+        buffer.pop_back();
 }
 
 std::string QuoteText(std::string_view text)
@@ -247,7 +261,7 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
 
     // Declarations.
     if (useVariables && declare) {
-        out += "Dim sPrompt     As String\r\n";
+        out += kPromptVar.declaration;
         if (hasTitle)
             out += kTitleVar.declaration;
         if (hasHelpFile)
@@ -261,7 +275,7 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
 
     // Assignments.
     if (useVariables) {
-        out += "\tsPrompt = ";
+        out += kPromptVar.assignment;
         AppendPromptValue(out, in.prompt);
         out += kCrLf;
         if (hasTitle) {
@@ -282,41 +296,39 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     }
     out += kCrLf;
 
-    // The call line. The argument list grows at the end of `out`, one
-    // argument at a time as AppendArgument would add it; none of the
-    // arguments ends in a space, so an empty one is a bare comma.
+    // The call line: the prompt, then the style, title, help file and context
+    // number as arguments, built in place at the end of `out`; the empty
+    // arguments at the end are left out.
     out += replyForm ? std::string_view{"\tnReply = MsgBox ("} : std::string_view{"\tMsgBox "};
     const std::size_t listStart = out.size();
     if (useVariables)
-        out += "sPrompt";
+        out += kPromptVar.name;
     else
         AppendPromptValue(out, in.prompt);
 
-    out += ',';
-    bool firstTerm = true;
-    AppendStyleTerm(out, msgbox::IconConstantName(in.icon), firstTerm);
-    AppendStyleTerm(out, buttonName, firstTerm);
-    AppendStyleTerm(out, defaultName, firstTerm);
-    AppendStyleTerm(out, modalName, firstTerm);
+    const std::size_t style = BeginArgument(out);
+    AddStyleTerm(out, style, msgbox::IconConstantName(in.icon));
+    AddStyleTerm(out, style, buttonName);
+    AddStyleTerm(out, style, defaultName);
+    AddStyleTerm(out, style, modalName);
+    EndArgument(out, style);
 
-    auto appendText = [&](bool present, const Declared& var, std::string_view text, bool quote) {
-        out += ',';
-        if (!present)
+    // A text as its variable or as a literal; an empty text is an empty
+    // argument either way.
+    auto appendText = [&](const Declared& var, std::string_view text) {
+        if (useVariables && !text.empty()) {
+            AppendArgument(out, var.name);
             return;
-        out += ' ';
-        if (useVariables)
-            out += var.name;
-        else if (quote)
-            AppendQuoted(out, text);
-        else
-            out += text;
+        }
+        const std::size_t start = BeginArgument(out);
+        AppendQuoted(out, text);
+        EndArgument(out, start);
     };
-    appendText(hasTitle, kTitleVar, title, true);
-    appendText(hasHelpFile, kHelpFileVar, helpFile, true);
-    appendText(hasContext, kContextVar, context, false);
+    appendText(kTitleVar, title);
+    appendText(kHelpFileVar, helpFile);
+    AppendArgument(out, useVariables && hasContext ? kContextVar.name : context);
 
-    while (out.size() > listStart && out.back() == ',')
-        out.pop_back();
+    TrimTrailingCommas(out, listStart);
     if (replyForm)
         out += ')';
     out += kCrLf;

@@ -208,6 +208,13 @@ void TestCodegen::addStyleTerm()
     std::string text = style.toStdString();
     codegen::AddStyleTerm(text, term.toStdString());
     QCOMPARE(Bytes(text), result);
+
+    // The same style at the end of a call line: the text before it does not
+    // count as a term.
+    const std::string line = "\tMsgBox sPrompt, ";
+    std::string buffer = line + style.toStdString();
+    codegen::AddStyleTerm(buffer, line.size(), term.toStdString());
+    QCOMPARE(Bytes(buffer), Bytes(line) + result);
 }
 
 void TestCodegen::trimTrailingCommas_data()
@@ -231,6 +238,13 @@ void TestCodegen::trimTrailingCommas()
     std::string s = text.toStdString();
     codegen::TrimTrailingCommas(s);
     QCOMPARE(Bytes(s), result);
+
+    // The same list at the end of a buffer that itself ends in commas: those
+    // stay.
+    const std::string before = "kept,,";
+    std::string buffer = before + text.toStdString();
+    codegen::TrimTrailingCommas(buffer, before.size());
+    QCOMPARE(Bytes(buffer), Bytes(before) + result);
 }
 
 void TestCodegen::quoteText_data()
