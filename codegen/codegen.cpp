@@ -7,36 +7,64 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kJoin = " & ";
 
+// The constants that stand for line-break characters in an expression.
+constexpr std::string_view kCrLfTerm = "vbCrLf";
+constexpr std::string_view kCrTerm = "vbCr";
+constexpr std::string_view kLfTerm = "vbLf";
+
 std::string_view TrimTrailingSpaces(std::string_view text)
 {
     const auto last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-// QuoteText, appended to `out`. A double quote is doubled inside the
-// literal. A CR or LF cannot stand inside a literal at all, so line-break
-// characters become the constants vbCrLf, vbCr and vbLf, joined by " & " to
-// the quoted runs around them (empty runs are left out); the value of the
-// expression is the trimmed text itself.
-void AppendQuoted(std::string& out, std::string_view text)
+// A string expression written at the end of a buffer, its terms joined by
+// " & ".
+class Expression {
+public:
+    explicit Expression(std::string& out) : mOut(out) {}
+
+    // The buffer, ready for the next term: a join is written first unless
+    // this is the expression's first term.
+    std::string& NextTerm()
+    {
+        if (!mFirst)
+            mOut += kJoin;
+        mFirst = false;
+        return mOut;
+    }
+    std::string& Out() { return mOut; }
+
+private:
+    std::string& mOut;
+    bool mFirst = true;
+};
+
+// The terms of QuoteText(text), added to `expression`. A double quote is
+// doubled inside the literal. A CR or LF cannot stand inside a literal at
+// all, so line-break characters become the constants vbCrLf, vbCr and vbLf,
+// terms of their own between the quoted runs around them (empty runs are
+// left out); the value of the terms together is the trimmed text itself.
+void AddQuotedTerms(Expression& expression, std::string_view text)
 {
     if (text.empty())
         return;
     const std::string_view trimmed = TrimSpaces(text);
+    if (trimmed.empty()) {
+        expression.NextTerm() += "\"\""; // a text of spaces alone
+        return;
+    }
+    std::string& out = expression.Out();
     const char* pending = trimmed.data(); // start of the characters not yet written
     const char* const end = pending + trimmed.size();
-    bool first = true; // no term written yet
     bool open = false; // a literal is open in `out`
 
     auto flush = [&](const char* upTo) {
         if (upTo == pending)
             return;
         if (!open) {
-            if (!first)
-                out += kJoin;
-            out += '"';
+            expression.NextTerm() += '"';
             open = true;
-            first = false;
         }
         out.append(pending, static_cast<std::size_t>(upTo - pending));
         pending = upTo;
@@ -56,63 +84,40 @@ void AppendQuoted(std::string& out, std::string_view text)
             out += '"';
             open = false;
         }
-        if (!first)
-            out += kJoin;
-        first = false;
         if (c == '\n') {
-            out += "vbLf";
+            expression.NextTerm() += kLfTerm;
         } else if (p + 1 != end && p[1] == '\n') {
-            out += "vbCrLf";
+            expression.NextTerm() += kCrLfTerm;
             ++p;
         } else {
-            out += "vbCr";
+            expression.NextTerm() += kCrTerm;
         }
         pending = p + 1;
     }
     flush(end);
     if (open)
         out += '"';
-    else if (first)
-        out += "\"\""; // a text of spaces alone
 }
 
-// BuildPromptExpression, appended to `out`: every CR LF becomes the term
-// vbCrLf, every line its trimmed text in quotes, an empty line its line
-// break alone.
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    Expression expression(out);
+    AddQuotedTerms(expression, text);
+}
+
+// BuildPromptExpression, appended to `out`: each CR LF line quoted on its
+// own, the line breaks between them the term vbCrLf. An empty line adds no
+// term of its own, so an empty first line leaves its line break first.
 void AppendPromptExpression(std::string& out, std::string_view prompt)
 {
-    auto pos = prompt.find(kCrLf);
-    if (pos == std::string_view::npos) {
-        AppendQuoted(out, prompt);
-        return;
-    }
-    bool empty = true;
-    std::string_view rest = prompt;
-    do {
-        const std::string_view line = rest.substr(0, pos);
-        rest.remove_prefix(pos + kCrLf.size());
-        // QuoteText of a line is empty exactly when the line is empty.
-        if (empty) {
-            // An empty first line starts the expression with its line
-            // break alone, so that no join dangles in front of it.
-            if (!line.empty()) {
-                AppendQuoted(out, line);
-                out += kJoin;
-            }
-            out += "vbCrLf";
-            empty = false;
-        } else {
-            if (!line.empty()) {
-                out += kJoin;
-                AppendQuoted(out, line);
-            }
-            out += " & vbCrLf";
-        }
-        pos = rest.find(kCrLf);
-    } while (pos != std::string_view::npos);
-    if (!rest.empty()) {
-        out += kJoin;
-        AppendQuoted(out, rest);
+    Expression expression(out);
+    for (;;) {
+        const auto pos = prompt.find(kCrLf);
+        AddQuotedTerms(expression, prompt.substr(0, pos));
+        if (pos == std::string_view::npos)
+            return;
+        expression.NextTerm() += kCrLfTerm;
+        prompt.remove_prefix(pos + kCrLf.size());
     }
 }
 
@@ -161,10 +166,8 @@ constexpr Declared kContextVar{"sContextID", "Dim sContextID  As String\r\n", "\
 std::string_view TrimSpaces(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    return first == std::string_view::npos ? std::string_view{}
+                                           : TrimTrailingSpaces(text.substr(first));
 }
 
 void AppendArgument(std::string& list, std::string_view argument)
