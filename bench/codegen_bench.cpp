@@ -3,6 +3,7 @@
 // (AppendCodeText) and into a fresh string (BuildCodeText). The counter
 // "allocs" is the number of heap allocations per code text.
 
+#include "../tests/common/worked_examples.h"
 #include "codegen.h"
 
 #include <benchmark/benchmark.h>
@@ -32,62 +33,9 @@ namespace {
 
 using codegen::GenerationInputs;
 
-GenerationInputs Example1()
-{
-    GenerationInputs in;
-    in.step = 3;
-    in.useSettings = 0;
-    in.useVariables = 1;
-    in.declareVariables = 1;
-    in.icon = 32;
-    in.buttonGroup = 3;
-    in.defaultButton = 0;
-    in.prompt = "Save changes?";
-    in.systemModal = 0;
-    in.title = "Editor";
-    return in;
-}
-
-GenerationInputs Example2()
-{
-    GenerationInputs in;
-    in.step = 1;
-    in.useVariables = 0;
-    in.icon = 64;
-    in.buttonGroup = 3;
-    in.prompt = "Hello\r\nWorld";
-    return in;
-}
-
-GenerationInputs Example3()
-{
-    GenerationInputs in;
-    in.step = 3;
-    in.useVariables = 0;
-    in.icon = 16;
-    in.buttonGroup = 0;
-    in.prompt = "Disk full";
-    in.systemModal = 1;
-    in.helpFile = "app.hlp";
-    in.contextId = "12";
-    return in;
-}
-
-GenerationInputs Example4()
-{
-    GenerationInputs in;
-    in.step = 2;
-    in.useVariables = 0;
-    in.icon = 48;
-    in.buttonGroup = 1;
-    in.defaultButton = 256;
-    in.prompt = "Retry?";
-    return in;
-}
-
 GenerationInputs LongPrompt()
 {
-    GenerationInputs in = Example1();
+    GenerationInputs in = worked_examples::kSaveChanges;
     std::string prompt;
     for (int line = 1; line <= 200; ++line) {
         if (line > 1)
@@ -104,10 +52,10 @@ GenerationInputs LongPrompt()
 GenerationInputs Inputs(int which)
 {
     switch (which) {
-    case 1: return Example1();
-    case 2: return Example2();
-    case 3: return Example3();
-    case 4: return Example4();
+    case 1: return worked_examples::kSaveChanges;
+    case 2: return worked_examples::kHelloWorld;
+    case 3: return worked_examples::kDiskFull;
+    case 4: return worked_examples::kRetry;
     default: return LongPrompt();
     }
 }

@@ -7,36 +7,64 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kJoin = " & ";
 
+// The constants that stand for line-break characters in an expression.
+constexpr std::string_view kCrLfTerm = "vbCrLf";
+constexpr std::string_view kCrTerm = "vbCr";
+constexpr std::string_view kLfTerm = "vbLf";
+
 std::string_view TrimTrailingSpaces(std::string_view text)
 {
     const auto last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-// QuoteText, appended to `out`. A double quote is doubled inside the
-// literal. A CR or LF cannot stand inside a literal at all, so line-break
-// characters become the constants vbCrLf, vbCr and vbLf, joined by " & " to
-// the quoted runs around them (empty runs are left out); the value of the
-// expression is the trimmed text itself.
-void AppendQuoted(std::string& out, std::string_view text)
+// A string expression written at the end of a buffer, its terms joined by
+// " & ".
+class Expression {
+public:
+    explicit Expression(std::string& out) : mOut(out) {}
+
+    // The buffer, ready for the next term: a join is written first unless
+    // this is the expression's first term.
+    std::string& NextTerm()
+    {
+        if (!mFirst)
+            mOut += kJoin;
+        mFirst = false;
+        return mOut;
+    }
+    std::string& Out() { return mOut; }
+
+private:
+    std::string& mOut;
+    bool mFirst = true;
+};
+
+// The terms of QuoteText(text), added to `expression`. A double quote is
+// doubled inside the literal. A CR or LF cannot stand inside a literal at
+// all, so line-break characters become the constants vbCrLf, vbCr and vbLf,
+// terms of their own between the quoted runs around them (empty runs are
+// left out); the value of the terms together is the trimmed text itself.
+void AddQuotedTerms(Expression& expression, std::string_view text)
 {
     if (text.empty())
         return;
     const std::string_view trimmed = TrimSpaces(text);
+    if (trimmed.empty()) {
+        expression.NextTerm() += "\"\""; // a text of spaces alone
+        return;
+    }
+    std::string& out = expression.Out();
     const char* pending = trimmed.data(); // start of the characters not yet written
     const char* const end = pending + trimmed.size();
-    bool first = true; // no term written yet
     bool open = false; // a literal is open in `out`
 
     auto flush = [&](const char* upTo) {
         if (upTo == pending)
             return;
         if (!open) {
-            if (!first)
-                out += kJoin;
-            out += '"';
+            expression.NextTerm() += '"';
             open = true;
-            first = false;
         }
         out.append(pending, static_cast<std::size_t>(upTo - pending));
         pending = upTo;
@@ -56,63 +84,40 @@ void AppendQuoted(std::string& out, std::string_view text)
             out += '"';
             open = false;
         }
-        if (!first)
-            out += kJoin;
-        first = false;
         if (c == '\n') {
-            out += "vbLf";
+            expression.NextTerm() += kLfTerm;
         } else if (p + 1 != end && p[1] == '\n') {
-            out += "vbCrLf";
+            expression.NextTerm() += kCrLfTerm;
             ++p;
         } else {
-            out += "vbCr";
+            expression.NextTerm() += kCrTerm;
         }
         pending = p + 1;
     }
     flush(end);
     if (open)
         out += '"';
-    else if (first)
-        out += "\"\""; // a text of spaces alone
 }
 
-// BuildPromptExpression, appended to `out`: every CR LF becomes the term
-// vbCrLf, every line its trimmed text in quotes, an empty line its line
-// break alone.
+void AppendQuoted(std::string& out, std::string_view text)
+{
+    Expression expression(out);
+    AddQuotedTerms(expression, text);
+}
+
+// BuildPromptExpression, appended to `out`: each CR LF line quoted on its
+// own, the line breaks between them the term vbCrLf. An empty line adds no
+// term of its own, so an empty first line leaves its line break first.
 void AppendPromptExpression(std::string& out, std::string_view prompt)
 {
-    auto pos = prompt.find(kCrLf);
-    if (pos == std::string_view::npos) {
-        AppendQuoted(out, prompt);
-        return;
-    }
-    bool empty = true;
-    std::string_view rest = prompt;
-    do {
-        const std::string_view line = rest.substr(0, pos);
-        rest.remove_prefix(pos + kCrLf.size());
-        // QuoteText of a line is empty exactly when the line is empty.
-        if (empty) {
-            // An empty first line starts the expression with its line
-            // break alone, so that no join dangles in front of it.
-            if (!line.empty()) {
-                AppendQuoted(out, line);
-                out += kJoin;
-            }
-            out += "vbCrLf";
-            empty = false;
-        } else {
-            if (!line.empty()) {
-                out += kJoin;
-                AppendQuoted(out, line);
-            }
-            out += " & vbCrLf";
-        }
-        pos = rest.find(kCrLf);
-    } while (pos != std::string_view::npos);
-    if (!rest.empty()) {
-        out += kJoin;
-        AppendQuoted(out, rest);
+    Expression expression(out);
+    for (;;) {
+        const auto pos = prompt.find(kCrLf);
+        AddQuotedTerms(expression, prompt.substr(0, pos));
+        if (pos == std::string_view::npos)
+            return;
+        expression.NextTerm() += kCrLfTerm;
+        prompt.remove_prefix(pos + kCrLf.size());
     }
 }
 
@@ -127,13 +132,22 @@ void AppendPromptValue(std::string& out, std::string_view prompt)
         AppendPromptExpression(out, prompt);
 }
 
-void AppendStyleTerm(std::string& out, std::string_view term, bool& first)
+// AppendArgument in two halves, for an argument written straight into the
+// list: BeginArgument returns where the argument's text starts, and once it
+// has been appended EndArgument trims it as AppendArgument would. Since the
+// piece begins with a comma only the spaces at its end can go; an argument
+// with nothing left is a bare comma.
+std::size_t BeginArgument(std::string& list)
 {
-    if (term.empty())
-        return;
-    out += first ? std::string_view{" "} : std::string_view{" + "};
-    first = false;
-    out += term;
+    list += ", ";
+    return list.size();
+}
+
+void EndArgument(std::string& list, std::size_t argumentStart)
+{
+    const std::string_view argument(list.data() + argumentStart, list.size() - argumentStart);
+    const std::size_t kept = TrimTrailingSpaces(argument).size();
+    list.resize(kept == 0 ? argumentStart - 1 : argumentStart + kept);
 }
 
 struct Declared {
@@ -142,6 +156,7 @@ struct Declared {
     std::string_view assignment;
 };
 
+constexpr Declared kPromptVar{"sPrompt", "Dim sPrompt     As String\r\n", "\tsPrompt = "};
 constexpr Declared kTitleVar{"sTitle", "Dim sTitle      As String\r\n", "\tsTitle = "};
 constexpr Declared kHelpFileVar{"sHelpFile", "Dim sHelpFile   As String\r\n", "\tsHelpFile = "};
 constexpr Declared kContextVar{"sContextID", "Dim sContextID  As String\r\n", "\tsContextID = "};
@@ -151,38 +166,40 @@ constexpr Declared kContextVar{"sContextID", "Dim sContextID  As String\r\n", "\
 std::string_view TrimSpaces(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
+    return first == std::string_view::npos ? std::string_view{}
+                                           : TrimTrailingSpaces(text.substr(first));
 }
 
 void AppendArgument(std::string& list, std::string_view argument)
 {
-    // ", " and the argument, trimmed: since the piece begins with a comma only
-    // the spaces at its end can go.
-    const std::string_view kept = TrimTrailingSpaces(argument);
-    if (kept.empty()) {
-        list += ',';
-    } else {
-        list += ", ";
-        list += kept;
-    }
+    const std::size_t start = BeginArgument(list);
+    list += argument;
+    EndArgument(list, start);
 }
 
 void AddStyleTerm(std::string& style, std::string_view term)
 {
+    AddStyleTerm(style, 0, term);
+}
+
+void AddStyleTerm(std::string& buffer, std::size_t styleStart, std::string_view term)
+{
     if (term.empty())
         return;
-    if (!style.empty())
-        style += " + ";
-    style += term;
+    if (buffer.size() > styleStart)
+        buffer += " + ";
+    buffer += term;
 }
 
 void TrimTrailingCommas(std::string& text)
 {
-    while (!text.empty() && text.back() == ',')
-        text.pop_back();
+    TrimTrailingCommas(text, 0);
+}
+
+void TrimTrailingCommas(std::string& buffer, std::size_t listStart)
+{
+    while (buffer.size() > listStart && buffer.back() == ',')
+        buffer.pop_back();
 }
 
 std::string QuoteText(std::string_view text)
@@ -247,7 +264,7 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
 
     // Declarations.
     if (useVariables && declare) {
-        out += "Dim sPrompt     As String\r\n";
+        out += kPromptVar.declaration;
         if (hasTitle)
             out += kTitleVar.declaration;
         if (hasHelpFile)
@@ -261,7 +278,7 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
 
     // Assignments.
     if (useVariables) {
-        out += "\tsPrompt = ";
+        out += kPromptVar.assignment;
         AppendPromptValue(out, in.prompt);
         out += kCrLf;
         if (hasTitle) {
@@ -282,41 +299,39 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     }
     out += kCrLf;
 
-    // The call line. The argument list grows at the end of `out`, one
-    // argument at a time as AppendArgument would add it; none of the
-    // arguments ends in a space, so an empty one is a bare comma.
+    // The call line: the prompt, then the style, title, help file and context
+    // number as arguments, built in place at the end of `out`; the empty
+    // arguments at the end are left out.
     out += replyForm ? std::string_view{"\tnReply = MsgBox ("} : std::string_view{"\tMsgBox "};
     const std::size_t listStart = out.size();
     if (useVariables)
-        out += "sPrompt";
+        out += kPromptVar.name;
     else
         AppendPromptValue(out, in.prompt);
 
-    out += ',';
-    bool firstTerm = true;
-    AppendStyleTerm(out, msgbox::IconConstantName(in.icon), firstTerm);
-    AppendStyleTerm(out, buttonName, firstTerm);
-    AppendStyleTerm(out, defaultName, firstTerm);
-    AppendStyleTerm(out, modalName, firstTerm);
+    const std::size_t style = BeginArgument(out);
+    AddStyleTerm(out, style, msgbox::IconConstantName(in.icon));
+    AddStyleTerm(out, style, buttonName);
+    AddStyleTerm(out, style, defaultName);
+    AddStyleTerm(out, style, modalName);
+    EndArgument(out, style);
 
-    auto appendText = [&](bool present, const Declared& var, std::string_view text, bool quote) {
-        out += ',';
-        if (!present)
+    // A text as its variable or as a literal; an empty text is an empty
+    // argument either way.
+    auto appendText = [&](const Declared& var, std::string_view text) {
+        if (useVariables && !text.empty()) {
+            AppendArgument(out, var.name);
             return;
-        out += ' ';
-        if (useVariables)
-            out += var.name;
-        else if (quote)
-            AppendQuoted(out, text);
-        else
-            out += text;
+        }
+        const std::size_t start = BeginArgument(out);
+        AppendQuoted(out, text);
+        EndArgument(out, start);
     };
-    appendText(hasTitle, kTitleVar, title, true);
-    appendText(hasHelpFile, kHelpFileVar, helpFile, true);
-    appendText(hasContext, kContextVar, context, false);
+    appendText(kTitleVar, title);
+    appendText(kHelpFileVar, helpFile);
+    AppendArgument(out, useVariables && hasContext ? kContextVar.name : context);
 
-    while (out.size() > listStart && out.back() == ',')
-        out.pop_back();
+    TrimTrailingCommas(out, listStart);
     if (replyForm)
         out += ')';
     out += kCrLf;

@@ -4,6 +4,7 @@
 
 #include "msgbox_model.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,20 @@ struct GenerationInputs {
 std::string BuildCodeText(const GenerationInputs& in);
 void AppendCodeText(const GenerationInputs& in, std::string& out);
 
-// The expression builders.
+// The expression builders, which AppendCodeText uses to write the call line.
+// Adds ", " and the argument to an argument list, the argument's trailing
+// spaces left out; an argument with nothing left adds a bare ",".
 void AppendArgument(std::string& list, std::string_view argument);
+// Adds a constant name to a style expression, " + " between names; an empty
+// name adds nothing. With `styleStart` the expression is the end of `buffer`
+// from that position on, and what comes before it does not count.
 void AddStyleTerm(std::string& style, std::string_view term);
+void AddStyleTerm(std::string& buffer, std::size_t styleStart, std::string_view term);
+// Removes the commas at the end of an argument list, those of its empty last
+// arguments. With `listStart` the list is the end of `buffer` from that
+// position on, and nothing before it is removed.
 void TrimTrailingCommas(std::string& text);
+void TrimTrailingCommas(std::string& buffer, std::size_t listStart);
 // The trimmed text as a string literal, double quotes doubled; a CR LF, lone
 // CR or lone LF in it becomes the term vbCrLf, vbCr or vbLf joined by " & ",
 // so that the expression's value is the trimmed text. Empty for empty text,

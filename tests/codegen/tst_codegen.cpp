@@ -1,6 +1,9 @@
 // The expression builders and the code text built from the generation
 // inputs. Expected texts are written line by line; CR LF ends every line.
+// The worked examples' inputs and texts are shared with the other tests and
+// the benchmark.
 
+#include "../common/worked_examples.h"
 #include "codegen.h"
 
 #include <QTest>
@@ -208,6 +211,13 @@ void TestCodegen::addStyleTerm()
     std::string text = style.toStdString();
     codegen::AddStyleTerm(text, term.toStdString());
     QCOMPARE(Bytes(text), result);
+
+    // The same style at the end of a call line: the text before it does not
+    // count as a term.
+    const std::string line = "\tMsgBox sPrompt, ";
+    std::string buffer = line + style.toStdString();
+    codegen::AddStyleTerm(buffer, line.size(), term.toStdString());
+    QCOMPARE(Bytes(buffer), Bytes(line) + result);
 }
 
 void TestCodegen::trimTrailingCommas_data()
@@ -231,6 +241,13 @@ void TestCodegen::trimTrailingCommas()
     std::string s = text.toStdString();
     codegen::TrimTrailingCommas(s);
     QCOMPARE(Bytes(s), result);
+
+    // The same list at the end of a buffer that itself ends in commas: those
+    // stay.
+    const std::string before = "kept,,";
+    std::string buffer = before + text.toStdString();
+    codegen::TrimTrailingCommas(buffer, before.size());
+    QCOMPARE(Bytes(buffer), Bytes(before) + result);
 }
 
 void TestCodegen::quoteText_data()
@@ -343,90 +360,14 @@ void TestCodegen::workedExamples_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("chars");
 
-    GenerationInputs one;
-    one.step = 3;
-    one.useSettings = 0;
-    one.useVariables = 1;
-    one.declareVariables = 1;
-    one.icon = 32;
-    one.buttonGroup = 3;
-    one.defaultButton = 0;
-    one.prompt = "Save changes?";
-    one.systemModal = 0;
-    one.title = "Editor";
     QTest::newRow("1 variables, reply block")
-        << one
-        << Lines({"Dim sPrompt     As String",
-                  "Dim sTitle      As String",
-                  "Dim nReply      As Integer",
-                  "",
-                  "\tsPrompt = \"Save changes?\"",
-                  "\tsTitle = \"Editor\"",
-                  "",
-                  "\tnReply = MsgBox (sPrompt, vbQuestion + vbYesNoCancel + vbDefaultButton1, sTitle)",
-                  "",
-                  "\tSelect Case nReply",
-                  "\t\tCase vbYes:",
-                  "\t\tCase vbNo:",
-                  "\t\tCase vbCancel:",
-                  "\tEnd Select",
-                  ""})
-        << 15 << 302;
-
-    GenerationInputs two;
-    two.step = 1;
-    two.useSettings = 0;
-    two.useVariables = 0;
-    two.declareVariables = 1;
-    two.icon = 64;
-    two.buttonGroup = 3;
-    two.prompt = "Hello\r\nWorld";
+        << worked_examples::kSaveChanges << Bytes(worked_examples::kSaveChangesCode) << 15 << 302;
     QTest::newRow("2 step 1, two-line prompt")
-        << two
-        << Lines({"", "", "\tMsgBox \"Hello\" & vbCrLf & \"World\", vbInformation", "", ""})
-        << 5 << 59;
-
-    GenerationInputs three;
-    three.step = 3;
-    three.useSettings = 0;
-    three.useVariables = 0;
-    three.declareVariables = 1;
-    three.icon = 16;
-    three.buttonGroup = 0;
-    three.defaultButton = 0;
-    three.prompt = "Disk full";
-    three.systemModal = 1;
-    three.helpFile = "app.hlp";
-    three.contextId = "12";
+        << worked_examples::kHelloWorld << Bytes(worked_examples::kHelloWorldCode) << 5 << 59;
     QTest::newRow("3 group 0, help file")
-        << three
-        << Lines({"", "",
-                  "\tMsgBox \"Disk full\", vbCritical + vbOKOnly + vbSystemModal,, \"app.hlp\", 12",
-                  "", ""})
-        << 5 << 84;
-
-    GenerationInputs four;
-    four.step = 2;
-    four.useSettings = 0;
-    four.useVariables = 0;
-    four.declareVariables = 1;
-    four.icon = 48;
-    four.buttonGroup = 1;
-    four.defaultButton = 256;
-    four.prompt = "Retry?";
+        << worked_examples::kDiskFull << Bytes(worked_examples::kDiskFullCode) << 5 << 84;
     QTest::newRow("4 step 2, reply only declared")
-        << four
-        << Lines({"Dim nReply      As Integer",
-                  "",
-                  "",
-                  "\tnReply = MsgBox (\"Retry?\", vbExclamation + vbOKCancel + vbDefaultButton2)",
-                  "",
-                  "\tSelect Case nReply",
-                  "\t\tCase vbOK:",
-                  "\t\tCase vbCancel:",
-                  "\tEnd Select",
-                  ""})
-        << 10 << 178;
+        << worked_examples::kRetry << Bytes(worked_examples::kRetryCode) << 10 << 178;
 }
 
 void TestCodegen::workedExamples()

@@ -1,6 +1,8 @@
 // msgbox-codegen run as a program: options in, code text out byte for byte,
 // and usage errors reported on one line with exit status 2.
 
+#include "../common/worked_examples.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -10,6 +12,11 @@
 #include <unistd.h>
 
 namespace {
+
+QByteArray Bytes(std::string_view text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QByteArray Lines(std::initializer_list<const char*> lines)
 {
@@ -95,22 +102,15 @@ void TestCodegenCli::codeText_data()
         << QStringList{"--step=3", "--use-settings=0", "--use-variables=1", "--declare-variables=1",
                        "--icon=32", "--buttons=3", "--default-button=0", "--prompt=Save changes?",
                        "--system-modal=0", "--title=Editor"}
-        << Lines({"Dim sPrompt     As String", "Dim sTitle      As String",
-                  "Dim nReply      As Integer", "", "\tsPrompt = \"Save changes?\"",
-                  "\tsTitle = \"Editor\"", "",
-                  "\tnReply = MsgBox (sPrompt, vbQuestion + vbYesNoCancel + vbDefaultButton1, sTitle)",
-                  "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:",
-                  "\t\tCase vbCancel:", "\tEnd Select", ""});
+        << Bytes(worked_examples::kSaveChangesCode);
     QTest::newRow("example 2, CR LF in the prompt")
         << QStringList{"--step", "1", "--use-variables", "0", "--icon", "64", "--buttons", "3",
                        "--prompt", "Hello\r\nWorld"}
-        << Lines({"", "", "\tMsgBox \"Hello\" & vbCrLf & \"World\", vbInformation", "", ""});
+        << Bytes(worked_examples::kHelloWorldCode);
     QTest::newRow("example 3, name value")
         << QStringList{"--use-variables", "0", "--icon", "16", "--prompt", "Disk full",
                        "--system-modal", "1", "--help-file", "app.hlp", "--context-id", "12"}
-        << Lines({"", "",
-                  "\tMsgBox \"Disk full\", vbCritical + vbOKOnly + vbSystemModal,, \"app.hlp\", 12",
-                  "", ""});
+        << Bytes(worked_examples::kDiskFullCode);
     QTest::newRow("texts as given")
         << QStringList{"--use-variables=0", "--icon=0", "--prompt=  say \"hi\"  ",
                        "--title=Gr\u00fc\u00dfe", "--help-file", " ", "--context-id= 5 "}

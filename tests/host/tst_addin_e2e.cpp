@@ -2,6 +2,7 @@
 // from the build's bin folder; the user registers it, connects it with the
 // Add-In Manager, opens the wizard from the Add-Ins menu and finishes a
 // message box into the active code window.
+#include "../common/worked_examples.h"
 #include "addinmanager.h"
 #include "addins.h"
 #include "desktop.h"
@@ -33,25 +34,9 @@ const QString kLine = QStringLiteral("Tolva Message Box Wizard...");
 const QString kNotice =
     QStringLiteral("Unable to find active code window -- generated code copied to clipboard only.");
 
-// The code text of a finish at step 3 with nothing stored but the choices:
-// question icon, Yes/No/Cancel with the first default, prompt "Save changes?",
-// title "Editor".
-const QString kSaveChangesCode = QStringLiteral(
-    "Dim sPrompt     As String\r\n"
-    "Dim sTitle      As String\r\n"
-    "Dim nReply      As Integer\r\n"
-    "\r\n"
-    "\tsPrompt = \"Save changes?\"\r\n"
-    "\tsTitle = \"Editor\"\r\n"
-    "\r\n"
-    "\tnReply = MsgBox (sPrompt, vbQuestion + vbYesNoCancel + vbDefaultButton1, sTitle)\r\n"
-    "\r\n"
-    "\tSelect Case nReply\r\n"
-    "\t\tCase vbYes:\r\n"
-    "\t\tCase vbNo:\r\n"
-    "\t\tCase vbCancel:\r\n"
-    "\tEnd Select\r\n"
-    "\r\n");
+// The code text of the "Save changes?" example: a finish at step 3 with
+// nothing stored but the choices that OpenWizardAndFinish makes.
+const QString kSaveChangesCode = QString::fromUtf8(worked_examples::kSaveChangesCode);
 
 QString Lf(QString text)
 {
