@@ -86,9 +86,8 @@ public:
     void SetText(const QString& text);
 };
 
-// The pictures this program draws itself.
+// The program's icon (built in as SVG) and the pointing hand it paints.
 namespace pictures {
-QPixmap ProgramPixmap(int size);
 QIcon ProgramIcon();
 void PaintPointingHand(QPainter& painter, const QRectF& box);
 } // namespace pictures

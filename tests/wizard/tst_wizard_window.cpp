@@ -759,6 +759,11 @@ void TestWizardWindow::aboutBox()
         QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(box->size(), QSize(5715 / 15, 2115 / 15));
         QCOMPARE(box->pos(), QPoint(platform::Px((1024 * 15 - 5715) / 2), platform::Px((768 * 15 - 2115) / 2)));
+        // The picture is the wizard window's icon at 32 x 32.
+        auto* picture = box->findChild<QLabel*>("imgIcon");
+        QVERIFY(picture);
+        QCOMPARE(picture->pixmap().size(), QSize(32, 32));
+        QCOMPARE(picture->pixmap().toImage(), run.window->windowIcon().pixmap(QSize(32, 32)).toImage());
         auto* title = box->findChild<SysLabel*>("lblTitle");
         QVERIFY(title);
         QCOMPARE(title->text(), QStringLiteral("Message Box Wizard"));
