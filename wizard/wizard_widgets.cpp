@@ -29,10 +29,27 @@ void SysShape::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), platform::SystemColor(mnBackColor, palette()));
 }
 
+// ---------------------------------------------------------------- ClickableLabel
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    mbPressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = mbPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    mbPressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
+
 // ---------------------------------------------------------------- SysLabel
 
 SysLabel::SysLabel(const QString& caption, quint32 foreColor, QWidget* parent)
-    : QLabel(caption, parent), mnForeColor(foreColor)
+    : ClickableLabel(caption, parent), mnForeColor(foreColor)
 {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -59,7 +76,7 @@ void SysLabel::ApplyForeColor()
 
 void SysLabel::changeEvent(QEvent* event)
 {
-    QLabel::changeEvent(event);
+    ClickableLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         const QColor wanted = platform::SystemColor(mnForeColor, palette());
         if (palette().color(QPalette::WindowText) != wanted)
@@ -67,42 +84,12 @@ void SysLabel::changeEvent(QEvent* event)
     }
 }
 
-void SysLabel::mousePressEvent(QMouseEvent* event)
-{
-    mbPressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
-}
-
-void SysLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = mbPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    mbPressed = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click)
-        emit clicked();
-}
-
 // ---------------------------------------------------------------- ImageBox
 
-ImageBox::ImageBox(QWidget* parent) : QLabel(parent)
+ImageBox::ImageBox(QWidget* parent) : ClickableLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setFocusPolicy(Qt::NoFocus);
-}
-
-void ImageBox::mousePressEvent(QMouseEvent* event)
-{
-    mbPressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
-}
-
-void ImageBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = mbPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    mbPressed = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click)
-        emit clicked();
 }
 
 // ---------------------------------------------------------------- PointerImage
