@@ -7,9 +7,7 @@
 
 namespace addin {
 
-// The host IDE's settings file and the add-in's entry in it.
-inline const QString kHostSettingsFile = QStringLiteral("VB.INI");
-inline const QString kAddInsSection = QStringLiteral("Add-Ins32");
+// The add-in's entry in the host IDE's settings file.
 inline const QString kClassId = QStringLiteral("TolvaMsgBox.clsConnector");
 
 // What the add-in tells the desktop about itself: product name, title,

@@ -1,20 +1,20 @@
 #include "addins.h"
 
 #include "desktop.h"
+#include "host_ide_names.h"
 #include "objectmodel.h"
+#include "profile_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPluginLoader>
-#include <QStandardPaths>
-
 
 namespace hostide {
 
 using platform::Error;
+namespace names = platform::host_ide;
 
 namespace {
 
@@ -23,7 +23,7 @@ QString ValueOf(const QString& classId)
     constexpr int kSize = 256;
     QString buffer(kSize, QChar(u'\0'));
     const int copied = platform::Desktop().GetPrivateProfileString(
-        AddIns::Section(), classId, QString(), buffer, kSize, AddIns::SettingsFileName());
+        names::AddInsSection(), classId, QString(), buffer, kSize, names::SettingsFileName());
     return buffer.left(qMax(0, copied));
 }
 
@@ -31,8 +31,7 @@ QString ValueOf(const QString& classId)
 
 QString AddIns::SettingsFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/host-ide/") + SettingsFileName();
+    return platform::profile::ResolvePath(names::SettingsFileName());
 }
 
 QStringList AddIns::DefaultSearchPaths()
@@ -58,34 +57,7 @@ AddIns::~AddIns()
 
 QStringList AddIns::Registered() const
 {
-    QFile file(SettingsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Key names of the first section of that name, as the profile functions
-    // read it: names are matched ignoring case and surrounding blanks.
-    QStringList keys;
-    bool inside = false;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& raw : lines) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(u'[')) {
-            if (inside)
-                break;
-            const qsizetype end = line.indexOf(u']');
-            inside = end > 0
-                     && line.mid(1, end - 1).trimmed().compare(Section(), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inside || line.startsWith(u';'))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        if (!key.isEmpty() && !keys.contains(key, Qt::CaseInsensitive))
-            keys.append(key);
-    }
-    return keys;
+    return platform::profile::ProfileSectionKeys(names::AddInsSection(), SettingsFilePath());
 }
 
 bool AddIns::LoadsAtStart(const QString& classId) const
@@ -251,8 +223,8 @@ void AddIns::Apply(const QList<QPair<QString, bool>>& choices)
         const bool loadAtStart = ticked && IsConnected(classId);
         if (loadAtStart != LoadsAtStart(classId)) {
             if (!platform::Desktop().WritePrivateProfileString(
-                    Section(), classId, loadAtStart ? QStringLiteral("1") : QStringLiteral("0"),
-                    SettingsFileName()))
+                    names::AddInsSection(), classId, loadAtStart ? QStringLiteral("1") : QStringLiteral("0"),
+                    names::SettingsFileName()))
                 ReportHostError(QStringLiteral("The choice for \"%1\" could not be saved in %2.")
                                     .arg(classId, SettingsFilePath()));
         }

@@ -20,11 +20,8 @@ class HostMenuLines;
 
 class AddIns {
 public:
-    // The host's settings file and its section of registered add-ins.
-    static QString SettingsFileName() { return QStringLiteral("VB.INI"); }
-    static QString Section() { return QStringLiteral("Add-Ins32"); }
-    // Where the profile functions keep a bare "VB.INI": the host's folder in the
-    // user's configuration folder.
+    // Where the profile functions keep the host's settings file (a bare
+    // "VB.INI"): the host's folder in the user's configuration folder.
     static QString SettingsFilePath();
     // The program's own folder (a build tree's bin/) and the installed add-in folder.
     static QStringList DefaultSearchPaths();
@@ -35,7 +32,7 @@ public:
     AddIns(const AddIns&) = delete;
     AddIns& operator=(const AddIns&) = delete;
 
-    // Class identifiers listed in the settings file, in file order.
+    // Class identifiers listed in the settings file's add-in section, in file order.
     QStringList Registered() const;
     // Whether the settings file asks for the add-in at start (value "1").
     bool LoadsAtStart(const QString& classId) const;

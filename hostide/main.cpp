@@ -1,6 +1,7 @@
 // host-ide: the stand-in host IDE that loads add-ins.
 #include "desktop.h"
 #include "hostide.h"
+#include "svg_icon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("host-ide"));
+    QApplication::setWindowIcon(platform::SvgIcon(QStringLiteral(":/icons/host-ide.svg")));
 
     platform::AppInfo info;
     info.productName = QStringLiteral("Host IDE");

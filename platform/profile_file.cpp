@@ -1,5 +1,7 @@
 #include "profile_file.h"
 
+#include "host_ide_names.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,8 +18,8 @@ namespace platform::profile {
 
 QString HostIdeFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/host-ide");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+           + host_ide::FolderName();
 }
 
 QString ResolvePath(const QString& fileName, const QString& bareFolder)
@@ -209,6 +211,27 @@ int GetPrivateProfileString(const QString& section, const QString& key,
         --count;
     buffer = result.left(count);
     return int(count);
+}
+
+QStringList ProfileSectionKeys(const QString& section, const QString& filePath)
+{
+    QStringList keys;
+    QByteArray data;
+    if (filePath.isEmpty() || !ReadAll(filePath, data))
+        return keys;
+    const QString sectionName = section.trimmed();
+    bool inSection = false;
+    for (const Line& line : SplitLines(data)) {
+        if (line.kind == LineKind::Section) {
+            if (inSection)
+                break;   // only the first section of that name
+            inSection = SameName(line.name, sectionName);
+        } else if (inSection && line.kind == LineKind::Key && !line.name.isEmpty()
+                   && !keys.contains(line.name, Qt::CaseInsensitive)) {
+            keys.append(line.name);
+        }
+    }
+    return keys;
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key,

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform::profile {
 
-// The host IDE's folder: "<GenericConfigLocation>/host-ide".
+// The host IDE's folder: "<GenericConfigLocation>/host-ide" (see host_ide_names.h).
 QString HostIdeFolder();
 
 // A bare file name means the file in `bareFolder` (the host IDE's folder when
@@ -21,6 +22,12 @@ QString ResolvePath(const QString& fileName, const QString& bareFolder = QString
 int GetPrivateProfileString(const QString& section, const QString& key,
                             const QString& defaultValue, QString& buffer, int size,
                             const QString& filePath);
+
+// The key names of the first section named `section`, in file order, each
+// once in its first spelling; empty for a missing file or section. These are
+// the names that GetPrivateProfileString finds there (what reading with no
+// key gives in the classic functions).
+QStringList ProfileSectionKeys(const QString& section, const QString& filePath);
 
 // Sets `key` in `section` to `value`, creating the file, the section or the key
 // as needed. Returns false, changing nothing, when the file cannot be written

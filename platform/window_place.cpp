@@ -153,7 +153,7 @@ void CentreOnScreen(QWidget& window, CentreRule rule)
     });
 }
 
-void FitCaption(QWidget* control)
+void FitCaption(QWidget* control, CaptionRoom limit)
 {
     const int needed = control->sizeHint().width();
     if (needed <= control->width())
@@ -163,10 +163,13 @@ void FitCaption(QWidget* control)
     const auto* label = qobject_cast<const QLabel*>(control);
     const bool toLeft = label && (label->alignment() & Qt::AlignRight);
 
-    // The room up to the parent's inner edge, and not over a sibling that
-    // shares the control's row on the side it grows to.
+    // The room up to the parent's inner edge (unless the caller makes room
+    // beyond it), and not over a sibling that shares the control's row on the
+    // side it grows to.
     const QRect at = control->geometry();
-    int room = toLeft ? at.right() + 1 - inside.left() : inside.right() + 1 - at.left();
+    int room = std::numeric_limits<int>::max();
+    if (limit == CaptionRoom::InsideParent)
+        room = toLeft ? at.right() + 1 - inside.left() : inside.right() + 1 - at.left();
     for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (other == control || !other->isVisibleTo(parent) || other->y() >= at.bottom() + 1
             || at.y() >= other->geometry().bottom() + 1)

@@ -36,10 +36,17 @@ enum class CentreRule { WholeTwips, NearestPixel };
 // Centres `window` on the desktop's screen by its outer size (see PlaceWindow).
 void CentreOnScreen(QWidget& window, CentreRule rule = CentreRule::WholeTwips);
 
+// How far FitCaption may widen a control.
+enum class CaptionRoom {
+    InsideParent,     // up to the inner edge of its parent
+    PastParentEdge,   // past it too: the caller then makes the parent room
+};
+
 // Widens `control` so that its whole caption shows (the free fonts measure a
-// little wider than the fonts the windows were drawn for), at most to the
-// inner edge of its parent and never over the next sibling in its row.
-// A right-aligned label keeps its right edge and grows to the left.
-void FitCaption(QWidget* control);
+// little wider than the fonts the windows were drawn for), never over the
+// next sibling in its row and, unless told otherwise, at most to the inner
+// edge of its parent. A right-aligned label keeps its right edge and grows to
+// the left.
+void FitCaption(QWidget* control, CaptionRoom limit = CaptionRoom::InsideParent);
 
 } // namespace platform

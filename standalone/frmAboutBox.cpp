@@ -110,15 +110,14 @@ void frmAboutBox::Load()
 void frmAboutBox::FitCaptions()
 {
     // The labels were drawn for a narrower font and for memory figures of a
-    // few megabytes: a label grows to the right to show its whole text, and
-    // when it then passes the right edge of the program line, the box grows
-    // with it, taking the separator and OK along.
+    // few megabytes: a label grows to the right to show its whole text (never
+    // into the next label of its row), and when it then passes the right edge
+    // of the program line, the box grows with it, taking the separator and OK
+    // along.
     const int rightEdge = lblProgram->geometry().right();
     int extra = 0;
     for (QLabel* label : {lblProgram, Label3, lblMemory}) {
-        const int needed = label->sizeHint().width();
-        if (needed > label->width())
-            label->resize(needed, label->height());
+        platform::FitCaption(label, platform::CaptionRoom::PastParentEdge);
         extra = std::max(extra, label->geometry().right() - rightEdge);
     }
     if (extra <= 0)

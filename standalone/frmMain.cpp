@@ -17,7 +17,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <limits>
 
 namespace quipster {
 
@@ -160,24 +159,17 @@ void frmMain::BuildWindow()
 void frmMain::FitCaptions()
 {
     // The layout was drawn for a narrower system font and smaller option
-    // indicators: an option grows to show its whole caption, and when one then
-    // passes the inner edge of its frame, all frames grow alike, the command
-    // buttons move right and the window widens by as much.
+    // indicators: an option grows to show its whole caption (never into the
+    // next control of its row), and when one then passes the inner edge of its
+    // frame, all frames grow alike, the command buttons move right and the
+    // window widens by as much.
     constexpr int kFrameMargin = 2;
     int extra = 0;
     for (QGroupBox* frame : {frmType, frmButtons, frmDefault, frmModal}) {
         const QList<QAbstractButton*> controls = frame->findChildren<QAbstractButton*>();
         for (QAbstractButton* control : controls) {
-            // Never into the next control of the same row.
-            int limit = std::numeric_limits<int>::max();
-            for (QAbstractButton* other : controls) {
-                if (other->x() > control->x() && other->y() < control->y() + control->height()
-                    && control->y() < other->y() + other->height())
-                    limit = std::min(limit, other->x() - control->x());
-            }
-            const int width = std::max(control->width(), std::min(control->sizeHint().width(), limit));
-            control->resize(width, control->height());
-            extra = std::max(extra, control->x() + width - (frame->width() - kFrameMargin));
+            platform::FitCaption(control, platform::CaptionRoom::PastParentEdge);
+            extra = std::max(extra, control->geometry().right() + 1 - (frame->width() - kFrameMargin));
         }
     }
     if (extra <= 0)

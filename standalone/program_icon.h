@@ -1,13 +1,9 @@
-// The program's own icon, painted in code.
+// The program's own icon: the SVG picture of its desktop entry, built in.
 #pragma once
 
 #include <QIcon>
-#include <QImage>
 
 namespace quipster {
-
-// The picture at `size` x `size` pixels, transparent around the drawing.
-QImage PaintProgramIcon(int size);
 
 // The icon with the picture at the usual sizes from 16 to 256 pixels.
 QIcon ProgramIcon();

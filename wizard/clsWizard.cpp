@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
 std::unique_ptr<clsWizard> goWizard;
@@ -41,6 +43,24 @@ void SetBold(QWidget* widget, bool bold)
     QFont font = widget->font();
     font.setBold(bold);
     widget->setFont(font);
+}
+
+// The icon strip from left to right: the style value of each item. The arrow
+// keys walk it either way and wrap around at its ends.
+constexpr std::array<Int16, 5> kIconStrip = {msgbox::kIconInformation, msgbox::kIconExclamation,
+                                             msgbox::kIconQuestion, msgbox::kIconCritical, msgbox::kIconNone};
+
+// Where `icon` stands in the strip, or -1 for a value outside the five.
+int IconStripIndex(Int16 icon)
+{
+    const auto* found = std::find(kIconStrip.begin(), kIconStrip.end(), icon);
+    return found == kIconStrip.end() ? -1 : int(found - kIconStrip.begin());
+}
+
+// The control of the strip at `index`: the four pictures, then "No Icon".
+QWidget* IconStripItem(const frmWizard& window, int index)
+{
+    return index < int(std::size(window.imgIcon)) ? static_cast<QWidget*>(window.imgIcon[index]) : window.lblNoIcon;
 }
 
 // A context number the help system can take: the 32-bit signed range after
@@ -183,72 +203,45 @@ void clsWizard::SetIconFocus(Int16 riIndex, QWidget* roIcon)
         return;
     window->txtHiddenIcon->setFocus(Qt::OtherFocusReason);
     PlaceHighlight(roIcon);
-    switch (riIndex) {
-    case 0: mnIcon = msgbox::kIconInformation; break;
-    case 1: mnIcon = msgbox::kIconExclamation; break;
-    case 2: mnIcon = msgbox::kIconQuestion; break;
-    case 3: mnIcon = msgbox::kIconCritical; break;
-    case 4: mnIcon = msgbox::kIconNone; break;
-    default: break;
-    }
+    if (riIndex >= 0 && riIndex < Int16(kIconStrip.size()))
+        mnIcon = kIconStrip[riIndex];
     UpdateNoIconLabel();
 }
 
 void clsWizard::HighlightNextIcon()
 {
-    frmWizard* window = mfrmWizard;
-    if (!window)
-        return;
-    QWidget* item = nullptr;
-    switch (mnIcon) {
-    case msgbox::kIconExclamation: item = window->imgIcon[2]; mnIcon = msgbox::kIconQuestion; break;
-    case msgbox::kIconQuestion: item = window->imgIcon[3]; mnIcon = msgbox::kIconCritical; break;
-    case msgbox::kIconCritical: item = window->lblNoIcon; mnIcon = msgbox::kIconNone; break;
-    case msgbox::kIconNone: item = window->imgIcon[0]; mnIcon = msgbox::kIconInformation; break;
-    default:   // the information icon, or a value outside the five: as if the first were chosen
-        item = window->imgIcon[1];
-        mnIcon = msgbox::kIconExclamation;
-        break;
-    }
-    PlaceHighlight(item);
-    UpdateNoIconLabel();
+    StepIconHighlight(1);
 }
 
 void clsWizard::HighlightPreviousIcon()
 {
-    frmWizard* window = mfrmWizard;
-    if (!window)
-        return;
-    QWidget* item = nullptr;
-    switch (mnIcon) {
-    case msgbox::kIconExclamation: item = window->imgIcon[0]; mnIcon = msgbox::kIconInformation; break;
-    case msgbox::kIconQuestion: item = window->imgIcon[1]; mnIcon = msgbox::kIconExclamation; break;
-    case msgbox::kIconCritical: item = window->imgIcon[2]; mnIcon = msgbox::kIconQuestion; break;
-    case msgbox::kIconNone: item = window->imgIcon[3]; mnIcon = msgbox::kIconCritical; break;
-    default:   // the information icon, or a value outside the five
-        item = window->lblNoIcon;
-        mnIcon = msgbox::kIconNone;
-        break;
-    }
-    PlaceHighlight(item);
-    UpdateNoIconLabel();
+    StepIconHighlight(-1);
 }
 
 void clsWizard::HighlightFirstIcon()
 {
-    if (!mfrmWizard)
-        return;
-    PlaceHighlight(mfrmWizard->imgIcon[0]);
-    mnIcon = msgbox::kIconInformation;
-    UpdateNoIconLabel();
+    HighlightIcon(0);
 }
 
 void clsWizard::HighlightLastIcon()
 {
+    HighlightIcon(int(kIconStrip.size()) - 1);
+}
+
+void clsWizard::StepIconHighlight(int step)
+{
+    // A value outside the five counts as the information icon, the first.
+    const int count = int(kIconStrip.size());
+    const int current = std::max(0, IconStripIndex(mnIcon));
+    HighlightIcon((current + step % count + count) % count);
+}
+
+void clsWizard::HighlightIcon(int index)
+{
     if (!mfrmWizard)
         return;
-    PlaceHighlight(mfrmWizard->lblNoIcon);
-    mnIcon = msgbox::kIconNone;
+    PlaceHighlight(IconStripItem(*mfrmWizard, index));
+    mnIcon = kIconStrip[index];
     UpdateNoIconLabel();
 }
 
@@ -431,17 +424,10 @@ void clsWizard::LoadSettings()
     }
 
     mnIcon = ReadInt16(kSectionSettings, kKeyIcon, msgbox::kIconInformation);
-    QWidget* item = nullptr;
-    switch (mnIcon) {
-    case msgbox::kIconInformation: item = window->imgIcon[0]; break;
-    case msgbox::kIconExclamation: item = window->imgIcon[1]; break;
-    case msgbox::kIconQuestion: item = window->imgIcon[2]; break;
-    case msgbox::kIconCritical: item = window->imgIcon[3]; break;
-    case msgbox::kIconNone: item = window->lblNoIcon; break;
-    default: break;   // left where it is
-    }
-    if (item) {
-        PlaceHighlight(item);
+    // A value outside the five leaves the highlight where it is.
+    const int stripIndex = IconStripIndex(mnIcon);
+    if (stripIndex >= 0) {
+        PlaceHighlight(IconStripItem(*window, stripIndex));
         UpdateNoIconLabel();
     }
 

@@ -85,6 +85,11 @@ private:
     void ShowWindow();
     // Marks an item of the icon strip with the highlight.
     void PlaceHighlight(QWidget* item);
+    // Chooses the icon at `index` of the strip, highlight included.
+    void HighlightIcon(int index);
+    // Chooses the icon `step` places to the right (left when negative),
+    // wrapping around.
+    void StepIconHighlight(int step);
     // Selects the sample button of the stored group and default button.
     void SelectStoredButton();
     // The unload handling of the window tells the wizard it is gone.

@@ -55,7 +55,7 @@ frmAbout::frmAbout(QWidget* parent)
     auto* icon = new QLabel(frame);
     icon->setObjectName(QStringLiteral("imgIcon"));
     icon->setGeometry(TwipsRect(180, 240, 480, 480));
-    icon->setPixmap(pictures::ProgramPixmap(32));
+    icon->setPixmap(pictures::ProgramIcon().pixmap(QSize(32, 32)));
 
     const QFont titleFont = platform::DesignFont(QStringLiteral("Times New Roman"), 24, true, true);
     const QString title = QStringLiteral("Message Box Wizard");

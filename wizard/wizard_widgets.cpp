@@ -1,6 +1,7 @@
 #include "wizard_widgets.h"
 
 #include "line_breaks.h"
+#include "svg_icon.h"
 #include "syscolor.h"
 
 #include <QEvent>
@@ -8,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 // ---------------------------------------------------------------- SysShape
 
@@ -29,10 +29,27 @@ void SysShape::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), platform::SystemColor(mnBackColor, palette()));
 }
 
+// ---------------------------------------------------------------- ClickableLabel
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
+{
+    mbPressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = mbPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    mbPressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
+
 // ---------------------------------------------------------------- SysLabel
 
 SysLabel::SysLabel(const QString& caption, quint32 foreColor, QWidget* parent)
-    : QLabel(caption, parent), mnForeColor(foreColor)
+    : ClickableLabel(caption, parent), mnForeColor(foreColor)
 {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -59,7 +76,7 @@ void SysLabel::ApplyForeColor()
 
 void SysLabel::changeEvent(QEvent* event)
 {
-    QLabel::changeEvent(event);
+    ClickableLabel::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         const QColor wanted = platform::SystemColor(mnForeColor, palette());
         if (palette().color(QPalette::WindowText) != wanted)
@@ -67,42 +84,12 @@ void SysLabel::changeEvent(QEvent* event)
     }
 }
 
-void SysLabel::mousePressEvent(QMouseEvent* event)
-{
-    mbPressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
-}
-
-void SysLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = mbPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    mbPressed = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click)
-        emit clicked();
-}
-
 // ---------------------------------------------------------------- ImageBox
 
-ImageBox::ImageBox(QWidget* parent) : QLabel(parent)
+ImageBox::ImageBox(QWidget* parent) : ClickableLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setFocusPolicy(Qt::NoFocus);
-}
-
-void ImageBox::mousePressEvent(QMouseEvent* event)
-{
-    mbPressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
-}
-
-void ImageBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool click = mbPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    mbPressed = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click)
-        emit clicked();
 }
 
 // ---------------------------------------------------------------- PointerImage
@@ -190,53 +177,9 @@ void PaintPointingHand(QPainter& painter, const QRectF& box)
     painter.restore();
 }
 
-QPixmap ProgramPixmap(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-
-    // A small message box: title bar, a round sign and an OK button.
-    painter.setPen(QPen(QColor(30, 30, 30), 1.0));
-    painter.setBrush(QColor(236, 236, 236));
-    painter.drawRect(QRectF(1.5, 4.5, 29, 23));
-    painter.setBrush(QColor(20, 60, 160));
-    painter.drawRect(QRectF(1.5, 4.5, 29, 5));
-    painter.setBrush(QColor(0, 110, 220));
-    painter.drawEllipse(QRectF(4.5, 12.5, 9, 9));
-    painter.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(9, 16.2), QPointF(9, 19.5));
-    painter.drawPoint(QPointF(9, 14.3));
-    painter.setPen(QPen(QColor(60, 60, 60), 1.0));
-    painter.drawLine(QPointF(16, 14), QPointF(27, 14));
-    painter.drawLine(QPointF(16, 17), QPointF(25, 17));
-    painter.setBrush(QColor(250, 250, 250));
-    painter.drawRect(QRectF(18.5, 20.5, 9, 5));
-    // A spark in the corner: the wizard.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(245, 190, 20));
-    QPainterPath star;
-    star.moveTo(27, 0.5);
-    star.lineTo(28.3, 3.7);
-    star.lineTo(31.5, 5);
-    star.lineTo(28.3, 6.3);
-    star.lineTo(27, 9.5);
-    star.lineTo(25.7, 6.3);
-    star.lineTo(22.5, 5);
-    star.lineTo(25.7, 3.7);
-    star.closeSubpath();
-    painter.drawPath(star);
-    return pixmap;
-}
-
 QIcon ProgramIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(ProgramPixmap(size));
-    return icon;
+    return platform::SvgIcon(QStringLiteral(":/icons/tolva-msgbox.svg"));
 }
 
 } // namespace pictures

@@ -26,44 +26,46 @@ private:
     quint32 mnBackColor;
 };
 
+// A label that reports clicks: the left button pressed on it and released
+// over it.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool mbPressed = false;
+};
+
 // A label with a transparent background whose text colour is a stored colour
 // number; it reports clicks.
-class SysLabel : public QLabel {
+class SysLabel : public ClickableLabel {
     Q_OBJECT
 public:
     SysLabel(const QString& caption, quint32 foreColor, QWidget* parent);
     quint32 ForeColor() const { return mnForeColor; }
     void SetForeColor(quint32 value);
 
-signals:
-    void clicked();
-
 protected:
     void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void ApplyForeColor();
     quint32 mnForeColor;
-    bool mbPressed = false;
 };
 
 // A picture that reports clicks.
-class ImageBox : public QLabel {
+class ImageBox : public ClickableLabel {
     Q_OBJECT
 public:
     explicit ImageBox(QWidget* parent);
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool mbPressed = false;
 };
 
 // The hand that points to the right beside the chosen row of sample buttons.
@@ -86,9 +88,8 @@ public:
     void SetText(const QString& text);
 };
 
-// The pictures this program draws itself.
+// The program's icon (built in as SVG) and the pointing hand it paints.
 namespace pictures {
-QPixmap ProgramPixmap(int size);
 QIcon ProgramIcon();
 void PaintPointingHand(QPainter& painter, const QRectF& box);
 } // namespace pictures

@@ -6,6 +6,7 @@
 #include "addinmanager.h"
 #include "addins.h"
 #include "desktop.h"
+#include "host_ide_names.h"
 #include "hostide.h"
 
 #include <QAbstractButton>
@@ -53,7 +54,8 @@ QString Entry(const QString& key)
 {
     QString buffer(256, QChar(u'\0'));
     const int copied = platform::Desktop().GetPrivateProfileString(
-        QStringLiteral("Add-Ins32"), key, QStringLiteral("<none>"), buffer, 256, QStringLiteral("VB.INI"));
+        platform::host_ide::AddInsSection(), key, QStringLiteral("<none>"), buffer, 256,
+        platform::host_ide::SettingsFileName());
     return buffer.left(copied);
 }
 

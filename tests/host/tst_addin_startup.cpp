@@ -1,5 +1,6 @@
 // The add-in's start-up routine: registration in the host IDE's settings file.
 #include "fake_desktop.h"
+#include "host_ide_names.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -38,10 +39,10 @@ QByteArray WithoutEntry(const QByteArray& text, bool header = false)
 QString ReadEntry(platform::FakeDesktop& desktop)
 {
     QString buffer(256, QChar(u'\0'));
-    const int copied = desktop.GetPrivateProfileString(QStringLiteral("Add-Ins32"),
+    const int copied = desktop.GetPrivateProfileString(platform::host_ide::AddInsSection(),
                                                        QStringLiteral("TolvaMsgBox.clsConnector"),
                                                        QStringLiteral("<none>"), buffer, 256,
-                                                       QStringLiteral("VB.INI"));
+                                                       platform::host_ide::SettingsFileName());
     return buffer.left(copied);
 }
 
@@ -145,8 +146,8 @@ void tst_AddInStartup::failedWriteIsIgnored()
     platform::FakeDesktop desktop;
     desktop.profileFolder = profileFolder;
     platform::DesktopScope scope(desktop);
-    QVERIFY(!desktop.WritePrivateProfileString(QStringLiteral("Add-Ins32"), QStringLiteral("probe"),
-                                               QStringLiteral("1"), QStringLiteral("VB.INI")));
+    QVERIFY(!desktop.WritePrivateProfileString(platform::host_ide::AddInsSection(), QStringLiteral("probe"),
+                                               QStringLiteral("1"), platform::host_ide::SettingsFileName()));
 
     addin::StartUp(); // returns normally, tells nobody
 

@@ -3,6 +3,7 @@
 #include "addinmanager.h"
 #include "addins.h"
 #include "fake_desktop.h"
+#include "host_ide_names.h"
 #include "hostide.h"
 
 #include <QApplication>
@@ -276,9 +277,9 @@ void tst_HostIde::managerWritesOnlyChangedChoices()
             QCOMPARE(others(after), others(before));
             QVERIFY(!addIns.LoadsAtStart(QStringLiteral("Missing.Connect")));
             QString value(16, QChar(u'\0'));
-            value.truncate(mDesktop->GetPrivateProfileString(QStringLiteral("Add-Ins32"),
+            value.truncate(mDesktop->GetPrivateProfileString(platform::host_ide::AddInsSection(),
                                                              QStringLiteral("Missing.Connect"), QString(),
-                                                             value, 16, QStringLiteral("VB.INI")));
+                                                             value, 16, platform::host_ide::SettingsFileName()));
             QCOMPARE(value, QStringLiteral("0"));
         } else {
             QCOMPARE(after, before);

@@ -1,4 +1,5 @@
 // The options dialog, driven with keys and clicks over a real wizard object.
+#include "../common/captions.h"
 #include "../wizard/wizard_fixture.h"
 
 #include "clsWizard.h"
@@ -238,17 +239,9 @@ void TestOptionsDialog::windowLayoutAndCaptions()
         else if (auto* g = qobject_cast<QGroupBox*>(w))
             caption = g->title();
         QCOMPARE(caption, c.caption);
-        // No caption is cut off. A push button's hint includes a minimum
-        // width of the style; its text is what must fit.
-        int needed = 0;
-        if (qobject_cast<QPushButton*>(w))
-            needed = w->fontMetrics().horizontalAdvance(QString(caption).remove(u'&')) + 8;
-        else if (!caption.isEmpty() && !qobject_cast<QGroupBox*>(w))
-            needed = w->sizeHint().width();
-        QVERIFY2(needed <= w->width(), qPrintable(QStringLiteral("%1 needs %2 px, has %3")
-                                                      .arg(c.name)
-                                                      .arg(needed)
-                                                      .arg(w->width())));
+        // No caption is cut off.
+        const QString clipped = test_captions::ClippedCaption(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(c.name, clipped)));
     }
     auto* label = Child<QLabel>("lblMaxItems");
     QCOMPARE(label->text(), QString("&Maximum items in drop-down lists:"));

@@ -1,14 +1,16 @@
 // The Qt desktop's remaining facilities, the switch between desktops, the
-// recording fake, and the clipboard viewer.
+// recording fake, the clipboard viewer, and caption fitting.
 #include "clipboard_viewer.h"
 #include "desktop.h"
 #include "fake_desktop.h"
 #include "qt_desktop.h"
+#include "window_place.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -35,6 +37,8 @@ private slots:
     void screenAndMemory();
     void fakeRecords();
     void clipboardViewerFollowsTheClipboard();
+    void fitCaption_data();
+    void fitCaption();
     void initTestCase();
     void cleanup();
 
@@ -278,6 +282,70 @@ void TestDesktop::clipboard()
     QCOMPARE(desktop.ClipboardText(), QStringLiteral("Dim nReply As Integer\r\n"));
     desktop.ClipboardClear();
     QCOMPARE(desktop.ClipboardText(), QString());
+}
+
+void TestDesktop::fitCaption_data()
+{
+    // A label at x 100, 20 wide, in a parent 300 wide whose inner edges are
+    // 5 pixels in; the long caption needs far more than the 195 pixels up to
+    // the parent's inner right edge.
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("alignRight");
+    QTest::addColumn<bool>("pastParentEdge");
+    QTest::addColumn<QRect>("sibling");         // none when null
+    QTest::addColumn<bool>("siblingShown");
+    QTest::addColumn<int>("width");             // -1: the caption's whole width
+    const QString wide = QStringLiteral("A caption far wider than the room its control has been given");
+    QTest::newRow("up to the parent's inner edge") << wide << false << false << QRect() << true << 195;
+    QTest::newRow("past the edge when asked") << wide << false << true << QRect() << true << -1;
+    QTest::newRow("not into the next control of its row") << wide << false << false << QRect(160, 10, 30, 20)
+                                                         << true << 60;
+    QTest::newRow("not into it past the edge either") << wide << false << true << QRect(160, 10, 30, 20)
+                                                      << true << 60;
+    QTest::newRow("a control of another row is no limit") << wide << false << true << QRect(160, 30, 30, 20)
+                                                         << true << -1;
+    QTest::newRow("a hidden control is no limit") << wide << false << true << QRect(160, 10, 30, 20) << false
+                                                  << -1;
+    QTest::newRow("right-aligned grows to the left, up to the inner edge")
+        << wide << true << false << QRect() << true << 115;
+    QTest::newRow("right-aligned past the edge") << wide << true << true << QRect() << true << -1;
+    QTest::newRow("a caption that fits keeps its width") << QStringLiteral("a") << false << false << QRect()
+                                                         << true << 20;
+}
+
+void TestDesktop::fitCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, alignRight);
+    QFETCH(bool, pastParentEdge);
+    QFETCH(QRect, sibling);
+    QFETCH(bool, siblingShown);
+    QFETCH(int, width);
+    QWidget parent;
+    parent.resize(300, 60);
+    parent.setContentsMargins(5, 5, 5, 5);
+    auto* label = new QLabel(caption, &parent);
+    label->setGeometry(100, 10, 20, 20);
+    if (alignRight)
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!sibling.isNull()) {
+        auto* other = new QWidget(&parent);
+        other->setGeometry(sibling);
+        other->setVisible(siblingShown);
+    }
+    // The rows' caption either fits as it is or needs more than any room given.
+    const int needed = label->sizeHint().width();
+    QVERIFY(width == 20 ? needed <= 20 : needed > 300);
+
+    FitCaption(label, pastParentEdge ? CaptionRoom::PastParentEdge : CaptionRoom::InsideParent);
+    QCOMPARE(label->width(), width < 0 ? needed : width);
+    QCOMPARE(label->y(), 10);
+    QCOMPARE(label->height(), 20);
+    // It grows on the side away from its alignment only.
+    if (alignRight)
+        QCOMPARE(label->geometry().right(), 119);
+    else
+        QCOMPARE(label->x(), 100);
 }
 
 void TestDesktop::screenAndMemory()

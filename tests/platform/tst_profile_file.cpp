@@ -80,6 +80,8 @@ private slots:
     void initTestCase();
     void read_data();
     void read();
+    void sectionKeys_data();
+    void sectionKeys();
     void copiedCount_data();
     void copiedCount();
     void write_data();
@@ -134,6 +136,50 @@ void TestProfileFile::read()
     const int copied = GetPrivateProfileString(section, key, QStringLiteral("default"), buffer, 255, path);
     QCOMPARE(buffer, expected);
     QCOMPARE(copied, int(expected.size()));
+}
+
+void TestProfileFile::sectionKeys_data()
+{
+    QTest::addColumn<QByteArray>("content");   // no file when null
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("keys in file order, comments and other sections left out")
+        << kVbIni << "Add-Ins32"
+        << QStringList{"TolvaMsgBox.clsConnector", "Spaced Key", "Quoted", "Single", "Mismatched", "Empty"};
+    QTest::newRow("section name in other case and with blanks")
+        << QByteArray("[ add-ins32 ]\nA=1\n") << " ADD-INS32 " << QStringList{"A"};
+    QTest::newRow("only the first section of that name")
+        << QByteArray("[S]\nx=1\n[T]\ny=2\n[s]\nz=3\n") << "S" << QStringList{"x"};
+    QTest::newRow("a key twice: once, first spelling")
+        << QByteArray("[S]\nKey=1\nkey=2\nOther=3\nKEY=4\n") << "S" << QStringList{"Key", "Other"};
+    QTest::newRow("lines without a name are no keys")
+        << QByteArray("[S]\njunk\n=v\n  = w\nk=\n") << "S" << QStringList{"k"};
+    QTest::newRow("byte order mark, CR LF, no last line break")
+        << QByteArray("\xEF\xBB\xBF[S]\r\nk1=1\r\nk2=2") << "S" << QStringList{"k1", "k2"};
+    QTest::newRow("keys before any section belong to none")
+        << QByteArray("a=1\n[S]\nb=2\n") << "S" << QStringList{"b"};
+    QTest::newRow("empty section") << QByteArray("[S]\n[T]\nx=1\n") << "S" << QStringList();
+    QTest::newRow("missing section") << kVbIni << "Add-Ins16" << QStringList();
+    QTest::newRow("missing file") << QByteArray() << "Add-Ins32" << QStringList();
+}
+
+void TestProfileFile::sectionKeys()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VB.INI"));
+    if (!content.isNull())
+        QVERIFY(WriteFile(path, content));
+    const QStringList keys = ProfileSectionKeys(section, path);
+    QCOMPARE(keys, expected);
+    // Every listed name reads a value of its own, not the default.
+    for (const QString& key : keys) {
+        QString buffer;
+        GetPrivateProfileString(section, key, QStringLiteral("<default>"), buffer, 255, path);
+        QVERIFY2(buffer != QLatin1String("<default>"), qPrintable(key));
+    }
 }
 
 void TestProfileFile::copiedCount_data()

@@ -2,6 +2,8 @@
 // where a user would.
 #pragma once
 
+#include "../common/captions.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -36,35 +38,6 @@ inline void Click(QWidget* widget)
                       widget->mapTo(top, ClickPoint(widget)));
 }
 
-// Why the caption of `widget` does not show whole, or an empty text when it
-// does: the text must fit the part of the control that draws it.
-inline QString ClippedCaption(QWidget* widget)
-{
-    QString text;
-    int room = widget->width();
-    QStyleOptionButton option;
-    option.initFrom(widget);
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        text = button->text();
-        option.text = text;
-        const QStyle::SubElement part = qobject_cast<QRadioButton*>(widget) ? QStyle::SE_RadioButtonContents
-                                        : qobject_cast<QCheckBox*>(widget) ? QStyle::SE_CheckBoxContents
-                                                                           : QStyle::SE_PushButtonContents;
-        room = widget->style()->subElementRect(part, &option, widget).width();
-    } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
-        text = frame->title();
-        room = widget->width() - frame->minimumSizeHint().width() + widget->fontMetrics().horizontalAdvance(text);
-    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        text = label->text();
-        room = widget->width() - widget->sizeHint().width() + widget->fontMetrics().horizontalAdvance(text);
-    }
-    text.remove(QLatin1Char('&'));
-    const int needed = widget->fontMetrics().horizontalAdvance(text);
-    if (text.isEmpty() || needed <= room)
-        return QString();
-    return QStringLiteral("\"%1\" needs %2 pixels, has %3").arg(text).arg(needed).arg(room);
-}
-
 // Every visible caption of `window` shows whole and lies inside its parent;
 // no two controls of one parent overlap.
 inline void VerifyLayout(QWidget* window)
@@ -73,7 +46,7 @@ inline void VerifyLayout(QWidget* window)
     for (QWidget* control : controls) {
         if (!control->isVisibleTo(window))
             continue;
-        const QString clipped = ClippedCaption(control);
+        const QString clipped = test_captions::ClippedCaption(control);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
                  qPrintable(control->objectName()));

@@ -47,6 +47,8 @@ private slots:
     void iconKeys();
     void iconClicks_data();
     void iconClicks();
+    void iconTakesOnlyAWholeLeftClick_data();
+    void iconTakesOnlyAWholeLeftClick();
     void highlightColours();
     void storedIcon_data();
     void storedIcon();
@@ -148,6 +150,38 @@ void TestWizardChoosers::iconClicks()
     QCOMPARE(run.child<QLabel>("lblNoIcon")->font().bold(), icon == 0);
     QCOMPARE(FocusName(), QStringLiteral("txtHiddenIcon"));
     QCOMPARE(run.child<SysShape>("shpIconHighlight")->BackColor(), platform::k3DDarkShadow);
+}
+
+void TestWizardChoosers::iconTakesOnlyAWholeLeftClick_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("icon");   // chosen by a whole left click afterwards
+    for (const char* gesture : {"released outside", "right button"}) {
+        QTest::addRow("picture, %s", gesture) << "imgIcon_2" << gesture << 32;
+        QTest::addRow("No Icon, %s", gesture) << "lblNoIcon" << gesture << 0;
+    }
+}
+
+void TestWizardChoosers::iconTakesOnlyAWholeLeftClick()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, gesture);
+    QFETCH(int, icon);
+    WizardRun run;
+    auto* target = run.child<QWidget>(item);
+    const QPoint inside = target->rect().center();
+    if (gesture == QLatin1String("released outside")) {
+        QTest::mousePress(target, Qt::LeftButton, {}, inside);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(target->width() + 5, inside.y()));
+    } else {
+        QTest::mouseClick(target, Qt::RightButton, {}, inside);
+    }
+    QCOMPARE(run.wizard().Icon(), 64);
+    QCOMPARE(LeftTwips(run.child<SysShape>("shpIconHighlight")), 180);
+
+    QTest::mouseClick(target, Qt::LeftButton, {}, inside);
+    QCOMPARE(run.wizard().Icon(), icon);
 }
 
 void TestWizardChoosers::highlightColours()

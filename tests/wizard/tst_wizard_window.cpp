@@ -2,6 +2,8 @@
 // its hand-over, closing, the tab order, the step-3 fields and the previews.
 #include "wizard_fixture.h"
 
+#include "../common/captions.h"
+
 #include "codegen.h"
 #include "fonts.h"
 #include "syscolor.h"
@@ -401,19 +403,14 @@ void TestWizardWindow::layoutAndCaptions()
         if (label->text().isEmpty())
             continue;
         captions << label->text();
-        if (label->wordWrap())
-            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
-        else
-            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+        const QString clipped = test_captions::ClippedCaption(label);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
     }
     const auto buttons = run.window->findChildren<QAbstractButton*>();
     for (const QAbstractButton* button : buttons) {
         captions << button->text();
-        // A push button's size hint has a minimum width beyond its caption.
-        const int needed = qobject_cast<const QPushButton*>(button)
-            ? button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&')) + 8
-            : button->sizeHint().width();
-        QVERIFY2(needed <= button->width(), qPrintable(button->text()));
+        const QString clipped = test_captions::ClippedCaption(button);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
     }
     for (const char* caption : {"&Prompt:", "&Icon:", "No Icon", "Click a button to select the button group and default.",
                                 "&Title:", "&Help file:", "Context ID:", "System modal", "Step 1 of 3", "< &Back",
@@ -759,6 +756,11 @@ void TestWizardWindow::aboutBox()
         QVERIFY(box->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(box->size(), QSize(5715 / 15, 2115 / 15));
         QCOMPARE(box->pos(), QPoint(platform::Px((1024 * 15 - 5715) / 2), platform::Px((768 * 15 - 2115) / 2)));
+        // The picture is the wizard window's icon at 32 x 32.
+        auto* picture = box->findChild<QLabel*>("imgIcon");
+        QVERIFY(picture);
+        QCOMPARE(picture->pixmap().size(), QSize(32, 32));
+        QCOMPARE(picture->pixmap().toImage(), run.window->windowIcon().pixmap(QSize(32, 32)).toImage());
         auto* title = box->findChild<SysLabel*>("lblTitle");
         QVERIFY(title);
         QCOMPARE(title->text(), QStringLiteral("Message Box Wizard"));
