@@ -94,7 +94,18 @@ private:
         // the window is placed anew.
         mDone = true;
         mPoll.stop();
-        mWindow->move(mPlacement(ToTwips(outer)));
+        // The widget's own idea of its frame may lag behind the native
+        // window's until its next move; QWidget::move() would then place the
+        // client where the frame belongs. The native window knows its frame.
+        const QPoint at = mPlacement(ToTwips(outer));
+        const QRect client = mWindow->geometry();
+        const QRect frame = mWindow->frameGeometry();
+        const QMargins known(client.left() - frame.left(), client.top() - frame.top(),
+                             frame.right() - client.right(), frame.bottom() - client.bottom());
+        if (known == mWindow->windowHandle()->frameMargins())
+            mWindow->move(at);
+        else
+            mWindow->windowHandle()->setFramePosition(at);
         deleteLater();
     }
 
