@@ -33,9 +33,8 @@ QSize ToTwips(QSize pixels)
     return QSize(Twips(pixels.width()), Twips(pixels.height()));
 }
 
-// Watches a freshly placed window until its frame is known, then places it
-// again by its real outer size. Lives as a child of the window, at most a few
-// seconds.
+// Watches a freshly placed window while its frame settles, and places it
+// again by each new outer size. Lives as a child of the window, a few seconds.
 class FramedPlacement : public QObject {
 public:
     static inline const QString kName = QStringLiteral("FramedPlacement");
@@ -83,17 +82,18 @@ private:
 
     void Check()
     {
-        if (mDone || !mWindow || !mWindow->isVisible())
+        if (!mWindow || !mWindow->isVisible())
             return;
         const QSize outer = OuterSize(*mWindow);
-        if (outer == mOuter)
+        if (outer == mOuter || outer.isEmpty())
             return;
+        // Placed anew whenever the outer size settles differently (a window
+        // manager may report the frame in steps); only the frame changes it.
+        mOuter = outer;
         // The frame arrives right after the window is mapped, before the user
         // can have moved it. Depending on how the window manager honoured the
         // first position, framing moves the client or the frame; either way
         // the window is placed anew.
-        mDone = true;
-        mPoll.stop();
         // The widget's own idea of its frame may lag behind the native
         // window's until its next move; QWidget::move() would then place the
         // client where the frame belongs. The native window knows its frame.
@@ -106,14 +106,12 @@ private:
             mWindow->move(at);
         else
             mWindow->windowHandle()->setFramePosition(at);
-        deleteLater();
     }
 
     QPointer<QWidget> mWindow;
     Placement mPlacement;
     QSize mOuter;
     QTimer mPoll;
-    bool mDone = false;
 };
 
 qint32 Saturate(qint64 value)

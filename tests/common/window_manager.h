@@ -33,7 +33,11 @@ public:
             xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
             xprop.waitForFinished();
             if (xprop.readAllStandardOutput().contains("window id")) {
-                mRunning = true;
+                // The check window comes before the manager has finished
+                // starting; a window it adopts while starting may be placed by
+                // its own rules.
+                QTest::qWait(500);
+                mRunning = mProcess.state() == QProcess::Running;
                 return;
             }
             QTest::qWait(50);
