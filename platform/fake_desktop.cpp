@@ -63,19 +63,13 @@ bool FakeDesktop::DeleteSetting(const QString& app, const QString& section)
 bool FakeDesktop::SaveSettings(const QString& app, const QList<SettingChange>& changes)
 {
     ++storeWrites;
-    if (failSettingsWrites) {
-        for (const SettingChange& change : changes)
-            settingsLog << (change.deleteSection ? u'-' + change.section
-                                                 : change.section + u'/' + change.key + u'=' + change.value);
-        return false;
-    }
     for (const SettingChange& change : changes) {
         if (change.deleteSection)
-            Delete(app, change.section);
+            Delete(app, change.section);   // a missing section is no failure
         else
             Write(app, change.section, change.key, change.value);
     }
-    return true;
+    return !failSettingsWrites;
 }
 
 bool FakeDesktop::Write(const QString& app, const QString& section, const QString& key, const QString& value)
