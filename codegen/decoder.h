@@ -1,0 +1,62 @@
+// Reading the code text of a message box back into the generator's inputs:
+// what this project's generator writes and what people write by hand. Plain
+// C++, no toolkit; texts are UTF-8.
+#pragma once
+
+#include "codegen.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace codegen {
+
+// A place in a piece of code: lines and columns count from 1; a column counts
+// characters (Unicode code points), not bytes.
+struct CodePosition {
+    int line = 1;
+    int column = 1;
+    bool operator==(const CodePosition&) const = default;
+};
+
+// Why a piece could not be read, and where.
+struct DecodeError {
+    CodePosition where;
+    std::string message; // one line, e.g. "the prompt is a function call"
+    bool operator==(const DecodeError&) const = default;
+};
+
+// A message box read from code. `inputs` holds what the code carries; the
+// step and the options are chosen so that BuildCodeText(inputs) writes the
+// same message box again (fields the code does not carry keep their
+// defaults and are marked absent below).
+struct DecodedMessageBox {
+    GenerationInputs inputs;
+    bool usesVariables = false;     // the texts were assigned to variables first
+    bool declaresVariables = false; // the variables were declared in the piece
+    bool hasReply = false;          // nReply = MsgBox (...) with a reply block
+    bool hasButtons = false;        // the style names a button group
+    bool hasLastStep = false;       // modality, title, help file or context ID
+    bool operator==(const DecodedMessageBox&) const = default;
+};
+
+using DecodeResult = std::variant<DecodedMessageBox, DecodeError>;
+
+// Reads the one message box of `code`: its declarations, assignments, the
+// MsgBox statement or call and the reply block after it.
+DecodeResult DecodeCodeText(std::string_view code);
+
+// The extent of a piece of code, `end` just past its last character.
+struct CodeRange {
+    CodePosition start;
+    CodePosition end;
+    bool operator==(const CodeRange&) const = default;
+};
+
+// The piece of `module` (a whole module's text, any line ends) that belongs
+// to the message box whose MsgBox line holds `cursor`: the statement with its
+// reply block and the assignments and declarations above it that belong to
+// it. A DecodeError when no MsgBox stands there.
+std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor);
+
+} // namespace codegen
