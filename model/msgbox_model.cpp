@@ -1,6 +1,7 @@
 #include "msgbox_model.h"
 
 #include <array>
+#include <cstddef>
 
 namespace msgbox {
 
@@ -26,12 +27,96 @@ constexpr std::array<std::string_view, 2> kRepliesYesNo = {
 constexpr std::array<std::string_view, 2> kRepliesRetryCancel = {
     "Case vbRetry:"sv, "Case vbCancel:"sv};
 
+constexpr std::array<NamedValue, 5> kIconNames = {{
+    {"none"sv, kIconNone},
+    {"critical"sv, kIconCritical},
+    {"question"sv, kIconQuestion},
+    {"exclamation"sv, kIconExclamation},
+    {"information"sv, kIconInformation},
+}};
+
+constexpr std::array<NamedValue, 6> kButtonGroupNamesForInput = {{
+    {"ok"sv, kOKOnly},
+    {"ok-cancel"sv, kOKCancel},
+    {"abort-retry-ignore"sv, kAbortRetryIgnore},
+    {"yes-no-cancel"sv, kYesNoCancel},
+    {"yes-no"sv, kYesNo},
+    {"retry-cancel"sv, kRetryCancel},
+}};
+
+constexpr std::array<Int16, 3> kDefaultButtons = {kDefaultButton1, kDefaultButton2, kDefaultButton3};
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsIcon(Int16 value)
+{
+    for (const NamedValue& icon : kIconNames) {
+        if (icon.value == value)
+            return true;
+    }
+    return false;
+}
+
 bool IsButtonGroup(Int16 value)
 {
     return value >= kOKOnly && value <= kRetryCancel;
 }
 
-} // namespace
+bool IsDefaultButton(Int16 value)
+{
+    return DefaultButtonPlace(value) != 0;
+}
+
+std::optional<Int16> DefaultButtonOfPlace(int place)
+{
+    if (place < 1 || place > static_cast<int>(kDefaultButtons.size()))
+        return std::nullopt;
+    return kDefaultButtons[static_cast<std::size_t>(place - 1)];
+}
+
+int DefaultButtonPlace(Int16 value)
+{
+    for (std::size_t i = 0; i < kDefaultButtons.size(); ++i) {
+        if (kDefaultButtons[i] == value)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+std::span<const NamedValue> IconNames()
+{
+    return kIconNames;
+}
+
+std::span<const NamedValue> ButtonGroupNames()
+{
+    return kButtonGroupNamesForInput;
+}
+
+std::optional<Int16> ValueOfName(std::span<const NamedValue> names, std::string_view name)
+{
+    for (const NamedValue& entry : names) {
+        if (EqualIgnoringAsciiCase(entry.name, name))
+            return entry.value;
+    }
+    return std::nullopt;
+}
 
 std::string_view IconConstantName(Int16 value)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -41,6 +42,31 @@ std::string_view IconConstantName(Int16 value);
 std::string_view ButtonGroupConstantName(Int16 value);
 std::string_view DefaultButtonConstantName(Int16 value);
 std::string_view ModalityConstantName(Int16 value);
+
+// Whether a value is one of its table's: the five icons, the six button
+// groups, the three default buttons.
+bool IsIcon(Int16 value);
+bool IsButtonGroup(Int16 value);
+bool IsDefaultButton(Int16 value);
+
+// The default button value of a button's place in its group (1 to 3), and
+// the place of a default button value; nothing, or 0, outside the table.
+std::optional<Int16> DefaultButtonOfPlace(int place);
+int DefaultButtonPlace(Int16 value);
+
+// Plain names of the icons and button groups for text input such as command
+// lines ("question", "yes-no-cancel"), one for each value of the table, in
+// the table's order.
+struct NamedValue {
+    std::string_view name;
+    Int16 value;
+};
+std::span<const NamedValue> IconNames();
+std::span<const NamedValue> ButtonGroupNames();
+
+// The value of a name of `names`, its ASCII letters in any case; nothing for
+// any other text.
+std::optional<Int16> ValueOfName(std::span<const NamedValue> names, std::string_view name);
 
 // The "Case ...:" lines of a button group, in button order; empty for group 0
 // and for any value outside 0 to 5.

@@ -269,12 +269,8 @@ void clsWizard::SelectButtons(QPushButton* roButton, Int16 rnDefaultButton, Int1
     moButton = roButton;
     SetBold(moButton, true);
     mnButtonGroup = rnButtonGroup;
-    switch (rnDefaultButton) {
-    case 1: mnDefaultButton = msgbox::kDefaultButton1; break;
-    case 2: mnDefaultButton = msgbox::kDefaultButton2; break;
-    case 3: mnDefaultButton = msgbox::kDefaultButton3; break;
-    default: break;
-    }
+    if (const auto value = msgbox::DefaultButtonOfPlace(rnDefaultButton))
+        mnDefaultButton = *value;
 }
 
 // ---------------------------------------------------------------- recent entries
@@ -450,13 +446,7 @@ void clsWizard::LoadSettings()
 void clsWizard::SelectStoredButton()
 {
     frmWizard* window = mfrmWizard;
-    int index = 0;
-    switch (mnDefaultButton) {
-    case msgbox::kDefaultButton1: index = 1; break;
-    case msgbox::kDefaultButton2: index = 2; break;
-    case msgbox::kDefaultButton3: index = 3; break;
-    default: break;
-    }
+    const int index = msgbox::DefaultButtonPlace(mnDefaultButton);
     // A stored group or default button that has no sample button shows the
     // OK-only row; the values themselves stay as they were read.
     QPushButton* button = window->SampleButton(mnButtonGroup, index);

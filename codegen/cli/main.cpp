@@ -3,16 +3,23 @@
 // an option; the output is the code text byte for byte, CR LF line ends.
 
 #include "codegen.h"
+#include "msgbox_model.h"
+#include "tolva_version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -180,12 +187,120 @@ std::optional<short> ParseInt16(const QString& value)
 struct NumberOption {
     QCommandLineOption option;
     codegen::Int16 codegen::GenerationInputs::*field;
+    // Names that stand for values, and the values the model knows; an option
+    // without a table takes any number.
+    std::span<const msgbox::NamedValue> names = {};
+    bool (*inTable)(codegen::Int16) = nullptr;
+    const char* tableText = nullptr; // what the table holds, for messages
 };
 
 struct TextOption {
     QCommandLineOption option;
     std::string codegen::GenerationInputs::*field;
 };
+
+// The names of a table joined by ", ", each with its number: "ok 0, ...".
+QString NamesText(std::span<const msgbox::NamedValue> names)
+{
+    QStringList parts;
+    for (const msgbox::NamedValue& entry : names)
+        parts << QStringLiteral("%1 %2").arg(QString::fromLatin1(entry.name.data(),
+                                                                  qsizetype(entry.name.size())))
+                                         .arg(entry.value);
+    return parts.join(QStringLiteral(", "));
+}
+
+// A switch that also takes a value: "--system-modal" last or before another
+// option stands for "--system-modal=1"; before anything else (the program
+// takes no arguments of its own) it takes that as its value, as before. A
+// negative number is a value, not an option. Values of the other options are
+// passed over, so that a text such as "--prompt --system-modal" stays a text,
+// and so is everything after "--".
+QStringList ExpandSwitch(const QStringList& arguments, const QString& switchName,
+                         const QStringList& namesWithValue)
+{
+    const QString bare = QStringLiteral("--") + switchName;
+    QStringList out;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        out << argument;
+        if (i == 0)
+            continue; // the program
+        if (argument == QStringLiteral("--")) {
+            out << arguments.sliced(i + 1);
+            break;
+        }
+        if (argument == bare) {
+            const bool valueFollows = i + 1 < arguments.size()
+                && (!arguments[i + 1].startsWith(u'-') || ParseInt16(arguments[i + 1]));
+            if (valueFollows)
+                out.back() += u'=' + arguments[++i];
+            else
+                out.back() += QStringLiteral("=1");
+            continue;
+        }
+        if (argument.startsWith(QStringLiteral("--")) && !argument.contains(u'=')
+            && namesWithValue.contains(argument.sliced(2)) && i + 1 < arguments.size()) {
+            out << arguments[++i];
+        }
+    }
+    return out;
+}
+
+// The prompt read from a file, or from standard input for "-": UTF-8 text
+// (a leading byte order mark dropped), whose LF and CR LF line ends become
+// the prompt's CR LF line breaks. The file's last line end, if it has one,
+// ends the text and is not a break; a lone CR stays a CR. Reports the fault
+// and gives nothing when the file cannot be read or is not text.
+std::optional<QString> ReadPromptFile(const QString& path, const QString& optionName)
+{
+    // More than a message box can show by far; a bound that keeps a device
+    // such as /dev/zero from filling the memory.
+    constexpr qint64 kMaxBytes = 1 << 20;
+    const bool standardInput = path == QStringLiteral("-");
+    const QString source = standardInput ? QStringLiteral("standard input")
+                                         : QStringLiteral("'%1'").arg(path);
+    QFile file(path);
+    const bool opened = standardInput ? file.open(STDIN_FILENO, QIODevice::ReadOnly)
+                                      : file.open(QIODevice::ReadOnly);
+    QByteArray data;
+    if (opened) {
+        while (data.size() <= kMaxBytes) {
+            const QByteArray chunk = file.read(kMaxBytes + 1 - data.size());
+            if (chunk.isEmpty())
+                break;
+            data += chunk;
+        }
+    }
+    if (!opened || file.error() != QFileDevice::NoError) {
+        Fail(QStringLiteral("%1: cannot read %2: %3").arg(optionName, source, file.errorString()));
+        return std::nullopt;
+    }
+    if (data.size() > kMaxBytes) {
+        Fail(QStringLiteral("%1: %2 is larger than %3 bytes").arg(optionName, source).arg(kMaxBytes));
+        return std::nullopt;
+    }
+    // Stateless: a sequence cut short at the end is an error, not a wait for more.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(data);
+    if (decoder.hasError()) {
+        Fail(QStringLiteral("%1: %2 is not valid UTF-8").arg(optionName, source));
+        return std::nullopt;
+    }
+    // A NUL has no place in source text; a file with one is not a prompt.
+    if (text.contains(QChar(u'\0'))) {
+        Fail(QStringLiteral("%1: %2 holds a NUL character").arg(optionName, source));
+        return std::nullopt;
+    }
+    if (text.endsWith(u'\n')) {
+        text.chop(1);
+        if (text.endsWith(u'\r'))
+            text.chop(1);
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
 
 int Run(const QStringList& arguments)
 {
@@ -198,10 +313,17 @@ int Run(const QStringList& arguments)
                        "declarations and assignments, the MsgBox statement or call, and a\n"
                        "Select Case block over the reply. Lines end in CR LF.\n"
                        "Numbers are 16-bit signed integers; flags count as on only when 1.\n"
-                       "Texts are taken as given; a CR LF in the prompt is a line break."));
+                       "Icons and button groups are numbers or names in any case; a value\n"
+                       "outside the tables is refused unless --raw-values is given.\n"
+                       "Texts are taken as given; a CR LF in the prompt is a line break.\n"
+                       "A prompt read with --prompt-file or --prompt - (standard input) is\n"
+                       "UTF-8; its LF and CR LF line ends are line breaks, but for a last one\n"
+                       "at its end.\n"
+                       "Exit status: 0 done, 1 the code could not be written, 2 usage error."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Describes the options and exits."));
     parser.addOption(helpOption);
+    const QCommandLineOption versionOption = parser.addVersionOption();
 
     auto number = [&](const char* name, const char* description, codegen::Int16 GenerationInputs::*field) {
         return NumberOption{
@@ -220,6 +342,25 @@ int Run(const QStringList& arguments)
                           field};
     };
 
+    // A number option whose values the model's tables know, perhaps by name
+    // (listed in its description), perhaps under a second option name.
+    auto named = [](NumberOption option, std::span<const msgbox::NamedValue> names,
+                    bool (*inTable)(codegen::Int16), const char* tableText, const char* alias = nullptr) {
+        QStringList optionNames = option.option.names();
+        if (alias)
+            optionNames << QString::fromLatin1(alias);
+        QString description = option.option.description();
+        if (!names.empty())
+            description.insert(description.indexOf(QStringLiteral(" (default")),
+                               QStringLiteral(": ") + NamesText(names));
+        option.option = QCommandLineOption(optionNames, description,
+                                           names.empty() ? option.option.valueName() : QStringLiteral("name|n"),
+                                           option.option.defaultValues().constFirst());
+        option.names = names;
+        option.inTable = inTable;
+        option.tableText = tableText;
+        return option;
+    };
     const std::vector<NumberOption> numbers = {
         number("step", "Wizard step at which Finish is clicked, 1 to 3", &GenerationInputs::step),
         number("use-settings", "1: the choices of later steps count at an earlier step",
@@ -228,15 +369,18 @@ int Run(const QStringList& arguments)
                &GenerationInputs::useVariables),
         number("declare-variables", "1: declaration lines are written",
                &GenerationInputs::declareVariables),
-        number("icon", "Icon: 64 information, 48 exclamation, 32 question, 16 critical, 0 none",
-               &GenerationInputs::icon),
-        number("buttons",
-               "Button group: 0 OK, 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, "
-               "5 Retry/Cancel",
-               &GenerationInputs::buttonGroup),
-        number("default-button", "Default button: 0 first, 256 second, 512 third",
-               &GenerationInputs::defaultButton),
-        number("system-modal", "1: the box is system modal", &GenerationInputs::systemModal),
+        named(number("icon", "Icon", &GenerationInputs::icon), msgbox::IconNames(), msgbox::IsIcon,
+              "an icon"),
+        named(number("buttons", "Button group", &GenerationInputs::buttonGroup),
+              msgbox::ButtonGroupNames(), msgbox::IsButtonGroup, "a button group"),
+        named(number("default-button",
+                     "Default button: its place 1, 2 or 3, or its value 0, 256 or 512",
+                     &GenerationInputs::defaultButton),
+              {}, msgbox::IsDefaultButton, "a default button (1, 2, 3, 0, 256, 512)", "default"),
+        named(number("system-modal",
+                     "1: the box is system modal; --system-modal alone stands for 1",
+                     &GenerationInputs::systemModal),
+              {}, [](codegen::Int16 value) { return value == 0 || value == 1; }, "0 or 1"),
     };
     const std::vector<TextOption> texts = {
         text("prompt", "Prompt of the box", &GenerationInputs::prompt),
@@ -245,12 +389,27 @@ int Run(const QStringList& arguments)
         text("context-id", "Help context number, digits only, used only with a help file",
              &GenerationInputs::contextId),
     };
+    const QCommandLineOption promptFileOption(
+        QStringLiteral("prompt-file"),
+        QStringLiteral("Reads the prompt from a UTF-8 file, - for standard input."),
+        QStringLiteral("file"));
+    const QCommandLineOption rawValuesOption(
+        QStringLiteral("raw-values"),
+        QStringLiteral("Takes icon, button group, default button and system-modal numbers "
+                       "outside the tables as they are."));
     for (const auto& n : numbers)
         parser.addOption(n.option);
     for (const auto& t : texts)
         parser.addOption(t.option);
+    parser.addOption(promptFileOption);
+    parser.addOption(rawValuesOption);
 
-    if (!parser.parse(arguments)) {
+    QStringList namesWithValue = promptFileOption.names();
+    for (const auto& n : numbers)
+        namesWithValue << n.option.names();
+    for (const auto& t : texts)
+        namesWithValue << t.option.names();
+    if (!parser.parse(ExpandSwitch(arguments, QStringLiteral("system-modal"), namesWithValue))) {
         Fail(parser.errorText());
         return kUsageError;
     }
@@ -259,6 +418,8 @@ int Run(const QStringList& arguments)
         std::fwrite(help.constData(), 1, static_cast<std::size_t>(help.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (parser.isSet(versionOption))
+        parser.showVersion();
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
         return kUsageError;
@@ -283,17 +444,46 @@ int Run(const QStringList& arguments)
         if (refuseUndecoded(n.option))
             return kUsageError;
     }
+    if (refuseUndecoded(promptFileOption))
+        return kUsageError;
 
     GenerationInputs inputs;
     for (const auto& n : numbers) {
         const QString name = QStringLiteral("--") + n.option.names().constFirst();
         const QString value = parser.value(n.option);
-        const std::optional<short> parsed = ParseInt16(value);
+        std::optional<short> parsed = msgbox::ValueOfName(n.names, value.toStdString());
+        if (!parsed)
+            parsed = ParseInt16(value);
+        if (!parsed && !n.names.empty()) {
+            Fail(QStringLiteral("%1: '%2' is neither a name (%3) nor a 16-bit signed integer")
+                     .arg(name, value, NamesText(n.names)));
+            return kUsageError;
+        }
         if (!parsed) {
             Fail(QStringLiteral("%1: '%2' is not a 16-bit signed integer").arg(name, value));
             return kUsageError;
         }
         inputs.*n.field = *parsed;
+    }
+    // A default button of 1, 2 or 3 is a place in the group; those numbers
+    // are no default button values of their own.
+    if (const std::optional<short> value = msgbox::DefaultButtonOfPlace(inputs.defaultButton))
+        inputs.defaultButton = *value;
+    // A value that the tables do not hold would leave its constant out of the
+    // code silently; only --raw-values lets it through.
+    if (!parser.isSet(rawValuesOption)) {
+        for (const auto& n : numbers) {
+            if (!n.inTable || n.inTable(inputs.*n.field))
+                continue;
+            QString table = QString::fromLatin1(n.tableText);
+            if (!n.names.empty())
+                table += QStringLiteral(" (%1)").arg(NamesText(n.names));
+            Fail(QStringLiteral("--%1: %2 is not %3; --raw-values takes it as it is")
+                     .arg(n.option.names().constFirst())
+                     .arg(inputs.*n.field)
+                     .arg(table));
+            return kUsageError;
+        }
     }
     if (inputs.step < 1 || inputs.step > 3) {
         Fail(QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step));
@@ -308,6 +498,22 @@ int Run(const QStringList& arguments)
     if (!IsAsciiDigits(TrimPlainSpaces(contextId))) {
         Fail(QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId));
         return kUsageError;
+    }
+    // The prompt from a file or standard input, read last, once every
+    // argument has been found right.
+    const QCommandLineOption& promptOption = texts.front().option;
+    if (parser.isSet(promptFileOption) && parser.isSet(promptOption)) {
+        Fail(QStringLiteral("--prompt and --prompt-file cannot be given together"));
+        return kUsageError;
+    }
+    if (parser.isSet(promptFileOption) || parser.value(promptOption) == QStringLiteral("-")) {
+        const bool fromFile = parser.isSet(promptFileOption);
+        const std::optional<QString> prompt =
+            ReadPromptFile(fromFile ? parser.value(promptFileOption) : QStringLiteral("-"),
+                           fromFile ? QStringLiteral("--prompt-file") : QStringLiteral("--prompt"));
+        if (!prompt)
+            return kUsageError;
+        inputs.prompt = prompt->toStdString();
     }
 
     const std::string code = codegen::BuildCodeText(inputs);
@@ -325,6 +531,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("msgbox-codegen"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
     // QCoreApplication::arguments() puts U+FFFD where the bytes are not UTF-8,
     // which cannot be told from a real U+FFFD; the raw arguments are decoded
     // here instead.

@@ -2,8 +2,11 @@
 // and usage errors reported on one line with exit status 2.
 
 #include "../common/worked_examples.h"
+#include "tolva_version.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <initializer_list>
@@ -32,10 +35,13 @@ struct Result {
     int exitCode = -1;
 };
 
-Result Run(const QStringList& arguments)
+// Runs the program with `input` on its standard input, which then ends.
+Result Run(const QStringList& arguments, const QByteArray& input = {})
 {
     QProcess process;
     process.start(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     Result result;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -86,8 +92,26 @@ private slots:
     void quotedValuesStayOnOneLine();
     void bytesThatAreNotUtf8_data();
     void bytesThatAreNotUtf8();
+    void promptFromFile_data();
+    void promptFromFile();
+    void unreadablePrompt_data();
+    void unreadablePrompt();
     void help();
+    void version();
+
+private:
+    // A file of the test's folder holding `content`; its path.
+    QString WriteFile(const QString& name, const QByteArray& content);
+    QTemporaryDir mFiles;
 };
+
+QString TestCodegenCli::WriteFile(const QString& name, const QByteArray& content)
+{
+    QFile file(mFiles.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return {};
+    return file.fileName();
+}
 
 void TestCodegenCli::codeText_data()
 {
@@ -117,9 +141,9 @@ void TestCodegenCli::codeText_data()
         << Lines({"", "",
                   "\tMsgBox \"say \"\"hi\"\"\", vbOKOnly, \"Gr\xc3\xbc\xc3\x9f" "e\", \"\", 5",
                   "", ""});
-    QTest::newRow("negative and edge numbers")
+    QTest::newRow("negative and edge numbers, raw")
         << QStringList{"--use-variables=0", "--icon", "-5", "--buttons=-32768", "--step=1",
-                       "--use-settings=32767", "--prompt=x"}
+                       "--use-settings=32767", "--prompt=x", "--raw-values"}
         << Lines({"", "", "\tMsgBox \"x\"", "", ""});
     QTest::newRow("last value counts")
         << QStringList{"--use-variables=0", "--icon=16", "--icon=48", "--prompt=x", "--step=1"}
@@ -134,6 +158,60 @@ void TestCodegenCli::codeText_data()
         << Lines({"Dim nReply      As Integer", "", "",
                   "\tnReply = MsgBox (\"x\", vbExclamation + vbYesNo + vbDefaultButton1,, \"a.hlp\", 0012)",
                   "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\tEnd Select", ""});
+
+    // Names and button places stand for the table values.
+    const QByteArray questionYesNoCancel2 = Lines(
+        {"Dim nReply      As Integer", "", "",
+         "\tnReply = MsgBox (\"x\", vbQuestion + vbYesNoCancel + vbDefaultButton2 + vbSystemModal)", "",
+         "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\t\tCase vbCancel:", "\tEnd Select",
+         ""});
+    QTest::newRow("names, place and switch")
+        << QStringList{"--use-variables=0", "--icon", "question", "--buttons", "yes-no-cancel", "--default",
+                       "2", "--system-modal", "--prompt", "x"}
+        << questionYesNoCancel2;
+    QTest::newRow("names in any case, switch last")
+        << QStringList{"--use-variables=0", "--icon=QUESTION", "--buttons=Yes-No-Cancel",
+                       "--default-button=2", "--prompt=x", "--system-modal"}
+        << questionYesNoCancel2;
+    QTest::newRow("numbers as before")
+        << QStringList{"--use-variables=0", "--icon=32", "--buttons=3", "--default-button", "256",
+                       "--system-modal", "1", "--prompt=x"}
+        << questionYesNoCancel2;
+    QTest::newRow("third place, every icon and group name")
+        << QStringList{"--use-variables=0", "--icon=none", "--icon=critical", "--buttons=ok",
+                       "--buttons=abort-retry-ignore", "--default=3", "--prompt=x", "--step=2"}
+        << Lines({"Dim nReply      As Integer", "", "",
+                  "\tnReply = MsgBox (\"x\", vbCritical + vbAbortRetryIgnore + vbDefaultButton3)", "",
+                  "\tSelect Case nReply", "\t\tCase vbAbort:", "\t\tCase vbRetry:", "\t\tCase vbIgnore:",
+                  "\tEnd Select", ""});
+    QTest::newRow("first place and the last names")
+        << QStringList{"--use-variables=0", "--icon=exclamation", "--icon=information", "--buttons=ok-cancel",
+                       "--buttons=yes-no", "--buttons=retry-cancel", "--default=1", "--prompt=x", "--step=2"}
+        << Lines({"Dim nReply      As Integer", "", "",
+                  "\tnReply = MsgBox (\"x\", vbInformation + vbRetryCancel + vbDefaultButton1)", "",
+                  "\tSelect Case nReply", "\t\tCase vbRetry:", "\t\tCase vbCancel:", "\tEnd Select", ""});
+    const QByteArray applicationModal =
+        Lines({"", "", "\tMsgBox \"x\", vbInformation + vbOKOnly", "", ""});
+    QTest::newRow("switch given 0") << QStringList{"--use-variables=0", "--prompt=x", "--system-modal", "0"}
+                                    << applicationModal;
+    QTest::newRow("switch given =0, then nothing")
+        << QStringList{"--use-variables=0", "--system-modal=0", "--prompt=x"} << applicationModal;
+    QTest::newRow("switch spelled in a prompt stays text")
+        << QStringList{"--use-variables=0", "--prompt", "--system-modal", "--title", "--system-modal"}
+        << Lines({"", "", "\tMsgBox \"--system-modal\", vbInformation + vbOKOnly, \"--system-modal\"", "", ""});
+    QTest::newRow("values outside the tables, raw")
+        << QStringList{"--use-variables=0", "--icon=8", "--buttons=9", "--default-button=768",
+                       "--system-modal=4096", "--prompt=x", "--raw-values"}
+        << Lines({"Dim nReply      As Integer", "", "", "\tnReply = MsgBox (\"x\")", "", "\tSelect Case nReply",
+                  "\tEnd Select", ""});
+    // Arguments are taken exactly: a lone LF in an argument is no line break,
+    // a last line end stays.
+    QTest::newRow("prompt argument exact")
+        << QStringList{"--use-variables=0", "--icon=0", "--prompt", "a\nb\n"}
+        << Lines({"", "", "\tMsgBox \"a\" & vbLf & \"b\" & vbLf, vbOKOnly", "", ""});
+    QTest::newRow("prompt - is standard input, here empty")
+        << QStringList{"--use-variables=0", "--icon=0", "--prompt", "-"}
+        << Lines({"", "", "\tMsgBox \"\", vbOKOnly", "", ""});
 }
 
 void TestCodegenCli::codeText()
@@ -188,6 +266,27 @@ void TestCodegenCli::usageErrors_data()
     QTest::newRow("number after a vertical tab") << QStringList{"--system-modal", "\v1"} << "system-modal";
     QTest::newRow("number after a form feed") << QStringList{"--step=\f3"} << "step";
     QTest::newRow("number after a no-break space") << QStringList{"--use-variables=\u00a00"} << "use-variables";
+    // Values outside the model's tables, unless --raw-values.
+    QTest::newRow("unknown icon name") << QStringList{"--icon=questions"} << "icon";
+    QTest::newRow("constant name for an icon") << QStringList{"--icon", "vbQuestion"} << "icon";
+    QTest::newRow("icon 8") << QStringList{"--icon=8"} << "icon";
+    QTest::newRow("icon -64") << QStringList{"--icon=-64"} << "icon";
+    QTest::newRow("button group 9") << QStringList{"--buttons", "9"} << "buttons";
+    QTest::newRow("button group -1") << QStringList{"--buttons=-1"} << "buttons";
+    QTest::newRow("button name with a space") << QStringList{"--buttons", "yes no"} << "buttons";
+    QTest::newRow("icon name for buttons") << QStringList{"--buttons=question"} << "buttons";
+    QTest::newRow("default place 4") << QStringList{"--default", "4"} << "default-button";
+    QTest::newRow("default 768") << QStringList{"--default-button=768"} << "default-button";
+    QTest::newRow("default by a word") << QStringList{"--default=second"} << "default-button";
+    QTest::newRow("system modal 2") << QStringList{"--system-modal", "2"} << "system-modal";
+    QTest::newRow("system modal 4096") << QStringList{"--system-modal=4096"} << "system-modal";
+    QTest::newRow("system modal -1") << QStringList{"--system-modal", "-1"} << "system-modal";
+    QTest::newRow("switch before a word") << QStringList{"--system-modal", "yes"} << "system-modal";
+    QTest::newRow("raw values take no value") << QStringList{"--raw-values=1"} << "raw-values";
+    QTest::newRow("raw values still need numbers")
+        << QStringList{"--raw-values", "--buttons=nine"} << "buttons";
+    QTest::newRow("prompt and prompt file")
+        << QStringList{"--prompt=x", "--prompt-file", "p.txt"} << "prompt-file";
 }
 
 void TestCodegenCli::usageErrors()
@@ -213,8 +312,13 @@ void TestCodegenCli::quotedValuesStayOnOneLine_data()
         << QStringList{"--help-file=a.hlp", "--context-id", "a\r\nb"}
         << QByteArray("msgbox-codegen: --context-id: 'a\\r\\nb' is not a number of digits only\n");
     QTest::newRow("tab, escape and delete in a number")
-        << QStringList{"--icon=1\t\x1b[2J\x7f"}
-        << QByteArray("msgbox-codegen: --icon: '1\\t\\x1b[2J\\x7f' is not a 16-bit signed integer\n");
+        << QStringList{"--step=1\t\x1b[2J\x7f"}
+        << QByteArray("msgbox-codegen: --step: '1\\t\\x1b[2J\\x7f' is not a 16-bit signed integer\n");
+    QTest::newRow("escape in a name")
+        << QStringList{"--buttons=ok\x1b[2J"}
+        << QByteArray("msgbox-codegen: --buttons: 'ok\\x1b[2J' is neither a name (ok 0, ok-cancel 1, "
+                      "abort-retry-ignore 2, yes-no-cancel 3, yes-no 4, retry-cancel 5) nor a 16-bit signed "
+                      "integer\n");
     QTest::newRow("line feed in a stray argument")
         << QStringList{"--prompt=x", "a\nb"}
         << QByteArray("msgbox-codegen: unexpected argument 'a\\nb'\n");
@@ -282,6 +386,106 @@ void TestCodegenCli::bytesThatAreNotUtf8()
     QCOMPARE(result.err, message);
 }
 
+void TestCodegenCli::promptFromFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("call"); // the MsgBox line
+
+    QTest::newRow("LF line ends, the last one ends the text")
+        << QByteArray("Save changes\nto the file?\n") << QByteArray("\"Save changes\" & vbCrLf & \"to the file?\"");
+    QTest::newRow("CR LF line ends stay one break each")
+        << QByteArray("Save changes\r\nto the file?\r\n")
+        << QByteArray("\"Save changes\" & vbCrLf & \"to the file?\"");
+    QTest::newRow("no last line end") << QByteArray("a\nb") << QByteArray("\"a\" & vbCrLf & \"b\"");
+    QTest::newRow("an empty last line stays") << QByteArray("a\n\n") << QByteArray("\"a\" & vbCrLf");
+    QTest::newRow("mixed line ends") << QByteArray("a\r\n\nb\n") << QByteArray("\"a\" & vbCrLf & vbCrLf & \"b\"");
+    QTest::newRow("a lone CR stays a CR") << QByteArray("a\rb\r\n") << QByteArray("\"a\" & vbCr & \"b\"");
+    QTest::newRow("a CR before CR LF") << QByteArray("a\r\r\nb") << QByteArray("\"a\" & vbCr & vbCrLf & \"b\"");
+    QTest::newRow("byte order mark dropped") << QByteArray("\xef\xbb\xbfHi\n") << QByteArray("\"Hi\"");
+    QTest::newRow("UTF-8 text") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x98\x80\n")
+                                << QByteArray("\"Gr\xc3\xbc\xc3\x9f" "e \xf0\x9f\x98\x80\"");
+    QTest::newRow("empty") << QByteArray() << QByteArray("\"\"");
+    QTest::newRow("one line end only") << QByteArray("\r\n") << QByteArray("\"\"");
+    QTest::newRow("quotes and tabs as typed") << QByteArray("say \"hi\"\tnow\n")
+                                              << QByteArray("\"say \"\"hi\"\"\tnow\"");
+}
+
+// The same text read from a file, from standard input for --prompt - and
+// for --prompt-file -.
+void TestCodegenCli::promptFromFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, call);
+
+    const QString path = WriteFile(QStringLiteral("prompt.txt"), content);
+    QVERIFY(!path.isEmpty());
+    const QByteArray code = Lines({"", "", QByteArray("\tMsgBox " + call + ", vbOKOnly").constData(), "", ""});
+    const QStringList common{"--use-variables=0", "--icon=none"};
+
+    const Result fromFile = Run(common + QStringList{"--prompt-file", path});
+    QCOMPARE(fromFile.err, QByteArray());
+    QCOMPARE(fromFile.exitCode, 0);
+    QCOMPARE(fromFile.out, code);
+    for (const QStringList& stdinOption : {QStringList{"--prompt", "-"}, QStringList{"--prompt-file=-"}}) {
+        const Result fromInput = Run(common + stdinOption, content);
+        QCOMPARE(fromInput.err, QByteArray());
+        QCOMPARE(fromInput.exitCode, 0);
+        QCOMPARE(fromInput.out, code);
+    }
+}
+
+void TestCodegenCli::unreadablePrompt_data()
+{
+    QTest::addColumn<QString>("file"); // "-": standard input
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    QVERIFY(mFiles.isValid());
+    const QString missing = mFiles.filePath(QStringLiteral("missing.txt"));
+    QTest::newRow("missing file") << missing << QByteArray()
+                                  << "--prompt-file: cannot read '" + missing + "': No such file or directory";
+    QTest::newRow("a folder") << mFiles.path() << QByteArray()
+                              << "--prompt-file: cannot read '" + mFiles.path() + "': ";
+    const QString odd = mFiles.filePath(QStringLiteral("new\nline"));
+    QTest::newRow("a line break in the name stays on the line")
+        << odd << QByteArray() << "--prompt-file: cannot read '" + mFiles.filePath(QStringLiteral("new\\nline")) + "'";
+    QTest::newRow("stray byte in a file") << QStringLiteral("latin1.txt") << QByteArray("caf\xe9\n")
+                                          << "latin1.txt' is not valid UTF-8";
+    QTest::newRow("overlong form in a file") << QStringLiteral("overlong.txt") << QByteArray("a\xc0\xaf")
+                                             << "overlong.txt' is not valid UTF-8";
+    QTest::newRow("encoded surrogate in a file") << QStringLiteral("surrogate.txt") << QByteArray("\xed\xa0\x80")
+                                                 << "surrogate.txt' is not valid UTF-8";
+    QTest::newRow("cut short at the end of standard input") << QStringLiteral("-") << QByteArray("ab\xe2\x82")
+                                                            << "--prompt: standard input is not valid UTF-8";
+    QTest::newRow("NUL in standard input") << QStringLiteral("-") << QByteArray("a\0b", 3)
+                                           << "--prompt: standard input holds a NUL character";
+    QTest::newRow("more than 1 MiB") << QStringLiteral("large.txt") << QByteArray((1 << 20) + 1, 'a')
+                                     << "large.txt' is larger than 1048576 bytes";
+}
+
+// A prompt file that cannot be read or is not UTF-8 text: one line naming
+// it, exit status 2, no code.
+void TestCodegenCli::unreadablePrompt()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+
+    QStringList arguments{"--prompt", "-"};
+    if (file != QStringLiteral("-")) {
+        if (!content.isEmpty())
+            file = WriteFile(file, content);
+        arguments = QStringList{"--prompt-file", file};
+    }
+    const Result result = Run(arguments, content);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY2(result.err.startsWith("msgbox-codegen: ") && result.err.endsWith('\n')
+                 && result.err.count('\n') == 1,
+             result.err.constData());
+    QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+}
+
 void TestCodegenCli::help()
 {
     const Result result = Run({QStringLiteral("--help")});
@@ -289,9 +493,19 @@ void TestCodegenCli::help()
     const QString text = QString::fromUtf8(result.out);
     for (const char* option : {"--step", "--use-settings", "--use-variables", "--declare-variables",
                                "--icon", "--buttons", "--default-button", "--system-modal",
-                               "--prompt", "--title", "--help-file", "--context-id", "--help"}) {
+                               "--prompt", "--title", "--help-file", "--context-id", "--help",
+                               "--default", "--prompt-file", "--raw-values", "--version", "yes-no-cancel",
+                               "exclamation"}) {
         QVERIFY2(text.contains(QLatin1String(option)), option);
     }
+    QCOMPARE(result.err, QByteArray());
+}
+
+void TestCodegenCli::version()
+{
+    const Result result = Run({QStringLiteral("--version")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("msgbox-codegen " TOLVA_VERSION "\n"));
     QCOMPARE(result.err, QByteArray());
 }
 

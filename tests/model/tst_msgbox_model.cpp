@@ -1,5 +1,5 @@
-// The message box style tables: constant names, reply cases, button counts
-// and style numbers.
+// The message box style tables: constant names, reply cases, button counts,
+// style numbers, table membership, button places and the names for input.
 
 #include "msgbox_model.h"
 
@@ -28,6 +28,13 @@ private slots:
     void styleNumber_data();
     void styleNumber();
     void styleNumberIsBitwiseOrOfTableValues();
+    void tableMembership_data();
+    void tableMembership();
+    void defaultButtonPlaces_data();
+    void defaultButtonPlaces();
+    void valueOfName_data();
+    void valueOfName();
+    void everyTableValueHasOneName();
 };
 
 void TestMsgBoxModel::constantNames_data()
@@ -159,6 +166,123 @@ void TestMsgBoxModel::styleNumberIsBitwiseOrOfTableValues()
                         static_cast<Int16>(def), static_cast<Int16>(modal));
                     QCOMPARE(got, icon | group | def | modal);
                 }
+}
+
+void TestMsgBoxModel::tableMembership_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("inTable");
+
+    for (const int icon : {0, 16, 32, 48, 64})
+        QTest::addRow("icon %d", icon) << "icon" << icon << true;
+    for (const int icon : {-16, 1, 8, 63, 80, 4096})
+        QTest::addRow("icon %d outside", icon) << "icon" << icon << false;
+    for (int group = 0; group <= 5; ++group)
+        QTest::addRow("group %d", group) << "group" << group << true;
+    for (const int group : {-1, 6, 9, 256})
+        QTest::addRow("group %d outside", group) << "group" << group << false;
+    for (const int def : {0, 256, 512})
+        QTest::addRow("default %d", def) << "default" << def << true;
+    for (const int def : {-256, 1, 2, 3, 768})
+        QTest::addRow("default %d outside", def) << "default" << def << false;
+}
+
+void TestMsgBoxModel::tableMembership()
+{
+    QFETCH(QString, part);
+    QFETCH(int, value);
+    QFETCH(bool, inTable);
+
+    const auto v = static_cast<Int16>(value);
+    if (part == "icon")
+        QCOMPARE(msgbox::IsIcon(v), inTable);
+    else if (part == "group")
+        QCOMPARE(msgbox::IsButtonGroup(v), inTable);
+    else
+        QCOMPARE(msgbox::IsDefaultButton(v), inTable);
+}
+
+void TestMsgBoxModel::defaultButtonPlaces_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<int>("value"); // -1: no value
+
+    QTest::newRow("first") << 1 << 0;
+    QTest::newRow("second") << 2 << 256;
+    QTest::newRow("third") << 3 << 512;
+    QTest::newRow("place 0") << 0 << -1;
+    QTest::newRow("place 4") << 4 << -1;
+    QTest::newRow("place -1") << -1 << -1;
+}
+
+void TestMsgBoxModel::defaultButtonPlaces()
+{
+    QFETCH(int, place);
+    QFETCH(int, value);
+
+    const std::optional<Int16> got = msgbox::DefaultButtonOfPlace(place);
+    QCOMPARE(got.has_value(), value >= 0);
+    if (got) {
+        QCOMPARE(int{*got}, value);
+        QCOMPARE(msgbox::DefaultButtonPlace(*got), place);
+    }
+}
+
+void TestMsgBoxModel::valueOfName_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("value"); // -1: not a name
+
+    QTest::newRow("icon question") << "icon" << QByteArray("question") << 32;
+    QTest::newRow("icon none") << "icon" << QByteArray("none") << 0;
+    QTest::newRow("icon in capitals") << "icon" << QByteArray("INFORMATION") << 64;
+    QTest::newRow("icon mixed case") << "icon" << QByteArray("Critical") << 16;
+    QTest::newRow("group yes-no-cancel") << "group" << QByteArray("yes-no-cancel") << 3;
+    QTest::newRow("group mixed case") << "group" << QByteArray("Abort-Retry-Ignore") << 2;
+    QTest::newRow("group ok") << "group" << QByteArray("ok") << 0;
+    QTest::newRow("group retry-cancel") << "group" << QByteArray("retry-cancel") << 5;
+    QTest::newRow("a name of the other table") << "icon" << QByteArray("ok") << -1;
+    QTest::newRow("constant name") << "icon" << QByteArray("vbQuestion") << -1;
+    QTest::newRow("prefix") << "icon" << QByteArray("quest") << -1;
+    QTest::newRow("longer") << "group" << QByteArray("yes-no-cancels") << -1;
+    QTest::newRow("space for hyphen") << "group" << QByteArray("yes no") << -1;
+    QTest::newRow("blank around") << "icon" << QByteArray(" none") << -1;
+    QTest::newRow("empty") << "group" << QByteArray("") << -1;
+    QTest::newRow("number") << "group" << QByteArray("3") << -1;
+    // Only ASCII letters fold: the Kelvin sign is not a K.
+    QTest::newRow("Kelvin sign") << "group" << QByteArray("o\xe2\x84\xaa") << -1;
+}
+
+void TestMsgBoxModel::valueOfName()
+{
+    QFETCH(QString, part);
+    QFETCH(QByteArray, name);
+    QFETCH(int, value);
+
+    const auto names = part == "icon" ? msgbox::IconNames() : msgbox::ButtonGroupNames();
+    const std::optional<Int16> got =
+        msgbox::ValueOfName(names, std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+    QCOMPARE(got.has_value(), value >= 0);
+    if (got)
+        QCOMPARE(int{*got}, value);
+}
+
+// The names cover the tables: each value of a table once, nothing else.
+void TestMsgBoxModel::everyTableValueHasOneName()
+{
+    QList<int> icons;
+    for (const msgbox::NamedValue& icon : msgbox::IconNames()) {
+        QVERIFY(msgbox::IsIcon(icon.value));
+        icons << icon.value;
+    }
+    QCOMPARE(icons, (QList<int>{0, 16, 32, 48, 64}));
+
+    QList<int> groups;
+    for (const msgbox::NamedValue& group : msgbox::ButtonGroupNames())
+        groups << group.value;
+    QCOMPARE(groups, (QList<int>{0, 1, 2, 3, 4, 5}));
 }
 
 QTEST_APPLESS_MAIN(TestMsgBoxModel)
