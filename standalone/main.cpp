@@ -5,8 +5,13 @@
 #include "frmMain.h"
 #include "program_icon.h"
 #include "quipster_version.h"
+#include "tolva_version.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -16,6 +21,24 @@ int main(int argc, char* argv[])
                                             .arg(quipster::kVersionMajor)
                                             .arg(quipster::kVersionMinor)
                                             .arg(quipster::kVersionRevision));
+
+    // --help and --version answer on standard output and end the program
+    // before any window is made. The program carries its own version (the one
+    // its about box shows); the suite's follows it.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Composes a message box from option buttons, shows it, and copies a MsgBox "
+                       "statement for it to the clipboard."));
+    parser.addHelpOption();
+    const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Displays version information."));
+    parser.addOption(versionOption);
+    parser.process(app);
+    if (parser.isSet(versionOption)) {
+        std::printf("%s %s (Tolva Message Box tools %s)\n", qUtf8Printable(QApplication::applicationName()),
+                    qUtf8Printable(QApplication::applicationVersion()), TOLVA_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     QGuiApplication::setDesktopFileName(QStringLiteral("quipster32"));
     QApplication::setWindowIcon(quipster::ProgramIcon());
     platform::RegisterFontSubstitutions();
