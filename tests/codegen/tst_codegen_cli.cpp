@@ -2,10 +2,13 @@
 // and usage errors reported on one line with exit status 2.
 
 #include "../common/worked_examples.h"
+#include "msgbox_model.h"
 #include "tolva_version.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +101,9 @@ private slots:
     void unreadablePrompt();
     void help();
     void version();
+    void manPage();
+    void completion_data();
+    void completion();
 
 private:
     // A file of the test's folder holding `content`; its path.
@@ -507,6 +513,107 @@ void TestCodegenCli::version()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QByteArray("msgbox-codegen " TOLVA_VERSION "\n"));
     QCOMPARE(result.err, QByteArray());
+}
+
+// The manual page: groff reads it without a warning, and it describes every
+// option that --help lists.
+void TestCodegenCli::manPage()
+{
+    QProcess groff;
+    groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-Tutf8"),
+                                          QStringLiteral("-P-cbou"), QStringLiteral(MSGBOX_CODEGEN_MAN_PAGE)});
+    QVERIFY2(groff.waitForFinished(30000), "groff (package groff-base) did not run");
+    QCOMPARE(groff.exitCode(), 0);
+    QCOMPARE(groff.readAllStandardError(), QByteArray());
+    const QString page = QString::fromUtf8(groff.readAllStandardOutput());
+
+    const QString help = QString::fromUtf8(Run({QStringLiteral("--help")}).out);
+    const QRegularExpression optionName(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+    QStringList options;
+    for (auto match = optionName.globalMatch(help.section(QStringLiteral("Options:"), 1)); match.hasNext();)
+        options << match.next().captured();
+    QVERIFY(options.contains(QStringLiteral("--raw-values")));
+    for (const QString& option : std::as_const(options))
+        QVERIFY2(page.contains(QRegularExpression(QRegularExpression::escape(option) + QStringLiteral("(?![\\w-])"))),
+                 qPrintable(option));
+    // The other mode of the program, and the exit codes.
+    for (const char* text : {"--decode", "--input", "--format", "EXIT STATUS"})
+        QVERIFY2(page.contains(QLatin1String(text)), text);
+}
+
+// Names of a model table, as completions are listed.
+static QStringList Names(std::span<const msgbox::NamedValue> table)
+{
+    QStringList names;
+    for (const msgbox::NamedValue& entry : table)
+        names << QString::fromLatin1(entry.name.data(), qsizetype(entry.name.size()));
+    names.sort();
+    return names;
+}
+
+void TestCodegenCli::completion_data()
+{
+    QTest::addColumn<QStringList>("words"); // after the program; the last is completed
+    QTest::addColumn<QString>("line");      // as typed after the program, if not the words joined
+    QTest::addColumn<QStringList>("replies");
+
+    QTest::newRow("option prefix") << QStringList{"--pro"} << QString()
+                                   << QStringList{"--prompt", "--prompt-file"};
+    QTest::newRow("a new option") << QStringList{"--icon=0", "--ra"} << QString() << QStringList{"--raw-values"};
+    QTest::newRow("icon name") << QStringList{"--icon", "q"} << QString() << QStringList{"question"};
+    QTest::newRow("icon name after =") << QStringList{"--icon", "=", "e"} << QStringLiteral("--icon=e")
+                                       << QStringList{"exclamation"};
+    QTest::newRow("every icon") << QStringList{"--icon", ""} << QString() << Names(msgbox::IconNames());
+    QTest::newRow("every button group") << QStringList{"--buttons", ""} << QString()
+                                        << Names(msgbox::ButtonGroupNames());
+    QTest::newRow("button groups starting yes") << QStringList{"--buttons", "yes"} << QString()
+                                                << QStringList{"yes-no", "yes-no-cancel"};
+    QTest::newRow("default places") << QStringList{"--default", ""} << QString() << QStringList{"1", "2", "3"};
+    QTest::newRow("prompt file") << QStringList{"--prompt-file", ""} << QString()
+                                 << QStringList{"notes.txt", "prompt.txt", "sub"};
+    QTest::newRow("prompt file by prefix") << QStringList{"--prompt=x", "--prompt-file", "p"} << QString()
+                                           << QStringList{"prompt.txt"};
+    QTest::newRow("prompt text is free") << QStringList{"--prompt", ""} << QString() << QStringList{};
+}
+
+// The bash completion, sourced into bash with bash-completion and called as
+// bash would call it, in a folder with two files and a subfolder.
+void TestCodegenCli::completion()
+{
+#ifndef BASH_COMPLETION_SCRIPT
+    QSKIP("bash-completion is not installed");
+#else
+    QFETCH(QStringList, words);
+    QFETCH(QString, line);
+    QFETCH(QStringList, replies);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char* name : {"notes.txt", "prompt.txt"})
+        QVERIFY(QFile(folder.filePath(QLatin1String(name))).open(QIODevice::WriteOnly));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+
+    const QString program = QStringLiteral(MSGBOX_CODEGEN_PROGRAM);
+    const QString script = QStringLiteral(
+        "source \"$1\" && source \"$2\" || exit 3\n"
+        "COMP_LINE=$3; COMP_POINT=${#COMP_LINE}; shift 3\n"
+        "COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1))\n"
+        "_msgbox_codegen \"${COMP_WORDS[0]}\" \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
+        "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+    QProcess bash;
+    bash.setWorkingDirectory(folder.path());
+    bash.start(QStringLiteral("bash"),
+               QStringList{QStringLiteral("-c"), script, QStringLiteral("bash"), QStringLiteral(BASH_COMPLETION_SCRIPT),
+                           QStringLiteral(MSGBOX_CODEGEN_COMPLETION),
+                           program + u' ' + (line.isNull() ? words.join(u' ') : line), program}
+                   + words);
+    QVERIFY(bash.waitForFinished(30000));
+    QCOMPARE(bash.readAllStandardError(), QByteArray());
+    QCOMPARE(bash.exitCode(), 0);
+    QStringList got = QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    got.sort();
+    QCOMPARE(got, replies);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCodegenCli)

@@ -17,6 +17,7 @@ namespace {
 const QString kBin = QStringLiteral(INSTALL_BINDIR);
 const QString kLib = QStringLiteral(INSTALL_LIBDIR);
 const QString kData = QStringLiteral(INSTALL_DATADIR);
+const QString kMan = QStringLiteral(INSTALL_MANDIR);
 
 // Processes whose program is the file `path`.
 QList<pid_t> ProcessesOf(const QString& path)
@@ -43,6 +44,7 @@ private slots:
     void installedProgramStartsTheInstalledViewer();
     void installedFilesFindTheirLibraries_data();
     void installedFilesFindTheirLibraries();
+    void bashFindsTheInstalledCompletion();
 
 private:
     QTemporaryDir mPrefix;
@@ -79,8 +81,10 @@ void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
         kLib + QStringLiteral("/tolva/libtolva-platform.so"),
         kData + QStringLiteral("/applications/host-ide.desktop"),
         kData + QStringLiteral("/applications/quipster32.desktop"),
+        kData + QStringLiteral("/bash-completion/completions/msgbox-codegen"),
         kData + QStringLiteral("/icons/hicolor/scalable/apps/host-ide.svg"),
         kData + QStringLiteral("/icons/hicolor/scalable/apps/quipster32.svg"),
+        kMan + QStringLiteral("/man1/msgbox-codegen.1"),
     };
     expected.sort();
     QCOMPARE(installed, expected);
@@ -166,6 +170,29 @@ void tst_Install::installedFilesFindTheirLibraries()
     QVERIFY(readelf.waitForFinished(30000));
     const QByteArray dynamic = readelf.readAllStandardOutput();
     QCOMPARE(dynamic.contains("RUNPATH") || dynamic.contains("RPATH"), usesPlatform);
+}
+
+// bash-completion loads msgbox-codegen's completion from the install's data
+// folder once that folder is among the data folders (XDG_DATA_DIRS).
+void tst_Install::bashFindsTheInstalledCompletion()
+{
+#ifndef BASH_COMPLETION_SCRIPT
+    QSKIP("bash-completion is not installed");
+#else
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), mPrefix.filePath(kData));
+    environment.insert(QStringLiteral("BASH_COMPLETION_USER_DIR"), mPrefix.filePath(QStringLiteral("none")));
+    QProcess bash;
+    bash.setProcessEnvironment(environment);
+    bash.start(QStringLiteral("bash"),
+               {QStringLiteral("-c"),
+                QStringLiteral("source \"$1\" && __load_completion msgbox-codegen && complete -p msgbox-codegen"),
+                QStringLiteral("bash"), QStringLiteral(BASH_COMPLETION_SCRIPT)});
+    QVERIFY(bash.waitForFinished(30000));
+    QCOMPARE(bash.readAllStandardError(), QByteArray());
+    QCOMPARE(bash.readAllStandardOutput(), QByteArray("complete -F _msgbox_codegen msgbox-codegen\n"));
+    QCOMPARE(bash.exitCode(), 0);
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_Install)
