@@ -1,6 +1,5 @@
 #include "decoder.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -17,11 +16,6 @@ using msgbox::StylePart;
 
 // ---------------------------------------------------------------------------
 // Characters
-
-constexpr bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 constexpr bool IsDigit(char c)
 {

@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -251,6 +252,24 @@ void TestDecoder::generatedCodeRoundTrips()
         if (again != code) {
             QFAIL(qPrintable(QStringLiteral("inputs: %1\ncode:\n%2\nregenerated:\n%3")
                                  .arg(Describe(in), QString::fromStdString(code), QString::fromStdString(again))));
+        }
+
+        // Inside a procedure, the cursor on the call finds the code's lines
+        // from the first to the last that is not blank.
+        const std::string module = "Sub Ask()\r\n" + code + "End Sub\r\n";
+        const std::size_t firstText = code.find_first_not_of("\r\n");
+        const std::size_t lastText = code.find_last_not_of("\r\n");
+        const auto lineOf = [&](std::size_t offset) {
+            return 2 + static_cast<int>(std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        };
+        const CodeRange expectedRange{{lineOf(firstText), 1}, {lineOf(lastText) + 1, 1}};
+        const auto found = codegen::FindMessageBoxAt(module, CodePosition{lineOf(code.find("MsgBox")), 3});
+        const auto* range = std::get_if<CodeRange>(&found);
+        if (!range || !(*range == expectedRange)) {
+            QFAIL(qPrintable(QStringLiteral("inputs: %1\ncode:\n%2\nfound: %3")
+                                 .arg(Describe(in), QString::fromStdString(code),
+                                      range ? QStringLiteral("lines %1 to %2").arg(range->start.line).arg(range->end.line)
+                                            : QString::fromStdString(std::get<DecodeError>(found).message))));
         }
     }
 }
