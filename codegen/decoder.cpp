@@ -150,7 +150,7 @@ enum class Kind : std::uint8_t {
 // The keywords and names that the reader acts on, told apart once by the lexer.
 enum class Word : std::uint8_t {
     None, MsgBox, If, Then, Select, Case, End, Dim, Static, Private, Public, Global, Const, Let, Call,
-    Or, WithEvents, Chr, ChrW,
+    Or, WithEvents, Chr, ChrW, Else,
 };
 
 // Up to eight letters in one number, lower case, for comparing names quickly.
@@ -187,6 +187,7 @@ Word WordOf(std::string_view name)
     case Packed("or"): return Word::Or;
     case Packed("chr"): return Word::Chr;
     case Packed("chrw"): return Word::ChrW;
+    case Packed("else"): return Word::Else;
     default: return Word::None;
     }
 }
@@ -220,10 +221,13 @@ struct Statement {
 
 class Lexed {
 public:
-    explicit Lexed(std::string_view code) : mCode(code)
+    explicit Lexed(std::string_view code)
+        : mCode(code), mTokens(TakeSpare(sSpare.tokens)), mLines(TakeSpare(sSpare.lines)),
+          mStatements(TakeSpare(sSpare.statements))
     {
         // Room for the usual density of tokens and lines, so that a piece
-        // of code needs an allocation or two for each.
+        // of code needs an allocation or two for each, and none where the
+        // thread's earlier pieces left enough room behind.
         mTokens.reserve(code.size() / 4 + 8);
         const std::size_t lines = code.size() / 24 + 4;
         mLines.reserve(lines);
@@ -231,6 +235,20 @@ public:
         Lex();
         SplitStatements();
     }
+
+    ~Lexed()
+    {
+        // The storage is kept for the thread's next piece, unless it grew
+        // large for an unusually large one.
+        constexpr std::size_t kKept = 1 << 16;
+        if (mTokens.capacity() <= kKept) {
+            sSpare.tokens = std::move(mTokens);
+            sSpare.lines = std::move(mLines);
+            sSpare.statements = std::move(mStatements);
+        }
+    }
+    Lexed(const Lexed&) = delete;
+    Lexed& operator=(const Lexed&) = delete;
 
     std::string_view Code() const { return mCode; }
     // Offset of the first byte that is not valid UTF-8, or npos.
@@ -296,7 +314,24 @@ private:
     std::vector<Line> mLines;
     std::vector<Statement> mStatements;
     std::size_t mInvalidByte = std::string_view::npos;
+
+    template <typename T>
+    static std::vector<T> TakeSpare(std::vector<T>& spare)
+    {
+        std::vector<T> taken = std::move(spare);
+        spare = {};
+        taken.clear();
+        return taken;
+    }
+    struct Spare {
+        std::vector<Token> tokens;
+        std::vector<Line> lines;
+        std::vector<Statement> statements;
+    };
+    static thread_local Spare sSpare;
 };
+
+thread_local Lexed::Spare Lexed::sSpare;
 
 // Character classes of the lexer, one per byte value.
 enum CharClass : std::uint8_t {
@@ -391,6 +426,10 @@ void Lexed::Lex()
     };
 
     while (i < size) {
+        while (i < size && IsBlank(code[i]))
+            ++i;
+        if (i == size)
+            break;
         const char c = code[i];
         const std::size_t start = i;
         switch (ClassOf(c)) {
@@ -863,12 +902,13 @@ private:
             Fail(offset, std::string(spelling) + "(...) is a function call; only texts, numbers and constants are read");
         }
         Value v;
-        if (const std::string_view* text = msgbox::FindTextConstant(spelling)) {
+        const bool vb = name.size() > 2 && Lower(name[0]) == 'v' && Lower(name[1]) == 'b';
+        if (const std::string_view* text = vb ? msgbox::FindTextConstant(spelling) : nullptr) {
             v.isText = true;
             v.text = *text;
             return v;
         }
-        if (const msgbox::StyleConstant* c = msgbox::FindStyleConstant(spelling)) {
+        if (const msgbox::StyleConstant* c = vb ? msgbox::FindStyleConstant(spelling) : nullptr) {
             v.number = c->value;
             v.AddTerm({c->value, c, offset});
             return v;
@@ -882,7 +922,7 @@ private:
             v.fromVariable = true;
             return v;
         }
-        if (name.size() > 2 && Lower(name[0]) == 'v' && Lower(name[1]) == 'b')
+        if (vb)
             Fail(offset, "unknown constant " + std::string(spelling));
         Fail(offset, std::string(spelling) + " is not assigned in this piece");
     }
@@ -1292,15 +1332,31 @@ void PieceReader::ReadCallStatement(std::size_t index)
     if (const auto second = FindMsgBox(mLexed, s, msgBox + 1))
         Fail(Offset(*second), "a second MsgBox in the piece");
 
-    if (msgBox == s.begin || (msgBox == s.begin + 1 && mLexed.IsWord(s.begin, Word::Call))) {
+    const bool call = msgBox == s.begin + 1 && mLexed.IsWord(s.begin, Word::Call);
+    // A statement of a single-line If: If ... Then MsgBox ... [Else ...].
+    const bool inIf = msgBox > s.begin && (mLexed.IsWord(msgBox - 1, Word::Then) || mLexed.IsWord(msgBox - 1, Word::Else));
+    if (msgBox == s.begin || call || inIf) {
         // A statement: MsgBox prompt, ... or MsgBox (prompt, ...), or a Call.
+        std::uint32_t end = s.end;
+        if (inIf) {
+            mOut.callInExpression = true;
+            int depth = 0;
+            for (std::uint32_t i = msgBox + 1; i < s.end && end == s.end; ++i) {
+                if (mLexed.IsSymbol(i, "("))
+                    ++depth;
+                else if (mLexed.IsSymbol(i, ")"))
+                    --depth;
+                else if (depth == 0 && (mLexed.IsWord(i, Word::Else) || mLexed.IsSymbol(i, ":")))
+                    end = i;
+            }
+        }
         const std::uint32_t first = msgBox + 1;
-        if (first < s.end && mLexed.IsSymbol(first, "(") && mLexed.MatchingParenthesis(first, s.end) == s.end - 1)
-            ReadArguments(first + 1, s.end - 1);
-        else if (msgBox != s.begin && first < s.end)
+        if (first < end && mLexed.IsSymbol(first, "(") && mLexed.MatchingParenthesis(first, end) == end - 1)
+            ReadArguments(first + 1, end - 1);
+        else if (call && first < end)
             Fail(Offset(first), "Call MsgBox needs its arguments in parentheses");
         else
-            ReadArguments(first, s.end);
+            ReadArguments(first, end);
         return;
     }
     // A call inside an expression: MsgBox(...) with its parentheses.

@@ -307,6 +307,11 @@ void TestDecoder::handWritten_data()
             b.hasButtons = true;
             b.callInExpression = true;
         }));
+    row("statement of a single-line If", "If bAsk Then MsgBox \"Done\", vbInformation Else Beep: Exit Sub",
+        with(plain("Done"), [](auto& b) {
+            b.inputs.icon = 64;
+            b.callInExpression = true;
+        }));
     row("block If with its body",
         Lines({"If MsgBox(\"Delete?\", vbQuestion Or vbOKCancel Or vbDefaultButton2) = vbOK Then",
                "    Kill sFile", "    If bLog Then", "        LogIt", "    End If", "End If"}),
