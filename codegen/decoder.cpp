@@ -636,7 +636,20 @@ struct Binding {
 
 class Scope {
 public:
-    Scope() { mBindings.reserve(8); }
+    // The storage of the thread's last scope is reused, as the lexer's is.
+    Scope() : mBindings(std::move(sSpare))
+    {
+        sSpare = {};
+        mBindings.clear();
+        mBindings.reserve(8);
+    }
+    ~Scope()
+    {
+        if (mBindings.capacity() <= 64)
+            sSpare = std::move(mBindings);
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
 
     Binding* Find(std::string_view name)
     {
@@ -659,7 +672,10 @@ public:
 
 private:
     std::vector<Binding> mBindings;
+    static thread_local std::vector<Binding> sSpare;
 };
+
+thread_local std::vector<Binding> Scope::sSpare;
 
 // Reads one expression over tokens [begin, end): texts joined by & or +, and
 // numbers and style constants joined by + or Or.
@@ -1292,7 +1308,7 @@ DecodedMessageBox PieceReader::Read()
     // where the regenerated code has neither, the option does not count.
     const bool declarable = mOut.usesVariables || in.buttonGroup != msgbox::kOKOnly;
     in.declareVariables = mOut.declaresVariables && declarable ? 1 : 0;
-    return mOut;
+    return std::move(mOut);
 }
 
 void PieceReader::ReadDeclaration(const Statement& s)
