@@ -164,6 +164,16 @@ constexpr std::uint64_t Packed(std::string_view word)
 
 Word WordOf(std::string_view name)
 {
+    // Most names (vbYesNo, sPrompt) are told apart by their first letter.
+    constexpr std::uint32_t kInitials = [] {
+        std::uint32_t bits = 0;
+        for (const char c : std::string_view("mitscedpglow"))
+            bits |= 1u << (c - 'a');
+        return bits;
+    }();
+    const char first = Lower(name[0]);
+    if (first < 'a' || first > 'z' || (kInitials & (1u << (first - 'a'))) == 0)
+        return Word::None;
     name = BaseName(name);
     if (name.size() == 10)
         return EqualNoCase(name, "WithEvents") ? Word::WithEvents : Word::None;
