@@ -3,6 +3,7 @@
 // an option; the output is the code text byte for byte, CR LF line ends.
 
 #include "codegen.h"
+#include "decode_command.h"
 #include "msgbox_model.h"
 #include "tolva_version.h"
 
@@ -403,8 +404,9 @@ int Run(const QStringList& arguments)
         parser.addOption(t.option);
     parser.addOption(promptFileOption);
     parser.addOption(rawValuesOption);
+    const DecodeCommand decode(parser);
 
-    QStringList namesWithValue = promptFileOption.names();
+    QStringList namesWithValue = promptFileOption.names() + decode.ValueOptionNames();
     for (const auto& n : numbers)
         namesWithValue << n.option.names();
     for (const auto& t : texts)
@@ -420,6 +422,8 @@ int Run(const QStringList& arguments)
     }
     if (parser.isSet(versionOption))
         parser.showVersion();
+    if (decode.Requested(parser))
+        return decode.Run(parser, Fail);
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
         return kUsageError;
