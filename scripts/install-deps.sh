@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils openbox
   fonts-liberation2 fontconfig
+  appstream desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
                                             .arg(quipster::kVersionMajor)
                                             .arg(quipster::kVersionMinor)
                                             .arg(quipster::kVersionRevision));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quipster32"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.Quipster32"));
     QApplication::setWindowIcon(quipster::ProgramIcon());
     platform::RegisterFontSubstitutions();
 

@@ -7,6 +7,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Clipboard Viewer"));
+    QApplication::setWindowIcon(ClipboardViewer::ProgramIcon());
     ClipboardViewer viewer;
     viewer.show();
     return app.exec();

@@ -1,9 +1,15 @@
 // The install: cmake --install into a temporary prefix puts every program, the
-// add-in and the desktop files in their folders, and an installed program's
-// desktop layer starts the installed clipboard viewer.
+// add-in and the desktop files in their folders, the desktop entries and
+// AppStream metadata pass their validators, and an installed program's desktop
+// layer starts the installed clipboard viewer.
+#include "installed_files.h"
+#include "tolva_version.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -43,6 +49,10 @@ private slots:
     void installedProgramStartsTheInstalledViewer();
     void installedFilesFindTheirLibraries_data();
     void installedFilesFindTheirLibraries();
+    void desktopMetadataIsValid_data();
+    void desktopMetadataIsValid();
+    void pngIconsHaveTheirSize_data();
+    void pngIconsHaveTheirSize();
 
 private:
     QTemporaryDir mPrefix;
@@ -69,20 +79,7 @@ void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
         installed.append(QDir(mPrefix.path()).relativeFilePath(files.next()));
     installed.sort();
 
-    QStringList expected{
-        kBin + QStringLiteral("/Quipster32"),
-        kBin + QStringLiteral("/TolvaMsgBox"),
-        kBin + QStringLiteral("/clipboard-viewer"),
-        kBin + QStringLiteral("/host-ide"),
-        kBin + QStringLiteral("/msgbox-codegen"),
-        kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so"),
-        kLib + QStringLiteral("/tolva/libtolva-platform.so"),
-        kData + QStringLiteral("/applications/host-ide.desktop"),
-        kData + QStringLiteral("/applications/quipster32.desktop"),
-        kData + QStringLiteral("/icons/hicolor/scalable/apps/host-ide.svg"),
-        kData + QStringLiteral("/icons/hicolor/scalable/apps/quipster32.svg"),
-    };
-    expected.sort();
+    const QStringList expected = InstalledFiles(kBin, kLib, kData);
     QCOMPARE(installed, expected);
     for (const QString& file : expected) {
         if (file.startsWith(kBin + u'/'))
@@ -130,11 +127,10 @@ void tst_Install::installedFilesFindTheirLibraries_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("usesPlatform");   // links the project's desktop layer
-    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide"})
+    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide", "clipboard-viewer"})
         QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << true;
     QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so") << true;
-    for (const char* program : {"msgbox-codegen", "clipboard-viewer"})
-        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << false;
+    QTest::newRow("msgbox-codegen") << kBin + QStringLiteral("/msgbox-codegen") << false;
 }
 
 // Each installed file finds the project's shared library in the install
@@ -166,6 +162,94 @@ void tst_Install::installedFilesFindTheirLibraries()
     QVERIFY(readelf.waitForFinished(30000));
     const QByteArray dynamic = readelf.readAllStandardOutput();
     QCOMPARE(dynamic.contains("RUNPATH") || dynamic.contains("RPATH"), usesPlatform);
+}
+
+void tst_Install::desktopMetadataIsValid_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("validator");
+    QTest::addColumn<QStringList>("options");
+    const QDir data(mPrefix.filePath(kData));
+    const QStringList entries = QDir(data.filePath(QStringLiteral("applications"))).entryList(QDir::Files);
+    const QStringList metadata = QDir(data.filePath(QStringLiteral("metainfo"))).entryList(QDir::Files);
+    QVERIFY(!entries.isEmpty() && !metadata.isEmpty());
+    for (const QString& name : entries) {
+        QTest::newRow(qPrintable(name)) << data.filePath(QStringLiteral("applications/") + name)
+                                        << QStringLiteral("desktop-file-validate") << QStringList();
+    }
+    for (const QString& name : metadata) {
+        QTest::newRow(qPrintable(name)) << data.filePath(QStringLiteral("metainfo/") + name)
+                                        << QStringLiteral("appstreamcli")
+                                        << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                                       QStringLiteral("--pedantic")};
+    }
+}
+
+// Each installed desktop entry and metadata file passes its validator
+// (desktop-file-utils, AppStream), and they agree with each other: the
+// metadata launches the entry of its own id, whose icon has that id too and
+// is installed, and whose release is the project's version.
+void tst_Install::desktopMetadataIsValid()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, validator);
+    QFETCH(QStringList, options);
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(validator, options << file);
+    QVERIFY2(run.waitForFinished(60000), qPrintable(validator));
+    const QByteArray out = run.readAll();
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, out.constData());
+    // desktop-file-validate exits 0 on hints too; none are expected.
+    QVERIFY2(!out.contains("error:") && !out.contains("warning:"), out.constData());
+
+    QFile text(file);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(text.readAll());
+    const QString id = QFileInfo(file).fileName().section(u'.', 0, 2);
+    const QString data = mPrefix.filePath(kData);
+    if (file.endsWith(QStringLiteral(".desktop"))) {
+        QVERIFY2(content.contains(QStringLiteral("\nIcon=%1\n").arg(id)), qPrintable(content));
+        for (const char* size : {"scalable/apps/%1.svg", "48x48/apps/%1.png"})
+            QVERIFY(QFileInfo::exists(data + QStringLiteral("/icons/hicolor/") + QString::fromLatin1(size).arg(id)));
+    } else {
+        QVERIFY(content.contains(QStringLiteral("<id>%1</id>").arg(id)));
+        QVERIFY(content.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(id)));
+        QVERIFY2(content.contains(QStringLiteral("<release version=\"" TOLVA_VERSION "\"")),
+                 "the newest release must be the project's version");
+    }
+}
+
+void tst_Install::pngIconsHaveTheirSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("size");
+    QDirIterator icons(mPrefix.filePath(kData + QStringLiteral("/icons/hicolor")), {QStringLiteral("*.png")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QString file = icons.next();
+        const QString folder = QFileInfo(file).dir().absolutePath().section(u'/', -2, -2); // "<N>x<N>"
+        QTest::newRow(qPrintable(QDir(mPrefix.path()).relativeFilePath(file)))
+            << file << folder.section(u'x', 0, 0).toInt();
+    }
+}
+
+// Each PNG icon is a square picture of its folder's size, with transparency, that is not blank.
+void tst_Install::pngIconsHaveTheirSize()
+{
+    QFETCH(QString, file);
+    QFETCH(int, size);
+    QImageReader reader(file);
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(image.size(), QSize(size, size));
+    QVERIFY(image.hasAlphaChannel());
+    int opaque = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    QVERIFY2(opaque > size * size / 4, "the picture is (nearly) empty");
 }
 
 QTEST_GUILESS_MAIN(tst_Install)
