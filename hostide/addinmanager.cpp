@@ -21,7 +21,7 @@ AddInManagerDialog::AddInManagerDialog(const AddIns& addIns, QWidget* parent)
     for (const AddIns::Listing& addIn : available) {
         // The add-in's description names it for people; a plugin without one
         // is shown by its class identifier.
-        const QString name = addIn.classId;
+        const QString name = addIn.description.isEmpty() ? addIn.classId : addIn.description;
         auto* box = new QCheckBox(QString(name).replace(u'&', QStringLiteral("&&")));
         box->setObjectName(addIn.classId);
         box->setAccessibleName(name);
