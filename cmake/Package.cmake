@@ -7,10 +7,10 @@ set(CPACK_PACKAGE_NAME tolva-msgbox)
 set(CPACK_PACKAGE_VENDOR "The Tolva team")
 set(CPACK_PACKAGE_CONTACT "The Tolva team <tolva@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Visual Basic MsgBox code tools: add-in wizard, host IDE and Quipster")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Desktop programs that compose a classic Visual Basic message box with you, show it and write its "
-    "source code: the Tolva Message Box Wizard add-in with the small host IDE that loads it, the "
-    "standalone Quipster window, and msgbox-codegen for scripts.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Desktop programs that compose a classic Visual Basic message box with you, show it and write its "
+  "source code: the Tolva Message Box Wizard add-in with the small host IDE that loads it, the "
+  "standalone Quipster window, and msgbox-codegen for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

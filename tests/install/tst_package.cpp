@@ -111,7 +111,11 @@ void tst_Package::controlFields()
     QCOMPARE(Field(QStringLiteral("Package")), QStringLiteral("tolva-msgbox"));
     QCOMPARE(Field(QStringLiteral("Version")), QStringLiteral(TOLVA_VERSION));
     QVERIFY(!Field(QStringLiteral("Maintainer")).isEmpty());
-    QVERIFY(!Field(QStringLiteral("Description")).isEmpty());
+    // The summary line, then the long text as one paragraph (a CMake list would leave ';' in it).
+    const QString description = Field(QStringLiteral("Description"));
+    QVERIFY2(description.startsWith(QStringLiteral("Visual Basic MsgBox code tools")), qPrintable(description));
+    QVERIFY2(description.endsWith(QStringLiteral("msgbox-codegen for scripts.")) && !description.contains(u';'),
+             qPrintable(description));
     // Worked out from the programs' libraries: Qt's widgets and SVG, the C++
     // library; never the project's own desktop layer, which the package holds.
     const QString depends = Field(QStringLiteral("Depends"));
