@@ -8,8 +8,10 @@
 #include "frmMain.h"
 #include "hostide.h"
 #include "program_icon.h"
+#include "quipster_version.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -81,6 +83,13 @@ void HostAndWizard()
     ide.StartUp({QStringLiteral("TolvaMsgBox.clsConnector")});
     QPlainTextEdit* code = ide.NewCodeWindow();
     code->setPlainText(QStringLiteral("Private Sub Form_Unload(Cancel As Integer)\n\nEnd Sub\n"));
+    // The cursor on the empty line inside the procedure, where Finish pastes.
+    QTextCursor cursor = code->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::Down);
+    code->setTextCursor(cursor);
+    code->activateWindow();
+    QTest::qWait(200);
     Save(&ide.MainWindow(), QStringLiteral("host-ide"));
     SaveModal(QStringLiteral("add-in-manager"), [&ide] { ide.MainWindow().AddInManagerAction()->trigger(); });
 
@@ -101,20 +110,34 @@ void HostAndWizard()
         return;
     }
     QTest::keyClicks(Child<QWidget>(wizard, "txtPrompt"), QStringLiteral("Save the changes to Form1?"));
+    QTest::mouseClick(Child<QWidget>(wizard, "imgIcon_2"), Qt::LeftButton); // the question mark
     Save(wizard, QStringLiteral("wizard-step1"));
     SaveModal(QStringLiteral("message-box-preview"),
               [wizard] { QTest::mouseClick(Child<QPushButton>(wizard, "cmdPreview_0"), Qt::LeftButton); });
     auto* next = Child<QPushButton>(wizard, "cmdNext");
     QTest::mouseClick(next, Qt::LeftButton);
+    // Yes, No, Cancel with Yes as the default: the code gets a Select Case over the reply.
+    QTest::mouseClick(Child<QPushButton>(wizard, "cmdYesNoCancel_1"), Qt::LeftButton);
     Save(wizard, QStringLiteral("wizard-step2"));
     QTest::mouseClick(next, Qt::LeftButton);
     QTest::keyClicks(Child<QWidget>(wizard, "cboTitle"), QStringLiteral("Editor"));
     Save(wizard, QStringLiteral("wizard-step3"));
     SaveModal(QStringLiteral("wizard-options"), [wizard] { Child<QAction>(wizard, "mnuFileConfigure")->trigger(); });
     SaveModal(QStringLiteral("wizard-about"), [wizard] { Child<QAction>(wizard, "mnuHelpAbout")->trigger(); });
-    wizard->close();
-    QTest::qWait(200);
-    code->setFocus();
+    // Finish pastes the code into the code window. A notice that it could
+    // not is answered, and the picture is missing.
+    QTimer::singleShot(3000, [] {
+        if (QWidget* notice = QApplication::activeModalWidget()) {
+            std::fputs("tolva-screenshots: Finish could not paste into the code window\n", stderr);
+            ++gFailures;
+            notice->close();
+        }
+    });
+    QTest::mouseClick(Child<QPushButton>(wizard, "cmdFinish"), Qt::LeftButton);
+    QTest::qWait(1000);
+    if (wizard->isVisible())
+        wizard->close();
+    code->resize(820, 360); // wide enough for the MsgBox line
     Save(code, QStringLiteral("code-window"));
     ide.ShutDown();
 }
@@ -126,8 +149,9 @@ void Quipster()
     info.productName = QStringLiteral("Quipster");
     info.title = QStringLiteral("Quipster 32");
     info.description = QStringLiteral("MsgBox Code Generator");
-    info.major = 1;
-    info.minor = 10;
+    info.major = quipster::kVersionMajor;
+    info.minor = quipster::kVersionMinor;
+    info.revision = quipster::kVersionRevision;
     platform::InitDesktop(info);
     quipster::frmMain window;
     window.show();
@@ -140,8 +164,9 @@ void Quipster()
 void Viewer()
 {
     QApplication::setWindowIcon(ClipboardViewer::ProgramIcon());
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("MsgBox \"Save the changes to Form1?\", vbYesNoCancel, \"Editor\""));
     ClipboardViewer viewer;
-    viewer.View()->setPlainText(QStringLiteral("MsgBox \"Save the changes to Form1?\", vbYesNoCancel, \"Editor\""));
     viewer.show();
     Save(&viewer, QStringLiteral("clipboard-viewer"));
     viewer.close();
