@@ -167,33 +167,41 @@ void tst_Install::installedFilesFindTheirLibraries()
 void tst_Install::desktopMetadataIsValid_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("validator");
-    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("installed");
     const QDir data(mPrefix.filePath(kData));
-    const QStringList entries = QDir(data.filePath(QStringLiteral("applications"))).entryList(QDir::Files);
-    const QStringList metadata = QDir(data.filePath(QStringLiteral("metainfo"))).entryList(QDir::Files);
-    QVERIFY(!entries.isEmpty() && !metadata.isEmpty());
-    for (const QString& name : entries) {
-        QTest::newRow(qPrintable(name)) << data.filePath(QStringLiteral("applications/") + name)
-                                        << QStringLiteral("desktop-file-validate") << QStringList();
+    QStringList names;
+    for (const char* folder : {"applications", "metainfo"}) {
+        const QString sub = QString::fromLatin1(folder);
+        const QStringList files = QDir(data.filePath(sub)).entryList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString& name : files) {
+            QTest::newRow(qPrintable(name)) << data.filePath(sub + u'/' + name) << true;
+            names.append(name);
+        }
     }
-    for (const QString& name : metadata) {
-        QTest::newRow(qPrintable(name)) << data.filePath(QStringLiteral("metainfo/") + name)
-                                        << QStringLiteral("appstreamcli")
-                                        << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                                       QStringLiteral("--pedantic")};
+    // Files of share/ that are not installed yet (the wizard's metadata
+    // before its program is there) are checked all the same.
+    const QDir share(QStringLiteral(SOURCE_DIR "/share"));
+    for (const QString& name : share.entryList({QStringLiteral("*.desktop"), QStringLiteral("*.metainfo.xml")},
+                                               QDir::Files)) {
+        if (!names.contains(name))
+            QTest::newRow(qPrintable(QStringLiteral("share/") + name)) << share.filePath(name) << false;
     }
 }
 
-// Each installed desktop entry and metadata file passes its validator
-// (desktop-file-utils, AppStream), and they agree with each other: the
-// metadata launches the entry of its own id, whose icon has that id too and
-// is installed, and whose release is the project's version.
+// Each desktop entry and metadata file passes its validator (desktop-file-utils,
+// AppStream), and they agree with each other: the metadata launches the entry
+// of its own id and names the project's version as its newest release; the
+// entry's icon has that id too. Installed, each comes with its partner and icons.
 void tst_Install::desktopMetadataIsValid()
 {
     QFETCH(QString, file);
-    QFETCH(QString, validator);
-    QFETCH(QStringList, options);
+    QFETCH(bool, installed);
+    const bool entry = file.endsWith(QStringLiteral(".desktop"));
+    const QString validator = entry ? QStringLiteral("desktop-file-validate") : QStringLiteral("appstreamcli");
+    QStringList options;
+    if (!entry)
+        options = QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic")};
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(validator, options << file);
@@ -208,11 +216,16 @@ void tst_Install::desktopMetadataIsValid()
     const QString content = QString::fromUtf8(text.readAll());
     const QString id = QFileInfo(file).fileName().section(u'.', 0, 2);
     const QString data = mPrefix.filePath(kData);
-    if (file.endsWith(QStringLiteral(".desktop"))) {
+    if (entry) {
         QVERIFY2(content.contains(QStringLiteral("\nIcon=%1\n").arg(id)), qPrintable(content));
-        for (const char* size : {"scalable/apps/%1.svg", "48x48/apps/%1.png"})
-            QVERIFY(QFileInfo::exists(data + QStringLiteral("/icons/hicolor/") + QString::fromLatin1(size).arg(id)));
+        if (installed) {
+            for (const char* icon : {"scalable/apps/%1.svg", "48x48/apps/%1.png"})
+                QVERIFY(QFileInfo::exists(data + QStringLiteral("/icons/hicolor/") + QString::fromLatin1(icon).arg(id)));
+            QVERIFY(QFileInfo::exists(data + QStringLiteral("/metainfo/%1.metainfo.xml").arg(id)));
+        }
     } else {
+        if (installed)
+            QVERIFY(QFileInfo::exists(data + QStringLiteral("/applications/%1.desktop").arg(id)));
         QVERIFY(content.contains(QStringLiteral("<id>%1</id>").arg(id)));
         QVERIFY(content.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(id)));
         QVERIFY2(content.contains(QStringLiteral("<release version=\"" TOLVA_VERSION "\"")),
