@@ -1,12 +1,49 @@
-// Run by itself the add-in registers with the host IDE and opens no window.
+// Run by itself the add-in registers with the host IDE, says on the terminal
+// what it did and opens no window, so that scripts and installers can run it.
+#include "registration.h"
 #include "startup.h"
+#include "tolva_version.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void Print(std::FILE* stream, const QString& line)
+{
+    std::fputs(qPrintable(line + u'\n'), stream);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("TolvaMsgBox"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Registers the Tolva Message Box Wizard add-in with the host IDE (in its VB.INI), so that "
+                       "the host's Add-In Manager lists it. An existing entry is left as it is."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+
     platform::InitDesktop(addin::AddInInfo());
-    addin::StartUp();
-    return 0;
+    const QString file = vbide::SettingsFilePath();
+    switch (addin::StartUp()) {
+    case vbide::Registration::Registered:
+        Print(stdout, QStringLiteral("Registered %1 in %2.").arg(addin::kClassId, file));
+        return 0;
+    case vbide::Registration::AlreadyRegistered:
+        Print(stdout, QStringLiteral("%1 is already registered in %2; nothing was changed.").arg(addin::kClassId, file));
+        return 0;
+    case vbide::Registration::Failed:
+        break;
+    }
+    Print(stderr, QStringLiteral("TolvaMsgBox: could not write %1; %2 is not registered.").arg(file, addin::kClassId));
+    return 1;
 }

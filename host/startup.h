@@ -2,6 +2,7 @@
 #pragma once
 
 #include "desktop.h"
+#include "registration.h"
 
 #include <QString>
 
@@ -16,8 +17,9 @@ platform::AppInfo AddInInfo();
 
 // Runs first at every start of the add-in, whether the host IDE loads it or
 // the user runs the program: registers the connector's class in the host IDE's
-// settings file when it is not registered yet. An existing value is never
-// changed; a failed write is ignored. Opens no window.
-void StartUp();
+// settings file when it is not registered yet (vbide::RegisterAddIn). An
+// existing value is never changed. Opens no window and tells nobody: the
+// result is for the program run by itself, which reports it.
+vbide::Registration StartUp();
 
 } // namespace addin

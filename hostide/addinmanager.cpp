@@ -17,15 +17,22 @@ AddInManagerDialog::AddInManagerDialog(const AddIns& addIns, QWidget* parent)
 
     auto* group = new QGroupBox(QStringLiteral("&Available Add-Ins"));
     auto* list = new QVBoxLayout(group);
-    const QStringList registered = addIns.Registered();
-    for (const QString& classId : registered) {
-        auto* box = new QCheckBox(QString(classId).replace(u'&', QStringLiteral("&&")));
-        box->setObjectName(classId);
-        box->setChecked(addIns.IsConnected(classId));
+    const QList<AddIns::Listing> available = addIns.Available();
+    for (const AddIns::Listing& addIn : available) {
+        // The add-in's description names it for people; a plugin without one
+        // is shown by its class identifier.
+        const QString name = addIn.description.isEmpty() ? addIn.classId : addIn.description;
+        auto* box = new QCheckBox(QString(name).replace(u'&', QStringLiteral("&&")));
+        box->setObjectName(addIn.classId);
+        box->setAccessibleName(name);
+        box->setToolTip(addIn.registered ? addIn.classId
+                                         : QStringLiteral("%1 (installed; ticking it registers it)").arg(addIn.classId));
+        box->setAccessibleDescription(box->toolTip());
+        box->setChecked(addIns.IsConnected(addIn.classId));
         list->addWidget(box);
         mBoxes.append(box);
     }
-    if (registered.isEmpty())
+    if (available.isEmpty())
         list->addWidget(new QLabel(QStringLiteral("No add-ins are registered.")));
     list->addStretch();
 

@@ -1,5 +1,6 @@
 // The "Add-In Manager" dialog: a check box for each add-in registered in the
-// host's settings file, ticked while it is connected.
+// host's settings file or installed in its add-in folders, shown by its
+// description and ticked while it is connected.
 #pragma once
 
 #include <QDialog>

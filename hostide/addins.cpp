@@ -4,12 +4,15 @@
 #include "host_ide_names.h"
 #include "objectmodel.h"
 #include "profile_file.h"
+#include "registration.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPluginLoader>
+
+#include <algorithm>
 
 namespace hostide {
 
@@ -31,7 +34,7 @@ QString ValueOf(const QString& classId)
 
 QString AddIns::SettingsFilePath()
 {
-    return platform::profile::ResolvePath(names::SettingsFileName());
+    return vbide::SettingsFilePath();
 }
 
 QStringList AddIns::DefaultSearchPaths()
@@ -84,26 +87,65 @@ const AddIns::Connection* AddIns::Find(const QString& classId) const
     return const_cast<AddIns*>(this)->Find(classId);
 }
 
-QStringList AddIns::FindPlugins(const QString& classId) const
+QList<AddIns::PluginFile> AddIns::ScanPlugins() const
 {
-    QStringList found;
+    QList<PluginFile> found;
+    QStringList seen;
     for (const QString& path : mSearchPaths) {
         const QDir dir(path);
         const QStringList files = dir.entryList(QDir::Files | QDir::Readable, QDir::Name);
         for (const QString& name : files) {
             const QString file = dir.absoluteFilePath(name);
-            if (!QLibrary::isLibrary(file))
+            if (seen.contains(file) || !QLibrary::isLibrary(file))
                 continue;
+            seen.append(file);
             const QJsonObject meta = QPluginLoader(file).metaData();
             if (meta.value(QStringLiteral("IID")).toString() != QStringLiteral(VBIDE_ADDIN_FACTORY_IID))
                 continue;
-            const QString id = meta.value(QStringLiteral("MetaData")).toObject()
-                                   .value(QStringLiteral("ClassId")).toString();
-            if (id.compare(classId, Qt::CaseInsensitive) == 0 && !found.contains(file))
-                found.append(file);
+            const QJsonObject own = meta.value(QStringLiteral("MetaData")).toObject();
+            const QString classId = own.value(QStringLiteral("ClassId")).toString();
+            if (classId.isEmpty())
+                continue;
+            found.append({file, classId, own.value(QStringLiteral("Description")).toString().trimmed()});
         }
     }
     return found;
+}
+
+QStringList AddIns::FindPlugins(const QString& classId) const
+{
+    QStringList found;
+    for (const PluginFile& plugin : ScanPlugins()) {
+        if (plugin.classId.compare(classId, Qt::CaseInsensitive) == 0)
+            found.append(plugin.file);
+    }
+    return found;
+}
+
+QList<AddIns::Listing> AddIns::Available() const
+{
+    const QList<PluginFile> plugins = ScanPlugins();
+    const auto descriptionOf = [&plugins](const QString& classId) {
+        for (const PluginFile& plugin : plugins) {
+            if (plugin.classId.compare(classId, Qt::CaseInsensitive) == 0)
+                return plugin.description;
+        }
+        return QString();
+    };
+    const auto listed = [](const QList<Listing>& list, const QString& classId) {
+        return std::any_of(list.begin(), list.end(), [&classId](const Listing& entry) {
+            return entry.classId.compare(classId, Qt::CaseInsensitive) == 0;
+        });
+    };
+
+    QList<Listing> available;
+    for (const QString& classId : Registered())
+        available.append({classId, descriptionOf(classId), true});
+    for (const PluginFile& plugin : plugins) {
+        if (!listed(available, plugin.classId))
+            available.append({plugin.classId, plugin.description, false});
+    }
+    return available;
 }
 
 std::unique_ptr<AddIns::Connection> AddIns::Open(const QString& classId, const QString& file,
@@ -215,6 +257,15 @@ void AddIns::ConnectAtStart(const QStringList& extra)
 void AddIns::Apply(const QList<QPair<QString, bool>>& choices)
 {
     for (const auto& [classId, ticked] : choices) {
+        // Ticking an installed add-in registers it first, as running its
+        // program would have; an entry already there is left as it is.
+        if (ticked && vbide::RegisterAddIn(classId) == vbide::Registration::Failed) {
+            ReportHostError(QStringLiteral("The add-in \"%1\" could not be registered in %2.")
+                                .arg(classId, SettingsFilePath()));
+            if (!IsConnected(classId))
+                Guarded([&] { Connect(classId); });
+            continue;
+        }
         if (ticked && !IsConnected(classId))
             Guarded([&] { Connect(classId); });
         else if (!ticked && IsConnected(classId))

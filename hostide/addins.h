@@ -34,6 +34,18 @@ public:
 
     // Class identifiers listed in the settings file's add-in section, in file order.
     QStringList Registered() const;
+
+    struct Listing {
+        QString classId;
+        // The plugin's "Description" metadata; empty when it has none or no
+        // plugin names the class.
+        QString description;
+        bool registered = false;
+    };
+    // What the Add-In Manager offers: the registered add-ins in file order,
+    // then those installed in the search paths but not registered yet, in
+    // folder order and by file name within a folder.
+    QList<Listing> Available() const;
     // Whether the settings file asks for the add-in at start (value "1").
     bool LoadsAtStart(const QString& classId) const;
     bool IsConnected(const QString& classId) const;
@@ -48,8 +60,9 @@ public:
 
     // Connects the add-ins marked "1" and those named in `extra`; failures are shown.
     void ConnectAtStart(const QStringList& extra);
-    // The Add-In Manager's choices (class identifier, ticked): connects or
-    // disconnects, then writes "1" or "0" where the file says otherwise.
+    // The Add-In Manager's choices (class identifier, ticked): registers a
+    // ticked add-in that is not registered yet (as its own start-up would),
+    // connects or disconnects, then writes "1" or "0" where the file says otherwise.
     void Apply(const QList<QPair<QString, bool>>& choices);
 
 private:
@@ -59,8 +72,16 @@ private:
         std::unique_ptr<vbide::IConnector> connector;
     };
 
-    // Every plugin file whose metadata names the class identifier, in the
-    // order of the search paths and by name within a folder.
+    struct PluginFile {
+        QString file;
+        QString classId;
+        QString description;
+    };
+    // Every add-in plugin of this host in the search paths (read from its
+    // metadata, without loading it), in the order of the search paths and by
+    // name within a folder.
+    QList<PluginFile> ScanPlugins() const;
+    // The files among those whose metadata names the class identifier.
     QStringList FindPlugins(const QString& classId) const;
     // Loads one file and creates its connector; null with `problem` set when
     // the file cannot be used.

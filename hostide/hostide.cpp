@@ -1,8 +1,14 @@
 #include "hostide.h"
 
 #include "addinmanager.h"
+#include "svg_icon.h"
 
 namespace hostide {
+
+QIcon ProgramIcon()
+{
+    return platform::SvgIcon(QStringLiteral(":/icons/host-ide.svg"));
+}
 
 HostIde::HostIde(const QStringList& pluginSearchPaths)
     : mMainWindow(std::make_unique<HostMainWindow>())

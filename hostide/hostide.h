@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "objectmodel.h"
 
+#include <QIcon>
 #include <QObject>
 
 #include <memory>
@@ -14,6 +15,10 @@
 class QPlainTextEdit;
 
 namespace hostide {
+
+// The program's icon (the picture of its desktop entry), which every window of
+// the host shows unless it has one of its own.
+QIcon ProgramIcon();
 
 class HostIde : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // host-ide: the stand-in host IDE that loads add-ins.
 #include "desktop.h"
 #include "hostide.h"
-#include "svg_icon.h"
+#include "tolva_version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -10,7 +10,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("host-ide"));
-    QApplication::setWindowIcon(platform::SvgIcon(QStringLiteral(":/icons/host-ide.svg")));
+    QApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.HostIde"));
+    QApplication::setWindowIcon(hostide::ProgramIcon());
 
     platform::AppInfo info;
     info.productName = QStringLiteral("Host IDE");
@@ -22,6 +24,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A small IDE that loads add-ins."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption connect(QStringLiteral("connect"),
                                      QStringLiteral("Connects the add-in <ClassId> at start."),
                                      QStringLiteral("ClassId"));

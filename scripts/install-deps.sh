@@ -15,6 +15,7 @@ else
     xvfb xauth x11-utils openbox
     fonts-liberation2 fontconfig
     bash-completion groff-base
+    appstream desktop-file-utils dpkg-dev
   )
 fi
 

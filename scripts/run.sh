@@ -11,7 +11,9 @@ for program in TolvaMsgBox host-ide; do
     exit 1
   fi
 done
-"$bin/TolvaMsgBox"
+# It says what it did; when VB.INI cannot be written the host IDE still
+# connects the add-in for this run (--connect).
+"$bin/TolvaMsgBox" || echo "run.sh: the add-in is connected for this run only." >&2
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   # No desktop session (a server or a container): the windows still run, on a
   # virtual X server, so the programs can be reached with tools such as xdotool.

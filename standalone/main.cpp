@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
                     qUtf8Printable(QApplication::applicationVersion()), TOLVA_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    QGuiApplication::setDesktopFileName(QStringLiteral("quipster32"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.Quipster32"));
     QApplication::setWindowIcon(quipster::ProgramIcon());
     platform::RegisterFontSubstitutions();
 

@@ -1,5 +1,7 @@
 #include "clipboard_viewer.h"
 
+#include "svg_icon.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -18,6 +20,11 @@ ClipboardViewer::ClipboardViewer(QWidget* parent) : QMainWindow(parent)
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &ClipboardViewer::ShowClipboard);
     ShowClipboard();
+}
+
+QIcon ClipboardViewer::ProgramIcon()
+{
+    return platform::SvgIcon(QStringLiteral(":/clipviewer/tolva-msgbox.svg"));
 }
 
 void ClipboardViewer::ShowClipboard()

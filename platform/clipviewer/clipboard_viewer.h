@@ -1,6 +1,7 @@
 // A window that shows the clipboard's text and follows its changes.
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 
 class QPlainTextEdit;
@@ -8,6 +9,10 @@ class QPlainTextEdit;
 class ClipboardViewer : public QMainWindow {
 public:
     explicit ClipboardViewer(QWidget* parent = nullptr);
+
+    // The program's icon: the wizard's picture, as the viewer is the wizard's
+    // File > Clipboard Viewer.
+    static QIcon ProgramIcon();
 
     // Shows what the clipboard holds now.
     void ShowClipboard();

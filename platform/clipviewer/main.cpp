@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
+    QApplication::setWindowIcon(ClipboardViewer::ProgramIcon());
 
     ClipboardViewer viewer;
     viewer.show();

@@ -221,19 +221,20 @@ void tst_AddInEndToEnd::registrationAndAddInManager()
     QMenu* addIns = ide.MainWindow().AddInMenu();
     QVERIFY(!FindAction(addIns, kLine)); // registered with "0": not loaded at start
 
-    // Tick the add-in in the Add-In Manager.
+    // Tick the add-in in the Add-In Manager, where it is shown by the
+    // description in its plugin's metadata.
     QStringList listed;
     WhenModal<hostide::AddInManagerDialog>([&listed](hostide::AddInManagerDialog* dialog) {
         for (QCheckBox* box : dialog->Boxes()) {
             listed.append(box->text());
-            if (box->text() == kClassId)
+            if (box->objectName() == kClassId)
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
         }
         QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                           Qt::LeftButton);
     });
     QVERIFY(ChooseMenuItem(ide.MainWindow(), addIns, QStringLiteral("Add-In Manager...")));
-    QCOMPARE(listed, (QStringList{"Other.Connect", kClassId}));
+    QCOMPARE(listed, (QStringList{"Other.Connect", "Tolva Message Box Wizard VB 4.0 Add-In"}));
 
     QVERIFY(ide.AddInList().IsConnected(kClassId));
     QAction* line = FindAction(addIns, kLine);
@@ -249,7 +250,7 @@ void tst_AddInEndToEnd::registrationAndAddInManager()
     // Untick it again: the line goes, the file says "0" again.
     WhenModal<hostide::AddInManagerDialog>([](hostide::AddInManagerDialog* dialog) {
         for (QCheckBox* box : dialog->Boxes()) {
-            if (box->text() == kClassId) {
+            if (box->objectName() == kClassId) {
                 QVERIFY(box->isChecked());
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
             }

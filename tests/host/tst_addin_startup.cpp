@@ -1,11 +1,14 @@
-// The add-in's start-up routine: registration in the host IDE's settings file.
+// The add-in's start-up routine: registration in the host IDE's settings file,
+// and the program TolvaMsgBox that runs it and says what it did.
 #include "fake_desktop.h"
 #include "host_ide_names.h"
 #include "startup.h"
+#include "tolva_version.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,7 +59,40 @@ private slots:
     void registersOnlyWhenUnregistered();
     void failedWriteIsIgnored_data();
     void failedWriteIsIgnored();
+    void programSaysWhatItDid_data();
+    void programSaysWhatItDid();
+    void programHelpAndVersionChangeNothing_data();
+    void programHelpAndVersionChangeNothing();
 };
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// TolvaMsgBox with `home` as the user's home folder and no other
+// configuration folder, the way a user or an installer script starts it.
+Run RunProgram(const QString& home, const QStringList& arguments = {})
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.insert(QStringLiteral("HOME"), home);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TOLVA_MSGBOX_PROGRAM), arguments);
+    Run run;
+    if (!program.waitForFinished(30000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = program.exitCode();
+    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+} // namespace
 
 void tst_AddInStartup::registersOnlyWhenUnregistered_data()
 {
@@ -153,6 +189,79 @@ void tst_AddInStartup::failedWriteIsIgnored()
 
     QVERIFY(desktop.msgBoxes.isEmpty());
     QCOMPARE(ReadEntry(desktop), QStringLiteral("<none>"));
+}
+
+void tst_AddInStartup::programSaysWhatItDid_data()
+{
+    QTest::addColumn<QString>("before"); // "fresh", "registered" or "blocked"
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QByteArray>("after");
+
+    const QString file = QStringLiteral("%1/.config/host-ide/VB.INI");
+    QTest::newRow("fresh") << "fresh" << 0 << "Registered TolvaMsgBox.clsConnector in " + file + ".\n" << ""
+                           << QByteArray("[Add-Ins32]\nTolvaMsgBox.clsConnector=0\n");
+    QTest::newRow("already registered")
+        << "registered" << 0 << "TolvaMsgBox.clsConnector is already registered in " + file + "; nothing was changed.\n"
+        << "" << QByteArray("[Add-Ins32]\r\nTolvaMsgBox.clsConnector=1\r\n");
+    QTest::newRow("VB.INI folder cannot be written")
+        << "blocked" << 1 << ""
+        << "TolvaMsgBox: could not write " + file + "; TolvaMsgBox.clsConnector is not registered.\n" << kNoFile;
+}
+
+// The program run by itself registers the add-in, says so on standard output
+// and opens no window; a failure names the file on standard error and ends
+// with status 1, so that a script can tell.
+void tst_AddInStartup::programSaysWhatItDid()
+{
+    QFETCH(QString, before);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString config = home.filePath(QStringLiteral(".config"));
+    const QString iniFile = config + QStringLiteral("/host-ide/VB.INI");
+    if (before == QStringLiteral("registered")) {
+        QVERIFY(QDir().mkpath(config + QStringLiteral("/host-ide")));
+        QFile file(iniFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(after);
+    } else if (before == QStringLiteral("blocked")) {
+        // A plain file where the host's folder belongs: not even root can write there.
+        QVERIFY(QDir().mkpath(config));
+        QFile file(config + QStringLiteral("/host-ide"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+
+    const Run run = RunProgram(home.path());
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out.arg(home.path()));
+    QCOMPARE(run.err, err.arg(home.path()));
+    QCOMPARE(ReadFile(iniFile), after);
+}
+
+void tst_AddInStartup::programHelpAndVersionChangeNothing_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected"); // a line of its output
+    QTest::newRow("--version") << "--version" << "TolvaMsgBox " TOLVA_VERSION;
+    QTest::newRow("--help") << "--help" << "  -v, --version  Displays version information.";
+}
+
+void tst_AddInStartup::programHelpAndVersionChangeNothing()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const Run run = RunProgram(home.path(), {option});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.split(u'\n').contains(expected), qPrintable(run.out));
+    QVERIFY(QDir(home.path()).isEmpty());
 }
 
 QTEST_MAIN(tst_AddInStartup)

@@ -1,5 +1,6 @@
 // The stand-in host IDE on its own: its object model's errors, the active code
-// window, menu-line clicks that fail, pasting, and the Add-In Manager's file.
+// window, menu-line clicks that fail, pasting, the Add-In Manager's list and
+// file, and the windows' icon.
 #include "addinmanager.h"
 #include "addins.h"
 #include "fake_desktop.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -31,6 +33,74 @@ struct Sink : vbide::IMenuClickSink {
             onClick();
     }
 };
+
+const QByteArray kNoFile = QByteArrayLiteral("<no file>");
+const QByteArray kFolder = QByteArrayLiteral("<folder>");
+
+// Puts `text` in the host's settings file; kNoFile leaves no file there,
+// kFolder puts a folder in its place so that no write can reach it.
+bool WriteSettings(const QByteArray& text)
+{
+    const QString path = hostide::AddIns::SettingsFilePath();
+    if (QFileInfo(path).isDir())
+        QDir(path).removeRecursively();
+    QFile::remove(path);
+    if (text == kNoFile)
+        return !QFile::exists(path);
+    if (text == kFolder)
+        return QDir().mkpath(path);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+QByteArray ReadSettings()
+{
+    QFile file(hostide::AddIns::SettingsFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : kNoFile;
+}
+
+QString EntryOf(platform::IDesktop& desktop, const QString& classId)
+{
+    QString value(64, QChar(u'\0'));
+    value.truncate(desktop.GetPrivateProfileString(platform::host_ide::AddInsSection(), classId,
+                                                   QStringLiteral("<none>"), value, 64,
+                                                   platform::host_ide::SettingsFileName()));
+    return value;
+}
+
+// Opens the Add-In Manager from its menu line and hands the dialog to `use`;
+// a dialog that `use` leaves open is cancelled.
+void WithManager(hostide::HostIde& ide, const std::function<void(hostide::AddInManagerDialog&)>& use)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<hostide::AddInManagerDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        use(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ide.MainWindow().AddInManagerAction()->trigger();
+    QVERIFY2(seen, "the Add-In Manager did not open");
+}
+
+// Ticks or unticks the check box from the keyboard: focus on it, then Space.
+void Toggle(QCheckBox* box)
+{
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Space);
+}
+
+QCheckBox* BoxOf(hostide::AddInManagerDialog& dialog, const QString& classId)
+{
+    for (QCheckBox* box : dialog.Boxes()) {
+        if (box->objectName() == classId)
+            return box;
+    }
+    return nullptr;
+}
 
 QString FailureOf(const std::function<void()>& call)
 {
@@ -61,6 +131,10 @@ private slots:
     void releasedConnectorGetsNoMoreClicks();
     void unusableCopiesDoNotHideTheAddIn();
     void addInWithoutAUsableCopyIsReported();
+    void managerNamesAddInsByDescription_data();
+    void managerNamesAddInsByDescription();
+    void tickingAnInstalledAddInRegistersIt_data();
+    void tickingAnInstalledAddInRegistersIt();
 
 private:
     QTemporaryDir mConfig;
@@ -81,6 +155,8 @@ void tst_HostIde::init()
     mDesktop->profileFolder = QFileInfo(hostide::AddIns::SettingsFilePath()).path();
     QVERIFY(QDir().mkpath(mDesktop->profileFolder));
     mScope = std::make_unique<platform::DesktopScope>(*mDesktop);
+    // Every test starts without the settings file that an earlier one left.
+    QVERIFY(WriteSettings(kNoFile));
     mIde = std::make_unique<hostide::HostIde>(QStringList{mConfig.path(), QStringLiteral(LEAKY_ADDIN_DIR)});
     mIde->StartUp({});
     QVERIFY(QTest::qWaitForWindowExposed(&mIde->MainWindow()));
@@ -285,7 +361,8 @@ void tst_HostIde::managerWritesOnlyChangedChoices()
             QCOMPARE(after, before);
         }
     }
-    QCOMPARE(shown, (QList<bool>{false, false, false, false}));
+    // Two registered add-ins and the installed Leaky one, twice.
+    QCOMPARE(shown, QList<bool>(6, false));
     QCOMPARE(mDesktop->msgBoxes.size(), 1);
 }
 
@@ -350,6 +427,143 @@ void tst_HostIde::addInWithoutAUsableCopyIsReported()
              qPrintable(failure));
     QVERIFY(!addIns.IsConnected(QStringLiteral("Twin.clsConnector")));
     QVERIFY(mDesktop->msgBoxes.isEmpty());
+}
+
+void tst_HostIde::managerNamesAddInsByDescription_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QStringList>("classIds"); // the boxes, in order
+    QTest::addColumn<QStringList>("captions");
+    const QString described = QStringLiteral("Sample && Son Add-In");
+    QTest::newRow("no settings file")
+        << kNoFile << QStringList{"Leaky.clsConnector", "Described.clsConnector"}
+        << QStringList{"Leaky.clsConnector", described};
+    QTest::newRow("registered first, installed after")
+        << QByteArray("[Add-Ins32]\nGone.Connect=0\nLeaky.clsConnector=0\n")
+        << QStringList{"Gone.Connect", "Leaky.clsConnector", "Described.clsConnector"}
+        << QStringList{"Gone.Connect", "Leaky.clsConnector", described};
+    QTest::newRow("registered under another case, listed once")
+        << QByteArray("[Add-Ins32]\r\ndescribed.CLSCONNECTOR=0\r\n")
+        << QStringList{"described.CLSCONNECTOR", "Leaky.clsConnector"} << QStringList{described, "Leaky.clsConnector"};
+}
+
+// Each add-in is listed once, by its description where its plugin has one
+// (an ampersand in it is shown, not taken as an access key) and by its class
+// identifier otherwise; only OK changes the settings file.
+void tst_HostIde::managerNamesAddInsByDescription()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QStringList, classIds);
+    QFETCH(QStringList, captions);
+    mIde.reset();
+    QVERIFY(WriteSettings(settings));
+    mIde = std::make_unique<hostide::HostIde>(
+        QStringList{QStringLiteral(LEAKY_ADDIN_DIR), QStringLiteral(DESCRIBED_ADDIN_DIR)});
+    mIde->StartUp({});
+
+    QStringList shownIds, shownCaptions, names;
+    WithManager(*mIde, [&](hostide::AddInManagerDialog& dialog) {
+        for (QCheckBox* box : dialog.Boxes()) {
+            shownIds.append(box->objectName());
+            shownCaptions.append(box->text());
+            names.append(box->accessibleName());
+            QVERIFY(!box->isChecked());
+        }
+        // Ticked and cancelled: nothing is registered or connected.
+        for (QCheckBox* box : dialog.Boxes()) {
+            Toggle(box);
+            QVERIFY(box->isChecked());
+        }
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QCOMPARE(shownIds, classIds);
+    QCOMPARE(shownCaptions, captions);
+    for (QString& caption : captions)
+        caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    QCOMPARE(names, captions);
+    QCOMPARE(ReadSettings(), settings);
+    QVERIFY(!mIde->AddInList().IsConnected(QStringLiteral("Described.clsConnector")));
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+}
+
+void tst_HostIde::tickingAnInstalledAddInRegistersIt_data()
+{
+    QTest::addColumn<QString>("plugin"); // the installed plugin file
+    QTest::addColumn<QString>("classId");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("entry");   // its value in the settings file afterwards
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("error");   // part of the one error box; none when empty
+
+    const QString described = QStringLiteral(DESCRIBED_ADDIN_DIR "/libtst_described_addin.so");
+    const QString damaged = QStringLiteral(TWIN_ADDIN_DIR "/libtwin_1_damaged.so");
+    QTest::newRow("no settings file") << described << "Described.clsConnector" << kNoFile << "1" << true << "";
+    QTest::newRow("beside other entries")
+        << described << "Described.clsConnector" << QByteArray("; host\r\n[Add-Ins32]\r\nGone.Connect=0\r\n")
+        << "1" << true << "";
+    QTest::newRow("fails to load: registered, not loaded at start")
+        << damaged << "Twin.clsConnector" << kNoFile << "0" << false << "could not be loaded";
+    QTest::newRow("settings file cannot be written: connected for this run")
+        << described << "Described.clsConnector" << kFolder << "<none>" << true << "could not be registered";
+}
+
+// Ticking an add-in that is installed but not registered registers it the way
+// its own start-up does ("0"), connects it, and then stores the choice ("1").
+void tst_HostIde::tickingAnInstalledAddInRegistersIt()
+{
+    QFETCH(QString, plugin);
+    QFETCH(QString, classId);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, entry);
+    QFETCH(bool, connected);
+    QFETCH(QString, error);
+
+    QTemporaryDir installed;
+    QVERIFY(installed.isValid());
+    QVERIFY(QFile::copy(plugin, installed.filePath(QFileInfo(plugin).fileName())));
+    mIde.reset();
+    QVERIFY(WriteSettings(settings));
+    mIde = std::make_unique<hostide::HostIde>(QStringList{installed.path()});
+    mIde->StartUp({});
+
+    WithManager(*mIde, [&](hostide::AddInManagerDialog& dialog) {
+        QCheckBox* box = BoxOf(dialog, classId);
+        QVERIFY(box);
+        QVERIFY(box->toolTip().contains(QStringLiteral("installed")));
+        Toggle(box);
+        QVERIFY(box->isChecked());
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+
+    QCOMPARE(EntryOf(*mDesktop, classId), entry);
+    QCOMPARE(mIde->AddInList().IsConnected(classId), connected);
+    if (error.isEmpty()) {
+        QVERIFY2(mDesktop->msgBoxes.isEmpty(), qPrintable(mDesktop->msgBoxes.value(0).prompt));
+    } else {
+        QCOMPARE(mDesktop->msgBoxes.size(), 1);
+        QVERIFY2(mDesktop->msgBoxes[0].prompt.contains(error), qPrintable(mDesktop->msgBoxes[0].prompt));
+    }
+    if (settings != kNoFile && settings != kFolder) {
+        // Only the add-in's own line is new.
+        QList<QByteArray> lines = ReadSettings().split('\n');
+        lines.removeIf([&classId](const QByteArray& line) { return line.startsWith(classId.toUtf8()); });
+        QCOMPARE(lines, settings.split('\n'));
+    }
+    if (connected) {
+        const QList<QAction*> lines = mIde->MainWindow().AddInMenu()->actions();
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
+                            [](const QAction* line) { return line->text() == QStringLiteral("Described..."); }));
+    }
+
+    // Once registered it is listed as registered, ticked while connected.
+    if (entry != QStringLiteral("<none>")) {
+        WithManager(*mIde, [&](hostide::AddInManagerDialog& dialog) {
+            QCheckBox* box = BoxOf(dialog, classId);
+            QVERIFY(box);
+            QCOMPARE(box->toolTip(), classId);
+            QCOMPARE(box->isChecked(), connected);
+        });
+    }
 }
 
 QTEST_MAIN(tst_HostIde)

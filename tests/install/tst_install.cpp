@@ -1,9 +1,15 @@
 // The install: cmake --install into a temporary prefix puts every program, the
-// add-in and the desktop files in their folders, and an installed program's
-// desktop layer starts the installed clipboard viewer.
+// add-in and the desktop files in their folders, the desktop entries and
+// AppStream metadata pass their validators, and an installed program's desktop
+// layer starts the installed clipboard viewer.
+#include "installed_files.h"
+#include "tolva_version.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,7 +23,6 @@ namespace {
 const QString kBin = QStringLiteral(INSTALL_BINDIR);
 const QString kLib = QStringLiteral(INSTALL_LIBDIR);
 const QString kData = QStringLiteral(INSTALL_DATADIR);
-const QString kMan = QStringLiteral(INSTALL_MANDIR);
 
 // Processes whose program is the file `path`.
 QList<pid_t> ProcessesOf(const QString& path)
@@ -45,6 +50,10 @@ private slots:
     void installedFilesFindTheirLibraries_data();
     void installedFilesFindTheirLibraries();
     void bashFindsTheInstalledCompletion();
+    void desktopMetadataIsValid_data();
+    void desktopMetadataIsValid();
+    void pngIconsHaveTheirSize_data();
+    void pngIconsHaveTheirSize();
 
 private:
     QTemporaryDir mPrefix;
@@ -71,22 +80,7 @@ void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
         installed.append(QDir(mPrefix.path()).relativeFilePath(files.next()));
     installed.sort();
 
-    QStringList expected{
-        kBin + QStringLiteral("/Quipster32"),
-        kBin + QStringLiteral("/TolvaMsgBox"),
-        kBin + QStringLiteral("/clipboard-viewer"),
-        kBin + QStringLiteral("/host-ide"),
-        kBin + QStringLiteral("/msgbox-codegen"),
-        kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so"),
-        kLib + QStringLiteral("/tolva/libtolva-platform.so"),
-        kData + QStringLiteral("/applications/host-ide.desktop"),
-        kData + QStringLiteral("/applications/quipster32.desktop"),
-        kData + QStringLiteral("/bash-completion/completions/msgbox-codegen"),
-        kData + QStringLiteral("/icons/hicolor/scalable/apps/host-ide.svg"),
-        kData + QStringLiteral("/icons/hicolor/scalable/apps/quipster32.svg"),
-        kMan + QStringLiteral("/man1/msgbox-codegen.1"),
-    };
-    expected.sort();
+    const QStringList expected = InstalledFiles(kBin, kLib, kData);
     QCOMPARE(installed, expected);
     for (const QString& file : expected) {
         if (file.startsWith(kBin + u'/'))
@@ -134,11 +128,10 @@ void tst_Install::installedFilesFindTheirLibraries_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("usesPlatform");   // links the project's desktop layer
-    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide"})
+    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide", "clipboard-viewer"})
         QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << true;
     QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so") << true;
-    for (const char* program : {"msgbox-codegen", "clipboard-viewer"})
-        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << false;
+    QTest::newRow("msgbox-codegen") << kBin + QStringLiteral("/msgbox-codegen") << false;
 }
 
 // Each installed file finds the project's shared library in the install
@@ -193,6 +186,107 @@ void tst_Install::bashFindsTheInstalledCompletion()
     QCOMPARE(bash.readAllStandardOutput(), QByteArray("complete -F _msgbox_codegen msgbox-codegen\n"));
     QCOMPARE(bash.exitCode(), 0);
 #endif
+}
+
+void tst_Install::desktopMetadataIsValid_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("installed");
+    const QDir data(mPrefix.filePath(kData));
+    QStringList names;
+    for (const char* folder : {"applications", "metainfo"}) {
+        const QString sub = QString::fromLatin1(folder);
+        const QStringList files = QDir(data.filePath(sub)).entryList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString& name : files) {
+            QTest::newRow(qPrintable(name)) << data.filePath(sub + u'/' + name) << true;
+            names.append(name);
+        }
+    }
+    // Files of share/ that are not installed yet (the wizard's metadata
+    // before its program is there) are checked all the same.
+    const QDir share(QStringLiteral(SOURCE_DIR "/share"));
+    for (const QString& name : share.entryList({QStringLiteral("*.desktop"), QStringLiteral("*.metainfo.xml")},
+                                               QDir::Files)) {
+        if (!names.contains(name))
+            QTest::newRow(qPrintable(QStringLiteral("share/") + name)) << share.filePath(name) << false;
+    }
+}
+
+// Each desktop entry and metadata file passes its validator (desktop-file-utils,
+// AppStream), and they agree with each other: the metadata launches the entry
+// of its own id and names the project's version as its newest release; the
+// entry's icon has that id too. Installed, each comes with its partner and icons.
+void tst_Install::desktopMetadataIsValid()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, installed);
+    const bool entry = file.endsWith(QStringLiteral(".desktop"));
+    const QString validator = entry ? QStringLiteral("desktop-file-validate") : QStringLiteral("appstreamcli");
+    QStringList options;
+    if (!entry)
+        options = QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic")};
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(validator, options << file);
+    QVERIFY2(run.waitForFinished(60000), qPrintable(validator));
+    const QByteArray out = run.readAll();
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, out.constData());
+    // desktop-file-validate exits 0 on hints too; none are expected.
+    QVERIFY2(!out.contains("error:") && !out.contains("warning:"), out.constData());
+
+    QFile text(file);
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(text.readAll());
+    const QString id = QFileInfo(file).fileName().section(u'.', 0, 2);
+    const QString data = mPrefix.filePath(kData);
+    if (entry) {
+        QVERIFY2(content.contains(QStringLiteral("\nIcon=%1\n").arg(id)), qPrintable(content));
+        if (installed) {
+            for (const char* icon : {"scalable/apps/%1.svg", "48x48/apps/%1.png"})
+                QVERIFY(QFileInfo::exists(data + QStringLiteral("/icons/hicolor/") + QString::fromLatin1(icon).arg(id)));
+            QVERIFY(QFileInfo::exists(data + QStringLiteral("/metainfo/%1.metainfo.xml").arg(id)));
+        }
+    } else {
+        if (installed)
+            QVERIFY(QFileInfo::exists(data + QStringLiteral("/applications/%1.desktop").arg(id)));
+        QVERIFY(content.contains(QStringLiteral("<id>%1</id>").arg(id)));
+        QVERIFY(content.contains(QStringLiteral("<launchable type=\"desktop-id\">%1.desktop</launchable>").arg(id)));
+        QVERIFY2(content.contains(QStringLiteral("<release version=\"" TOLVA_VERSION "\"")),
+                 "the newest release must be the project's version");
+    }
+}
+
+void tst_Install::pngIconsHaveTheirSize_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("size");
+    QDirIterator icons(mPrefix.filePath(kData + QStringLiteral("/icons/hicolor")), {QStringLiteral("*.png")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QString file = icons.next();
+        const QString folder = QFileInfo(file).dir().absolutePath().section(u'/', -2, -2); // "<N>x<N>"
+        QTest::newRow(qPrintable(QDir(mPrefix.path()).relativeFilePath(file)))
+            << file << folder.section(u'x', 0, 0).toInt();
+    }
+}
+
+// Each PNG icon is a square picture of its folder's size, with transparency, that is not blank.
+void tst_Install::pngIconsHaveTheirSize()
+{
+    QFETCH(QString, file);
+    QFETCH(int, size);
+    QImageReader reader(file);
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(image.size(), QSize(size, size));
+    QVERIFY(image.hasAlphaChannel());
+    int opaque = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    }
+    QVERIFY2(opaque > size * size / 4, "the picture is (nearly) empty");
 }
 
 QTEST_GUILESS_MAIN(tst_Install)
