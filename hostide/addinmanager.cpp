@@ -21,6 +21,7 @@ AddInManagerDialog::AddInManagerDialog(const AddIns& addIns, QWidget* parent)
     for (const QString& classId : registered) {
         auto* box = new QCheckBox(QString(classId).replace(u'&', QStringLiteral("&&")));
         box->setObjectName(classId);
+        box->setAccessibleDescription(QStringLiteral("Ticked: the add-in is connected"));
         box->setChecked(addIns.IsConnected(classId));
         list->addWidget(box);
         mBoxes.append(box);
