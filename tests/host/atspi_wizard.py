@@ -16,6 +16,7 @@ the host IDE) is ended before the script exits, also on failure.
 
 import ctypes
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -149,22 +150,28 @@ def read_fd_line(fd, timeout=TIMEOUT):
 
 def start_x_server(processes, env):
     """Starts Xvfb on a free display and returns the display once a client
-    has been served there. The machine may run other X servers that come and
-    go; a display that cannot be reached is given up for another."""
-    for _ in range(3):
-        read_end, write_end = os.pipe()
-        server = processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-                                  "-nolisten", "tcp"],
-                                 pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        display = ":" + read_fd_line(read_end)
-        probe = subprocess.run(["xdpyinfo", "-display", display], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, timeout=10)
-        if probe.returncode == 0:
-            return display
-        server.terminate()
+    has been served there. The server must not reset when that client leaves:
+    a client that connects during a reset is turned away. Displays are looked
+    for well above the low numbers that other servers come and go on."""
+    first = random.randrange(300, 900)
+    for number in range(first, first + 20):
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            continue
+        display = f":{number}"
+        server = processes.start(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                  "-noreset"],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + TIMEOUT
+        while server.poll() is None and time.monotonic() < deadline:
+            probe = subprocess.run(["xdpyinfo", "-display", display], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, timeout=10)
+            if probe.returncode == 0:
+                return display
+            time.sleep(0.1)
+        if server.poll() is None:
+            server.terminate()
         server.wait()
-    raise Failure("no X server could be reached")
+    raise Failure("no X server could be started")
 
 
 def start_environment(processes, home):
