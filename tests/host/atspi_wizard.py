@@ -353,10 +353,21 @@ def run(bindir, processes, home):
         check(name in buttons, f"no sample button reads {name!r}; they read {sorted(buttons)}")
 
     target = buttons["Yes, No, Cancel group: No, second button"]
+    toggled = []
+
+    def on_checked(event):
+        if event.source in (target, buttons["OK group: OK, only button"]):
+            toggled.append((event.source.name, event.detail1))
+
+    pyatspi.Registry.registerEventListener(on_checked, "object:state-changed:checked")
     box = target.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     xdo("mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2), "click", "1")
     wait_for("the clicked button marked chosen",
              lambda: checked() == ["Yes, No, Cancel group: No, second button"], pump=pump)
+    wait_for("both changes announced", lambda: len(toggled) >= 2, pump=pump)
+    check(sorted(toggled) == [("OK group: OK, only button", 0), ("Yes, No, Cancel group: No, second button", 1)],
+          f"announced: {toggled}")
+    pyatspi.Registry.deregisterEventListener(on_checked, "object:state-changed:checked")
 
     # ---- Escape closes the wizard
     xdo("key", "Escape")
