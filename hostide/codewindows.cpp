@@ -22,6 +22,8 @@ QPlainTextEdit* CodeWindows::NewWindow()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("Module%1").arg(mNextModule));
     window->setWindowTitle(QStringLiteral("Module%1 (Code)").arg(mNextModule));
+    window->setAccessibleName(window->windowTitle());
+    window->setAccessibleDescription(QStringLiteral("Code window"));
     ++mNextModule;
     window->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     window->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -26,6 +26,7 @@ HostMainWindow::HostMainWindow(QWidget* parent)
     auto* project = new QLabel(QStringLiteral("Project1"));
     project->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     project->setMargin(8);
+    project->setAccessibleDescription(QStringLiteral("The open project"));
     setCentralWidget(project);
     resize(480, 160);
 }

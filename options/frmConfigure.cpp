@@ -138,6 +138,8 @@ frmConfigure::frmConfigure(QWidget* parent)
         QRegularExpression(QStringLiteral("[0-9]*")), d->txtMaxItems));
     d->txtMaxItems->installEventFilter(this);
     d->lblMaxItems->setBuddy(d->txtMaxItems);
+    d->txtMaxItems->setAccessibleName(QStringLiteral("Maximum items in drop-down lists"));
+    d->txtMaxItems->setAccessibleDescription(QStringLiteral("From 0 to 20"));
 
     d->vscMaxItems = new QScrollBar(Qt::Vertical, d->Frame3);
     d->vscMaxItems->setObjectName(QStringLiteral("vscMaxItems"));
@@ -145,6 +147,8 @@ frmConfigure::frmConfigure(QWidget* parent)
     d->vscMaxItems->setRange(kMaxItemsLowest, kMaxItemsHighest);
     d->vscMaxItems->setSingleStep(kMaxItemsStep);
     d->vscMaxItems->setPageStep(kMaxItemsStep);
+    d->vscMaxItems->setAccessibleName(QStringLiteral("Maximum items"));
+    d->vscMaxItems->setAccessibleDescription(QStringLiteral("Up adds 5 items, down takes 5 away"));
     ReverseStepActions(d->vscMaxItems);
     // The label is sized to its text; when its text runs wider than the
     // design's, the box and the bar after it move right to make room.

@@ -1,5 +1,6 @@
 #include "message_box.h"
 
+#include "accessibility.h"
 #include "desktop.h"
 #include "line_breaks.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -143,6 +145,8 @@ int ShowMessageBox(const QString& prompt, int style, const QString& title,
     box.setTextFormat(Qt::PlainText);
     box.setText(ToLf(prompt));
     box.setIcon(ToQtIcon(layout.icon));
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        icon->setAccessibleName(IconName(layout.icon));
     box.setWindowModality(Qt::ApplicationModal);
     if (layout.systemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -13,6 +13,7 @@ else
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils openbox
+    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool
     fonts-liberation2 fontconfig
     bash-completion groff-base
     appstream desktop-file-utils dpkg-dev

@@ -1,6 +1,7 @@
 #include "frmAboutBox.h"
 
 #include "window_place.h"
+#include "accessibility.h"
 #include "desktop.h"
 #include "fonts.h"
 #include "memory_text.h"
@@ -84,6 +85,10 @@ void frmAboutBox::BuildWindow()
                       TwipsRect(1080, 2820, 1455, 255));
     lblResorces = NewLabel(this, "lblResorces", QStringLiteral("FreeRes"),
                            TwipsRect(4080, 2820, 855, 255));
+    AboutIcon->setAccessibleName(QStringLiteral("Program icon"));
+    lblMemory->setAccessibleDescription(QStringLiteral("Physical memory available to Windows"));
+    platform::MarkDecorative(Line1);
+    platform::MarkDecorative(Line2);
     Label5->hide();
     lblResorces->hide();
 

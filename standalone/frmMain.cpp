@@ -127,6 +127,10 @@ void frmMain::BuildWindow()
     cmdAbout = NewButton(this, "cmdAbout", QStringLiteral("Abo&ut..."),
                          TwipsRect(3720, 1290, 1095, 375));
     cmdView->setDefault(true);
+    cmdView->setAccessibleDescription(QStringLiteral("Shows the message box"));
+    cmdClipboard->setAccessibleName(QStringLiteral("To Clipboard"));
+    cmdClipboard->setAccessibleDescription(QStringLiteral("Copies the MsgBox statement to the clipboard"));
+    chkIcon->setAccessibleDescription(QStringLiteral("Shows the icon chosen under Type"));
 
     // Start state of the options, before the handlers are connected.
     optType[0]->setChecked(true);

@@ -1,5 +1,6 @@
 #include "clsWizard.h"
 
+#include "accessibility.h"
 #include "codegen.h"
 #include "desktop.h"
 #include "combo_lists.h"
@@ -253,6 +254,7 @@ void clsWizard::UpdateNoIconLabel()
     const bool selected = mnIcon == msgbox::kIconNone;
     label->SetForeColor(selected ? platform::kSysHighlightText : platform::kSysWindowText);
     SetBold(label, selected);
+    platform::SetChooserValue(mfrmWizard->txtHiddenIcon, platform::IconName(mnIcon));
 }
 
 // ---------------------------------------------------------------- button-group chooser
@@ -264,10 +266,13 @@ void clsWizard::SelectButtons(QPushButton* roButton, Int16 rnDefaultButton, Int1
         return;
     window->imgPointer->move(window->imgPointer->x(),
                              platform::Px(platform::Twips(roButton->y()) - mnPointerOffset));
-    if (moButton)
+    if (moButton) {
         SetBold(moButton, false);
+        platform::SetChoiceChosen(moButton, false);
+    }
     moButton = roButton;
     SetBold(moButton, true);
+    platform::SetChoiceChosen(moButton, true);
     mnButtonGroup = rnButtonGroup;
     if (const auto value = msgbox::DefaultButtonOfPlace(rnDefaultButton))
         mnDefaultButton = *value;
@@ -452,7 +457,10 @@ void clsWizard::SelectStoredButton()
     QPushButton* button = window->SampleButton(mnButtonGroup, index);
     if (!button)
         button = window->cmdOK;
+    if (moButton && moButton != button)
+        platform::SetChoiceChosen(moButton, false);
     moButton = button;
     SetBold(button, true);
+    platform::SetChoiceChosen(button, true);
     window->imgPointer->move(window->imgPointer->x(), platform::Px(platform::Twips(button->y()) - mnPointerOffset));
 }

@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "accessibility.h"
 #include "desktop.h"
 #include "fonts.h"
 #include "syscolor.h"
@@ -51,11 +52,13 @@ frmAbout::frmAbout(QWidget* parent)
     border->setLineWidth(1);
     border->setGeometry(rect());
     border->setAttribute(Qt::WA_TransparentForMouseEvents);
+    platform::MarkDecorative(border);
 
     auto* icon = new QLabel(frame);
     icon->setObjectName(QStringLiteral("imgIcon"));
     icon->setGeometry(TwipsRect(180, 240, 480, 480));
     icon->setPixmap(pictures::ProgramIcon().pixmap(QSize(32, 32)));
+    icon->setAccessibleName(QStringLiteral("Tolva Message Box Wizard icon"));
 
     const QFont titleFont = platform::DesignFont(QStringLiteral("Times New Roman"), 24, true, true);
     const QString title = QStringLiteral("Message Box Wizard");
@@ -85,6 +88,9 @@ frmAbout::frmAbout(QWidget* parent)
     Line2 = new SysShape(platform::k3DHighlight, frame);
     Line2->setObjectName(QStringLiteral("Line2"));
     Line2->setGeometry(TwipsRect(300, 1335, 5040, 15));
+    // The shadows and highlights repeat the texts for the eye only.
+    for (QWidget* drawing : std::initializer_list<QWidget*>{lblTitleShadow, lblNameHighlight, lblNameShadow, Line1, Line2})
+        platform::MarkDecorative(drawing);
 
     lblAuthor = new QLabel(QStringLiteral("Written by the Tolva team."), frame);
     lblAuthor->setObjectName(QStringLiteral("lblAuthor"));

@@ -1,5 +1,6 @@
 #include "frmWizard.h"
 
+#include "accessibility.h"
 #include "clsWizard.h"
 #include "combo_lists.h"
 #include "desktop.h"
@@ -12,6 +13,7 @@
 #include "twips.h"
 #include "window_place.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -136,6 +138,8 @@ void frmWizard::BuildPage1()
     txtPrompt->setObjectName(QStringLiteral("txtPrompt"));
     txtPrompt->setGeometry(TwipsRect(180, 480, 4815, 795));
     lblPrompt->setBuddy(txtPrompt);
+    txtPrompt->setAccessibleName(QStringLiteral("Prompt"));
+    txtPrompt->setAccessibleDescription(QStringLiteral("The message of the box; Enter starts a new line"));
     connect(txtPrompt, &QPlainTextEdit::textChanged, this, &frmWizard::OnPromptChange);
 
     Label1 = MakeLabel(QStringLiteral("&Icon:"), QStringLiteral("Label1"), page);
@@ -157,15 +161,22 @@ void frmWizard::BuildPage1()
     Image2->setLineWidth(1);
     Image2->setGeometry(TwipsRect(180, 1680, 3495, 735));
     Image2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The strip's drawing says nothing that the key catcher's value does not.
+    for (QWidget* drawing : std::initializer_list<QWidget*>{shpIconBackground, shpIconHighlight, Image2})
+        platform::MarkDecorative(drawing);
 
     const QStyle::StandardPixmap icons[4] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
                                              QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxCritical};
+    const msgbox::Int16 iconValues[4] = {msgbox::kIconInformation, msgbox::kIconExclamation, msgbox::kIconQuestion,
+                                         msgbox::kIconCritical};
     const int lefts[4] = {300, 960, 1620, 2340};
     for (int k = 0; k < 4; ++k) {
         imgIcon[k] = new ImageBox(page);
         imgIcon[k]->setObjectName(QStringLiteral("imgIcon_%1").arg(k));
         imgIcon[k]->setGeometry(TwipsRect(lefts[k], 1800, 480, 480));
         imgIcon[k]->setPixmap(QApplication::style()->standardIcon(icons[k]).pixmap(32, 32));
+        imgIcon[k]->setAccessibleName(platform::IconName(iconValues[k]));
+        imgIcon[k]->setAccessibleDescription(QStringLiteral("Click to choose this icon"));
         connect(imgIcon[k], &ImageBox::clicked, this, [this, k] {
             if (goWizard)
                 goWizard->SetIconFocus(msgbox::Int16(k), imgIcon[k]);
@@ -179,6 +190,7 @@ void frmWizard::BuildPage1()
     lblNoIcon->setLineWidth(1);
     lblNoIcon->setAlignment(Qt::AlignCenter);
     lblNoIcon->setWordWrap(true);
+    lblNoIcon->setAccessibleDescription(QStringLiteral("Click to choose no icon"));
     connect(lblNoIcon, &SysLabel::clicked, this, [this] {
         if (goWizard)
             goWizard->SetIconFocus(4, lblNoIcon);
@@ -194,6 +206,9 @@ void frmWizard::BuildPage1()
     txtHiddenIcon->setAttribute(Qt::WA_InputMethodEnabled, false);
     txtHiddenIcon->installEventFilter(this);
     Label1->setBuddy(txtHiddenIcon);
+    platform::MakeChooser(txtHiddenIcon, QStringLiteral("Icon"),
+                          QStringLiteral("The arrow keys, Home and End choose the icon"));
+    platform::SetChooserValue(txtHiddenIcon, platform::IconName(msgbox::kIconInformation));
 
     cmdPreview[0] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_0"), page,
                                TwipsRect(4080, 2100, 885, 315));
@@ -217,6 +232,8 @@ void frmWizard::BuildPage2()
     Label4->setGeometry(TwipsRect(2835, 285, 2025, 585));
     Label4->setWordWrap(true);
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    platform::MarkDecorative(shpNoteShadow);
+    platform::MarkDecorative(shpNote);
 
     // Drop shadows of the rows: (left, top, width), 300 high.
     const int shadows[6][3] = {{750, 270, 795},   {765, 645, 1590},  {765, 1020, 1590},
@@ -225,6 +242,7 @@ void frmWizard::BuildPage2()
         auto* shadow = new SysShape(platform::kSysButtonShadow, page);
         shadow->setObjectName(QStringLiteral("shpShadow_%1").arg(r));
         shadow->setGeometry(TwipsRect(shadows[r][0], shadows[r][1], shadows[r][2], 300));
+        platform::MarkDecorative(shadow);
     }
 
     const int lefts[3] = {720, 1530, 2340};
@@ -233,6 +251,8 @@ void frmWizard::BuildPage2()
             QPushButton* button = MakeButton(captions[i - 1], QStringLiteral("%1_%2").arg(name).arg(i), page,
                                              TwipsRect(lefts[i - 1], top, 780, 300));
             buttons[i] = button;
+            platform::MakeChoiceButton(button);
+            button->setAccessibleName(platform::SampleButtonName(group, i));
             connect(button, &QPushButton::clicked, this, [button, i, group] {
                 if (goWizard)
                     goWizard->SelectButtons(button, msgbox::Int16(i), msgbox::Int16(group));
@@ -240,6 +260,8 @@ void frmWizard::BuildPage2()
         }
     };
     cmdOK = MakeButton(QStringLiteral("OK"), QStringLiteral("cmdOK"), page, TwipsRect(720, 225, 780, 300));
+    platform::MakeChoiceButton(cmdOK);
+    cmdOK->setAccessibleName(platform::SampleButtonName(msgbox::kOKOnly, 1));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         if (goWizard)
             goWizard->SelectButtons(cmdOK, 1, msgbox::kOKOnly);
@@ -256,6 +278,8 @@ void frmWizard::BuildPage2()
     imgPointer = new PointerImage(page);
     imgPointer->setObjectName(QStringLiteral("imgPointer"));
     imgPointer->setGeometry(TwipsRect(135, 180, 480, 480));
+    // The chosen sample button says so itself.
+    platform::MarkDecorative(imgPointer);
 
     cmdPreview[1] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_1"), page,
                                TwipsRect(4080, 2100, 885, 315));
@@ -271,6 +295,7 @@ void frmWizard::BuildPage3()
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
     cboTitle->setGeometry(TwipsRect(1020, 420, 3990, 315));
     lblTitle->setBuddy(cboTitle);
+    cboTitle->setAccessibleName(QStringLiteral("Title"));
 
     lblHelpFile = MakeLabel(QStringLiteral("&Help file:"), QStringLiteral("lblHelpFile"), page);
     lblHelpFile->setGeometry(TwipsRect(180, 1020, 735, 195));
@@ -278,6 +303,7 @@ void frmWizard::BuildPage3()
     cboHelpfile->setObjectName(QStringLiteral("cboHelpfile"));
     cboHelpfile->setGeometry(TwipsRect(1020, 900, 3975, 315));
     lblHelpFile->setBuddy(cboHelpfile);
+    cboHelpfile->setAccessibleName(QStringLiteral("Help file"));
 
     for (QComboBox* combo : {cboTitle, cboHelpfile}) {
         combo->setEditable(true);
@@ -286,6 +312,10 @@ void frmWizard::BuildPage3()
         combo->setCompleter(nullptr);
         combo->installEventFilter(this);
     }
+    cboTitle->lineEdit()->setAccessibleName(cboTitle->accessibleName());
+    cboTitle->view()->setAccessibleName(QStringLiteral("Recent titles"));
+    cboHelpfile->lineEdit()->setAccessibleName(cboHelpfile->accessibleName());
+    cboHelpfile->view()->setAccessibleName(QStringLiteral("Recent help files"));
     connect(cboHelpfile, &QComboBox::editTextChanged, this, &frmWizard::OnHelpFileChange);
     connect(cboHelpfile, &QComboBox::currentIndexChanged, this, &frmWizard::OnHelpFileChange);
 
@@ -297,6 +327,8 @@ void frmWizard::BuildPage3()
     txtContextID->setObjectName(QStringLiteral("txtContextID"));
     txtContextID->setGeometry(TwipsRect(1020, 1380, 915, 285));
     txtContextID->setEnabled(false);
+    txtContextID->setAccessibleName(QStringLiteral("Context ID"));
+    txtContextID->setAccessibleDescription(QStringLiteral("The help context number; needs a help file"));
     // Digits only, however the text arrives (typed, pasted or dropped).
     txtContextID->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtContextID));
@@ -309,6 +341,8 @@ void frmWizard::BuildPage3()
     cmdPreview[2] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_2"), page,
                                TwipsRect(4080, 2100, 885, 315));
 
+    for (QPushButton* preview : cmdPreview)
+        preview->setAccessibleDescription(QStringLiteral("Shows the message box as composed so far"));
     for (int i = 0; i < 3; ++i)
         connect(cmdPreview[i], &QPushButton::clicked, this, [i] {
             if (goWizard)
@@ -325,6 +359,10 @@ void frmWizard::BuildButtons(QWidget* client)
     cmdNext = MakeButton(QStringLiteral("&Next >"), QStringLiteral("cmdNext"), client, TwipsRect(2100, 2550, 885, 315));
     cmdFinish = MakeButton(QStringLiteral("&Finish"), QStringLiteral("cmdFinish"), client, TwipsRect(3240, 2550, 885, 315));
     cmdCancel = MakeButton(QStringLiteral("&Close"), QStringLiteral("cmdCancel"), client, TwipsRect(4200, 2550, 885, 315));
+    cmdBack->setAccessibleName(QStringLiteral("Back"));
+    cmdNext->setAccessibleName(QStringLiteral("Next"));
+    cmdFinish->setAccessibleDescription(QStringLiteral("Generates the code and pastes it into the code window"));
+    cmdCancel->setAccessibleDescription(QStringLiteral("Closes the wizard"));
     cmdBack->setEnabled(false);
     cmdNext->setEnabled(false);
     cmdFinish->setEnabled(false);
