@@ -8,9 +8,9 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kJoin = " & ";
 
 // The constants that stand for line-break characters in an expression.
-constexpr std::string_view kCrLfTerm = "vbCrLf";
-constexpr std::string_view kCrTerm = "vbCr";
-constexpr std::string_view kLfTerm = "vbLf";
+constexpr std::string_view kCrLfTerm = msgbox::kCrLfConstant;
+constexpr std::string_view kCrTerm = msgbox::kCrConstant;
+constexpr std::string_view kLfTerm = msgbox::kLfConstant;
 
 std::string_view TrimTrailingSpaces(std::string_view text)
 {

@@ -26,6 +26,8 @@ struct GenerationInputs {
     std::string title;
     std::string helpFile;
     std::string contextId;        // digits as typed
+
+    bool operator==(const GenerationInputs&) const = default;
 };
 
 // The complete code text; AppendCodeText appends it to `out`, reserving room

@@ -37,6 +37,8 @@ struct DecodedMessageBox {
     bool hasReply = false;          // nReply = MsgBox (...) with a reply block
     bool hasButtons = false;        // the style names a button group
     bool hasLastStep = false;       // modality, title, help file or context ID
+    bool callInExpression = false;  // the MsgBox call stands inside a larger expression or an If
+    bool replyBlockHasCode = false; // the reply block holds statements besides its Case lines
     bool operator==(const DecodedMessageBox&) const = default;
 };
 

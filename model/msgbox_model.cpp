@@ -8,10 +8,58 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 6> kButtonGroupNames = {
-    "vbOKOnly"sv, "vbOKCancel"sv, "vbAbortRetryIgnore"sv,
-    "vbYesNoCancel"sv, "vbYesNo"sv, "vbRetryCancel"sv,
+constexpr std::array<StyleConstant, 15> kStyleConstants = {{
+    {"vbCritical"sv, StylePart::Icon, kIconCritical},
+    {"vbQuestion"sv, StylePart::Icon, kIconQuestion},
+    {"vbExclamation"sv, StylePart::Icon, kIconExclamation},
+    {"vbInformation"sv, StylePart::Icon, kIconInformation},
+    {"vbOKOnly"sv, StylePart::ButtonGroup, kOKOnly},
+    {"vbOKCancel"sv, StylePart::ButtonGroup, kOKCancel},
+    {"vbAbortRetryIgnore"sv, StylePart::ButtonGroup, kAbortRetryIgnore},
+    {"vbYesNoCancel"sv, StylePart::ButtonGroup, kYesNoCancel},
+    {"vbYesNo"sv, StylePart::ButtonGroup, kYesNo},
+    {"vbRetryCancel"sv, StylePart::ButtonGroup, kRetryCancel},
+    {"vbDefaultButton1"sv, StylePart::DefaultButton, kDefaultButton1},
+    {"vbDefaultButton2"sv, StylePart::DefaultButton, kDefaultButton2},
+    {"vbDefaultButton3"sv, StylePart::DefaultButton, kDefaultButton3},
+    {"vbApplicationModal"sv, StylePart::Modality, kApplicationModal},
+    {"vbSystemModal"sv, StylePart::Modality, kSystemModal},
+}};
+
+struct TextConstant {
+    std::string_view name;
+    std::string_view value;
 };
+
+constexpr std::array<TextConstant, 6> kTextConstants = {{
+    {kCrLfConstant, "\r\n"sv},
+    {kCrConstant, "\r"sv},
+    {kLfConstant, "\n"sv},
+    {"vbNewLine"sv, "\r\n"sv},
+    {"vbTab"sv, "\t"sv},
+    {"vbNullString"sv, ""sv},
+}};
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view NameOf(StylePart part, Int16 value)
+{
+    for (const StyleConstant& c : kStyleConstants) {
+        if (c.part == part && c.value == value)
+            return c.name;
+    }
+    return {};
+}
 
 constexpr std::array<int, 6> kButtonCounts = {1, 2, 3, 3, 2, 2};
 
@@ -35,34 +83,23 @@ bool IsButtonGroup(Int16 value)
 
 std::string_view IconConstantName(Int16 value)
 {
-    switch (value) {
-    case kIconInformation: return "vbInformation";
-    case kIconExclamation: return "vbExclamation";
-    case kIconQuestion: return "vbQuestion";
-    case kIconCritical: return "vbCritical";
-    default: return {};
-    }
+    return NameOf(StylePart::Icon, value);
 }
 
 std::string_view ButtonGroupConstantName(Int16 value)
 {
-    return IsButtonGroup(value) ? kButtonGroupNames[static_cast<std::size_t>(value)]
-                                : std::string_view{};
+    return NameOf(StylePart::ButtonGroup, value);
 }
 
 std::string_view DefaultButtonConstantName(Int16 value)
 {
-    switch (value) {
-    case kDefaultButton1: return "vbDefaultButton1";
-    case kDefaultButton2: return "vbDefaultButton2";
-    case kDefaultButton3: return "vbDefaultButton3";
-    default: return {};
-    }
+    return NameOf(StylePart::DefaultButton, value);
 }
 
 std::string_view ModalityConstantName(Int16 value)
 {
-    return value == kSystemModal ? std::string_view{"vbSystemModal"} : std::string_view{};
+    // Application modality is the default and goes without a name in code.
+    return value == kApplicationModal ? std::string_view{} : NameOf(StylePart::Modality, value);
 }
 
 std::span<const std::string_view> ReplyCases(Int16 buttonGroup)
@@ -89,6 +126,47 @@ Int16 StyleNumber(Int16 icon, Int16 buttonGroup, Int16 defaultButton, Int16 moda
     // of overflowing.
     const int sum = int{icon} + int{buttonGroup} + int{defaultButton} + int{modality};
     return static_cast<Int16>(static_cast<std::uint16_t>(sum & 0xFFFF));
+}
+
+std::span<const StyleConstant> StyleConstants()
+{
+    return kStyleConstants;
+}
+
+const StyleConstant* FindStyleConstant(std::string_view name)
+{
+    for (const StyleConstant& c : kStyleConstants) {
+        if (EqualNoCase(c.name, name))
+            return &c;
+    }
+    return nullptr;
+}
+
+bool IsTableValue(StylePart part, Int16 value)
+{
+    return (part == StylePart::Icon && value == kIconNone) || !NameOf(part, value).empty();
+}
+
+StyleSplit SplitStyle(long long style)
+{
+    // The bits of each part as the message box reads them: the button group
+    // in the lowest four, then the icon, the default button and the modality.
+    StyleSplit split;
+    split.buttonGroup = static_cast<int>(style & 0xF);
+    split.icon = static_cast<int>(style & 0xF0);
+    split.defaultButton = static_cast<int>(style & 0xF00);
+    split.modality = static_cast<int>(style & 0x3000);
+    split.rest = style & ~0x3FFFLL;
+    return split;
+}
+
+const std::string_view* FindTextConstant(std::string_view name)
+{
+    for (const TextConstant& c : kTextConstants) {
+        if (EqualNoCase(c.name, name))
+            return &c.value;
+    }
+    return nullptr;
 }
 
 } // namespace msgbox

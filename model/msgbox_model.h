@@ -52,4 +52,41 @@ int ButtonCount(Int16 buttonGroup);
 // Sum of the four parts in 16-bit signed arithmetic.
 Int16 StyleNumber(Int16 icon, Int16 buttonGroup, Int16 defaultButton, Int16 modality);
 
+// The four parts of a style, and the constants that name their values.
+enum class StylePart { Icon, ButtonGroup, DefaultButton, Modality };
+
+struct StyleConstant {
+    std::string_view name;
+    StylePart part;
+    Int16 value;
+};
+
+// Every named value of the tables, vbApplicationModal (0) included, which the
+// name functions above leave out.
+std::span<const StyleConstant> StyleConstants();
+// The style constant of that name, letter case ignored; nullptr for none.
+const StyleConstant* FindStyleConstant(std::string_view name);
+// Whether the tables hold `value` for `part` (icon 0, no icon, included).
+bool IsTableValue(StylePart part, Int16 value);
+
+// A style number split along the bits of its parts; `rest` holds the bits
+// that belong to none of them.
+struct StyleSplit {
+    int icon = 0;
+    int buttonGroup = 0;
+    int defaultButton = 0;
+    int modality = 0;
+    long long rest = 0;
+};
+StyleSplit SplitStyle(long long style);
+
+// The constants that stand for line-break and other texts in an expression.
+inline constexpr std::string_view kCrLfConstant = "vbCrLf";
+inline constexpr std::string_view kCrConstant = "vbCr";
+inline constexpr std::string_view kLfConstant = "vbLf";
+
+// The value of a text constant (vbCrLf, vbCr, vbLf, vbNewLine, vbTab,
+// vbNullString), letter case ignored; nullptr for any other name.
+const std::string_view* FindTextConstant(std::string_view name);
+
 } // namespace msgbox

@@ -3,6 +3,7 @@
 // an option; the output is the code text byte for byte, CR LF line ends.
 
 #include "codegen.h"
+#include "decode_command.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -249,6 +250,7 @@ int Run(const QStringList& arguments)
         parser.addOption(n.option);
     for (const auto& t : texts)
         parser.addOption(t.option);
+    const DecodeCommand decode(parser);
 
     if (!parser.parse(arguments)) {
         Fail(parser.errorText());
@@ -259,6 +261,8 @@ int Run(const QStringList& arguments)
         std::fwrite(help.constData(), 1, static_cast<std::size_t>(help.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (decode.Requested(parser))
+        return decode.Run(parser, Fail);
     if (!parser.positionalArguments().isEmpty()) {
         Fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
         return kUsageError;

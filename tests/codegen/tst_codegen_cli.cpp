@@ -3,7 +3,10 @@
 
 #include "../common/worked_examples.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <initializer_list>
@@ -36,6 +39,21 @@ Result Run(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments);
+    Result result;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+Result RunWithInput(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
     Result result;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -87,6 +105,12 @@ private slots:
     void bytesThatAreNotUtf8_data();
     void bytesThatAreNotUtf8();
     void help();
+    void decodeThenGenerate_data();
+    void decodeThenGenerate();
+    void decodeErrors_data();
+    void decodeErrors();
+    void decodeAsJson();
+    void decodeFromFile();
 };
 
 void TestCodegenCli::codeText_data()
@@ -293,6 +317,128 @@ void TestCodegenCli::help()
         QVERIFY2(text.contains(QLatin1String(option)), option);
     }
     QCOMPARE(result.err, QByteArray());
+}
+
+// --decode prints options on one line; bash reads them back and the program
+// writes the same code text again, byte for byte.
+void TestCodegenCli::decodeThenGenerate_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("regenerated");
+
+    for (const auto& [name, code] : {std::pair{"example 1", worked_examples::kSaveChangesCode},
+                                     std::pair{"example 2", worked_examples::kHelloWorldCode},
+                                     std::pair{"example 3", worked_examples::kDiskFullCode},
+                                     std::pair{"example 4", worked_examples::kRetryCode}})
+        QTest::newRow(name) << Bytes(code) << Bytes(code);
+    QTest::newRow("quotes, shell characters and non-ASCII, by hand")
+        << QByteArray("msgbox \"It's $HOME `id` \\\\ !x \"\"q\"\" \xc3\xa9\", vbYesNo, \"a'b\"\n")
+        << Lines({"", "",
+                  "\tnReply = MsgBox (\"It's $HOME `id` \\\\ !x \"\"q\"\" \xc3\xa9\", vbYesNo + vbDefaultButton1, \"a'b\")",
+                  "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\tEnd Select", ""});
+    QTest::newRow("control characters in the title and an empty prompt")
+        << QByteArray("MsgBox \"\", , \"a\" & vbTab & \"b\" & vbCr & \"c\" & Chr(10) & \"'\"")
+        << Lines({"", "", "\tMsgBox \"\", vbOKOnly, \"a\tb\" & vbCr & \"c\" & vbLf & \"'\"", "", ""});
+}
+
+void TestCodegenCli::decodeThenGenerate()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, regenerated);
+
+    const QString program = QStringLiteral(MSGBOX_CODEGEN_PROGRAM);
+    const Result decoded = RunWithInput(program, {QStringLiteral("--decode")}, code);
+    QCOMPARE(decoded.err, QByteArray());
+    QCOMPARE(decoded.exitCode, 0);
+    QVERIFY2(decoded.out.endsWith('\n') && decoded.out.count('\n') == 1, decoded.out.constData());
+
+    const Result again = RunWithInput(QStringLiteral("bash"),
+                                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + QString::fromUtf8(decoded.out),
+                                       program},
+                                      {});
+    QCOMPARE(again.err, QByteArray());
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, regenerated);
+}
+
+void TestCodegenCli::decodeErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("message");
+
+    const QStringList decode{QStringLiteral("--decode")};
+    QTest::newRow("decoder error with its place")
+        << decode << QByteArray("sP = \"x\"\r\n\r\nMsgBox sP, vbQuestion + vbOops\r\n")
+        << QByteArray("msgbox-codegen: line 3, column 25: unknown constant vbOops\n");
+    QTest::newRow("control character quoted on one line")
+        << decode << QByteArray("MsgBox \"x\", \x1b")
+        << QByteArray("msgbox-codegen: line 1, column 13: unexpected character '\\x1b'\n");
+    QTest::newRow("empty input") << decode << QByteArray()
+                                 << QByteArray("msgbox-codegen: line 1, column 1: there is no MsgBox in the piece\n");
+    QTest::newRow("unknown format") << QStringList{"--decode", "--format=xml"} << QByteArray("MsgBox \"x\"")
+                                    << QByteArray("msgbox-codegen: --format: 'xml' is neither options nor json\n");
+    QTest::newRow("generation option") << QStringList{"--decode", "--icon=16"} << QByteArray("MsgBox \"x\"")
+                                       << QByteArray("msgbox-codegen: --decode cannot be combined with --icon\n");
+    QTest::newRow("input without decode") << QStringList{"--input=/dev/null"} << QByteArray()
+                                          << QByteArray("msgbox-codegen: --input and --format need --decode\n");
+}
+
+void TestCodegenCli::decodeErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, message);
+
+    const Result result = RunWithInput(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments, code);
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, message);
+}
+
+void TestCodegenCli::decodeAsJson()
+{
+    const Result result = RunWithInput(QStringLiteral(MSGBOX_CODEGEN_PROGRAM),
+                                       {QStringLiteral("--decode"), QStringLiteral("--format"), QStringLiteral("json")},
+                                       Bytes(worked_examples::kDiskFullCode));
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(result.out.endsWith('\n') && result.out.count('\n') == 1);
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(result.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const codegen::GenerationInputs& in = worked_examples::kDiskFull;
+    QCOMPARE(object.value(QStringLiteral("step")).toInt(), 3);
+    QCOMPARE(object.value(QStringLiteral("use-variables")).toInt(), int{in.useVariables});
+    QCOMPARE(object.value(QStringLiteral("icon")).toInt(), int{in.icon});
+    QCOMPARE(object.value(QStringLiteral("buttons")).toInt(), int{in.buttonGroup});
+    QCOMPARE(object.value(QStringLiteral("system-modal")).toInt(), int{in.systemModal});
+    QCOMPARE(object.value(QStringLiteral("prompt")).toString().toStdString(), in.prompt);
+    QCOMPARE(object.value(QStringLiteral("help-file")).toString().toStdString(), in.helpFile);
+    QCOMPARE(object.value(QStringLiteral("context-id")).toString().toStdString(), in.contextId);
+}
+
+void TestCodegenCli::decodeFromFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Module1.bas"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("MsgBox \"From a file\", vbCritical\r\n");
+    file.close();
+
+    const QString program = QStringLiteral(MSGBOX_CODEGEN_PROGRAM);
+    const Result result = RunWithInput(program, {QStringLiteral("--decode"), QStringLiteral("--input"), path},
+                                       QByteArray("MsgBox \"not this one\""));
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, QByteArray("--step 1 --use-variables 0 --declare-variables 0 --icon 16 --buttons 0 "
+                                    "--default-button 0 --prompt 'From a file'\n"));
+
+    const Result missing = RunWithInput(program, {QStringLiteral("--decode"), QStringLiteral("--input"),
+                                                  dir.filePath(QStringLiteral("none.bas"))}, {});
+    QCOMPARE(missing.exitCode, 2);
+    QVERIFY2(missing.err.startsWith("msgbox-codegen: cannot read ") && missing.err.count('\n') == 1,
+             missing.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCodegenCli)

@@ -1,0 +1,218 @@
+#include "decode_command.h"
+
+#include "codegen.h"
+#include "decoder.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <string>
+#include <variant>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// A word that bash reads as itself without quotes.
+bool IsPlainWord(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (const char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+                           || std::string_view("._-/+,:@%=").find(c) != std::string_view::npos;
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+// The text quoted so that bash reads it back byte for byte: bare where
+// nothing in it is special, in single quotes where it has no control
+// characters, otherwise as $'...' with escapes.
+std::string ShellQuoted(std::string_view text)
+{
+    if (IsPlainWord(text))
+        return std::string(text);
+    bool control = false;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            control = true;
+    }
+    std::string out;
+    if (!control) {
+        out += '\'';
+        for (const char c : text) {
+            if (c == '\'')
+                out += "'\\''";
+            else
+                out += c;
+        }
+        out += '\'';
+        return out;
+    }
+    out += "$'";
+    for (const char c : text) {
+        switch (c) {
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\\': out += "\\\\"; break;
+        case '\'': out += "\\'"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                out += "\\x";
+                out += kHex[(c >> 4) & 0xF];
+                out += kHex[c & 0xF];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '\'';
+    return out;
+}
+
+std::string OptionsLine(const codegen::GenerationInputs& in)
+{
+    std::string line;
+    auto number = [&](const char* name, int value) {
+        line += line.empty() ? "--" : " --";
+        line += name;
+        line += ' ';
+        line += std::to_string(value);
+    };
+    auto text = [&](const char* name, const std::string& value) {
+        line += " --";
+        line += name;
+        line += ' ';
+        line += ShellQuoted(value);
+    };
+    number("step", in.step);
+    number("use-variables", in.useVariables);
+    number("declare-variables", in.declareVariables);
+    number("icon", in.icon);
+    number("buttons", in.buttonGroup);
+    number("default-button", in.defaultButton);
+    if (in.systemModal == 1)
+        number("system-modal", in.systemModal);
+    text("prompt", in.prompt);
+    if (!in.title.empty())
+        text("title", in.title);
+    if (!in.helpFile.empty())
+        text("help-file", in.helpFile);
+    if (!in.contextId.empty())
+        text("context-id", in.contextId);
+    return line;
+}
+
+std::string JsonLine(const codegen::GenerationInputs& in)
+{
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    const QJsonObject object{
+        {QStringLiteral("step"), in.step},
+        {QStringLiteral("use-settings"), in.useSettings},
+        {QStringLiteral("use-variables"), in.useVariables},
+        {QStringLiteral("declare-variables"), in.declareVariables},
+        {QStringLiteral("icon"), in.icon},
+        {QStringLiteral("buttons"), in.buttonGroup},
+        {QStringLiteral("default-button"), in.defaultButton},
+        {QStringLiteral("system-modal"), in.systemModal},
+        {QStringLiteral("prompt"), text(in.prompt)},
+        {QStringLiteral("title"), text(in.title)},
+        {QStringLiteral("help-file"), text(in.helpFile)},
+        {QStringLiteral("context-id"), text(in.contextId)},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+bool ReadAll(std::FILE* file, std::string& out)
+{
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        out.append(buffer, got);
+    return !std::ferror(file);
+}
+
+} // namespace
+
+DecodeCommand::DecodeCommand(QCommandLineParser& parser)
+    : mDecode(QStringLiteral("decode"),
+              QStringLiteral("Reads a message box's code text (standard input or --input) and prints, on "
+                             "one line, the options that generate it again.")),
+      mInput(QStringLiteral("input"), QStringLiteral("With --decode: reads the code from this file."),
+             QStringLiteral("file")),
+      mFormat(QStringLiteral("format"),
+              QStringLiteral("With --decode: 'options' (default) or 'json', an object keyed by option name."),
+              QStringLiteral("format"), QStringLiteral("options"))
+{
+    parser.addOption(mDecode);
+    parser.addOption(mInput);
+    parser.addOption(mFormat);
+}
+
+bool DecodeCommand::Requested(const QCommandLineParser& parser) const
+{
+    return parser.isSet(mDecode) || parser.isSet(mInput) || parser.isSet(mFormat);
+}
+
+int DecodeCommand::Run(const QCommandLineParser& parser, void (*fail)(const QString& message)) const
+{
+    if (!parser.isSet(mDecode)) {
+        fail(QStringLiteral("--input and --format need --decode"));
+        return kUsageError;
+    }
+    const QStringList ours = mDecode.names() + mInput.names() + mFormat.names();
+    for (const QString& name : parser.optionNames()) {
+        if (!ours.contains(name)) {
+            fail(QStringLiteral("--decode cannot be combined with --%1").arg(name));
+            return kUsageError;
+        }
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
+        return kUsageError;
+    }
+    const QString format = parser.value(mFormat);
+    if (format != QLatin1String("options") && format != QLatin1String("json")) {
+        fail(QStringLiteral("--format: '%1' is neither options nor json").arg(format));
+        return kUsageError;
+    }
+
+    std::string code;
+    if (parser.isSet(mInput)) {
+        QFile file(parser.value(mInput));
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            return kUsageError;
+        }
+        code = file.readAll().toStdString();
+        if (file.error() != QFileDevice::NoError) {
+            fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+            return kUsageError;
+        }
+    } else if (!ReadAll(stdin, code)) {
+        fail(QStringLiteral("cannot read standard input"));
+        return kUsageError;
+    }
+
+    const codegen::DecodeResult result = codegen::DecodeCodeText(code);
+    if (const auto* error = std::get_if<codegen::DecodeError>(&result)) {
+        fail(QStringLiteral("line %1, column %2: %3")
+                 .arg(error->where.line)
+                 .arg(error->where.column)
+                 .arg(QString::fromStdString(error->message)));
+        return kUsageError;
+    }
+    const codegen::GenerationInputs& inputs = std::get<codegen::DecodedMessageBox>(result).inputs;
+    const std::string line = (format == QLatin1String("json") ? JsonLine(inputs) : OptionsLine(inputs)) + '\n';
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
+        fail(QStringLiteral("cannot write to standard output"));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,27 @@
+// msgbox-codegen --decode: reads a message box's code text and prints the
+// options that generate it again, or the same as a JSON object.
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+
+class DecodeCommand {
+public:
+    // Adds --decode, --input and --format to the parser.
+    explicit DecodeCommand(QCommandLineParser& parser);
+
+    // Whether any of the decode options was given.
+    bool Requested(const QCommandLineParser& parser) const;
+
+    // Reads the code (standard input or --input), prints the result on one
+    // line and returns the exit status: 0, or 2 with one line given to `fail`
+    // (a usage error, an unreadable input, or the decoder's error with its
+    // line and column).
+    int Run(const QCommandLineParser& parser, void (*fail)(const QString& message)) const;
+
+private:
+    QCommandLineOption mDecode;
+    QCommandLineOption mInput;
+    QCommandLineOption mFormat;
+};

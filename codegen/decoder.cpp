@@ -1,0 +1,1471 @@
+#include "decoder.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace codegen {
+
+namespace {
+
+using msgbox::StylePart;
+
+// ---------------------------------------------------------------------------
+// Characters
+
+constexpr bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+constexpr bool IsContinuationByte(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+constexpr char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// A name without its type character (sPrompt$ is sPrompt).
+std::string_view BaseName(std::string_view name)
+{
+    if (!name.empty() && (name.back() == '$' || name.back() == '%'))
+        name.remove_suffix(1);
+    return name;
+}
+
+// The length of the line break at `i`: 2 for CR LF, 1 for a lone CR or LF.
+std::size_t LineBreakAt(std::string_view code, std::size_t i)
+{
+    if (i >= code.size())
+        return 0;
+    if (code[i] == '\n')
+        return 1;
+    if (code[i] == '\r')
+        return i + 1 < code.size() && code[i + 1] == '\n' ? 2 : 1;
+    return 0;
+}
+
+// The length of the UTF-8 sequence at `i` (1 to 4), or 0 where the bytes
+// are not valid UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
+std::size_t Utf8SequenceAt(std::string_view code, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) {
+        return i + k < code.size() ? static_cast<unsigned char>(code[i + k]) : 0u;
+    };
+    const unsigned b = byte(0);
+    const auto tail = [&](std::size_t count) {
+        for (std::size_t k = 1; k <= count; ++k) {
+            if ((byte(k) & 0xC0) != 0x80)
+                return false;
+        }
+        return true;
+    };
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        return tail(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        const unsigned low = b == 0xE0 ? 0xA0 : 0x80;
+        const unsigned high = b == 0xED ? 0x9F : 0xBF;
+        return byte(1) >= low && byte(1) <= high && tail(2) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        const unsigned low = b == 0xF0 ? 0x90 : 0x80;
+        const unsigned high = b == 0xF4 ? 0x8F : 0xBF;
+        return byte(1) >= low && byte(1) <= high && tail(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The line and column of a byte offset: CR LF, CR and LF each end a line, and
+// a column counts code points (a stray byte counts as one).
+CodePosition PositionOf(std::string_view code, std::size_t offset)
+{
+    CodePosition where;
+    for (std::size_t i = 0; i < offset && i < code.size();) {
+        if (const std::size_t br = LineBreakAt(code, i)) {
+            ++where.line;
+            where.column = 1;
+            i += br;
+            continue;
+        }
+        ++where.column;
+        ++i;
+        while (i < offset && i < code.size() && IsContinuationByte(code[i])
+               && Utf8SequenceAt(code, i) == 0)
+            ++i;
+    }
+    return where;
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Tokens and lines
+
+enum class Kind : std::uint8_t {
+    Name,     // a name or keyword, with its type character if any
+    Text,     // a string literal, quotes included
+    Number,   // a decimal, &H or &O number, with its type character if any
+    Symbol,   // an operator or punctuation
+    OpenText, // a string literal without its closing quote
+    Unknown,  // a character that no token starts with
+};
+
+struct Token {
+    Kind kind;
+    std::uint32_t offset;
+    std::uint32_t length;
+};
+
+// A logical line: one or more physical lines joined by " _".
+struct Line {
+    std::uint32_t tokenBegin = 0;
+    std::uint32_t tokenEnd = 0;
+    std::size_t begin = 0; // offset of its first physical line
+    std::size_t end = 0;   // offset past the line break of its last physical line
+    std::size_t statementBegin = 0; // its statements
+    std::size_t statementEnd = 0;
+    int firstLine = 1;
+    int lastLine = 1;
+    bool comment = false;
+};
+
+// A statement: tokens [begin, end) of one logical line.
+struct Statement {
+    std::uint32_t begin;
+    std::uint32_t end;
+    std::uint32_t line;
+};
+
+class Lexed {
+public:
+    explicit Lexed(std::string_view code) : mCode(code)
+    {
+        mTokens.reserve(code.size() / 4 + 8);
+        Lex();
+        SplitStatements();
+    }
+
+    std::string_view Code() const { return mCode; }
+    const std::vector<Token>& Tokens() const { return mTokens; }
+    const std::vector<Line>& Lines() const { return mLines; }
+    const std::vector<Statement>& Statements() const { return mStatements; }
+
+    std::string_view Spelling(std::uint32_t i) const
+    {
+        return mCode.substr(mTokens[i].offset, mTokens[i].length);
+    }
+    bool IsSymbol(std::uint32_t i, std::string_view symbol) const
+    {
+        return i < mTokens.size() && mTokens[i].kind == Kind::Symbol && Spelling(i) == symbol;
+    }
+    bool IsWord(std::uint32_t i, std::string_view word) const
+    {
+        return i < mTokens.size() && mTokens[i].kind == Kind::Name && EqualNoCase(Spelling(i), word);
+    }
+    // The MsgBox function itself, not a member of that name (obj.MsgBox).
+    bool IsMsgBox(std::uint32_t i) const
+    {
+        return mTokens[i].kind == Kind::Name && EqualNoCase(BaseName(Spelling(i)), "MsgBox")
+               && !(i > 0 && IsSymbol(i - 1, "."));
+    }
+    // The index of the parenthesis that closes the one at `open`, or `end`.
+    std::uint32_t MatchingParenthesis(std::uint32_t open, std::uint32_t end) const
+    {
+        int depth = 0;
+        for (std::uint32_t i = open; i < end; ++i) {
+            if (IsSymbol(i, "("))
+                ++depth;
+            else if (IsSymbol(i, ")") && --depth == 0)
+                return i;
+        }
+        return end;
+    }
+    // Offset just past the token before `i` (or of `i` itself if none).
+    std::size_t OffsetAfter(std::uint32_t i) const
+    {
+        if (i == 0)
+            return 0;
+        return mTokens[i - 1].offset + mTokens[i - 1].length;
+    }
+
+private:
+    void Lex();
+    void SplitStatements();
+    void Add(Kind kind, std::size_t begin, std::size_t end)
+    {
+        mTokens.push_back({kind, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)});
+    }
+
+    std::string_view mCode;
+    std::vector<Token> mTokens;
+    std::vector<Line> mLines;
+    std::vector<Statement> mStatements;
+};
+
+void Lexed::Lex()
+{
+    const std::string_view code = mCode;
+    const std::size_t size = code.size();
+    std::size_t i = 0;
+    if (code.starts_with("\xEF\xBB\xBF"))
+        i = 3; // a byte order mark
+    int physical = 1;
+    Line line;
+    bool statementStart = true; // where Rem starts a comment
+
+    auto endLine = [&](std::size_t end) {
+        line.tokenEnd = static_cast<std::uint32_t>(mTokens.size());
+        line.lastLine = physical;
+        line.end = end;
+        mLines.push_back(line);
+        line = Line{};
+        line.tokenBegin = static_cast<std::uint32_t>(mTokens.size());
+        line.begin = end;
+        line.firstLine = physical + 1;
+        statementStart = true;
+    };
+    auto toLineEnd = [&](std::size_t from) {
+        while (from < size && code[from] != '\r' && code[from] != '\n')
+            ++from;
+        return from;
+    };
+
+    while (i < size) {
+        const char c = code[i];
+        if (const std::size_t br = LineBreakAt(code, i)) {
+            endLine(i + br);
+            ++physical;
+            i += br;
+            continue;
+        }
+        if (IsBlank(c)) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (c == '_' && (i == line.begin || IsBlank(code[i - 1]))) {
+            // A line continuation: " _" with only blanks after it up to the line end.
+            std::size_t j = i + 1;
+            while (j < size && IsBlank(code[j]))
+                ++j;
+            if (const std::size_t br = LineBreakAt(code, j)) {
+                ++physical;
+                i = j + br;
+                continue;
+            }
+            if (j == size) {
+                i = j;
+                continue;
+            }
+        }
+        if (c == '\'') {
+            line.comment = true;
+            i = toLineEnd(i);
+            continue;
+        }
+        if (c == '"') {
+            std::size_t j = i + 1;
+            for (;;) {
+                if (j >= size || code[j] == '\r' || code[j] == '\n') {
+                    Add(Kind::OpenText, start, j);
+                    break;
+                }
+                if (code[j] == '"') {
+                    if (j + 1 < size && code[j + 1] == '"') {
+                        j += 2;
+                        continue;
+                    }
+                    Add(Kind::Text, start, j + 1);
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            i = j;
+            statementStart = false;
+            continue;
+        }
+        if (IsLetter(c)) {
+            std::size_t j = i + 1;
+            while (j < size && (IsLetter(code[j]) || IsDigit(code[j]) || code[j] == '_'))
+                ++j;
+            if (statementStart && j - i == 3 && EqualNoCase(code.substr(i, 3), "Rem")
+                && (j == size || IsBlank(code[j]) || code[j] == '\r' || code[j] == '\n')) {
+                line.comment = true;
+                i = toLineEnd(j);
+                continue;
+            }
+            if (j < size && (code[j] == '$' || code[j] == '%'))
+                ++j;
+            Add(Kind::Name, start, j);
+            i = j;
+            statementStart = false;
+            continue;
+        }
+        const bool radix = c == '&' && i + 2 < size && (Lower(code[i + 1]) == 'h' || Lower(code[i + 1]) == 'o');
+        if (IsDigit(c) || (c == '.' && i + 1 < size && IsDigit(code[i + 1])) || radix) {
+            std::size_t j = i + 1;
+            if (radix) {
+                j = i + 2;
+                while (j < size && (IsDigit(code[j]) || (Lower(code[j]) >= 'a' && Lower(code[j]) <= 'f')))
+                    ++j;
+            } else {
+                while (j < size && (IsDigit(code[j]) || code[j] == '.'))
+                    ++j;
+                if (j < size && Lower(code[j]) == 'e') {
+                    std::size_t k = j + 1;
+                    if (k < size && (code[k] == '+' || code[k] == '-'))
+                        ++k;
+                    if (k < size && IsDigit(code[k])) {
+                        j = k;
+                        while (j < size && IsDigit(code[j]))
+                            ++j;
+                    }
+                }
+            }
+            if (j < size && (code[j] == '%' || code[j] == '&' || code[j] == '!' || code[j] == '#' || code[j] == '@'))
+                ++j;
+            Add(Kind::Number, start, j);
+            i = j;
+            statementStart = false;
+            continue;
+        }
+        static constexpr std::string_view kPairs[] = {":=", "<=", ">=", "<>"};
+        bool pair = false;
+        for (const std::string_view p : kPairs) {
+            if (code.substr(i, 2) == p) {
+                Add(Kind::Symbol, start, i + 2);
+                i += 2;
+                pair = true;
+                break;
+            }
+        }
+        if (pair) {
+            statementStart = false;
+            continue;
+        }
+        if (std::string_view("&+-*/\\^=<>(),.:;!#").find(c) != std::string_view::npos) {
+            Add(Kind::Symbol, start, i + 1);
+            ++i;
+            statementStart = c == ':';
+            continue;
+        }
+        const std::size_t length = Utf8SequenceAt(code, i);
+        i += length == 0 ? 1 : length;
+        Add(Kind::Unknown, start, i);
+        statementStart = false;
+    }
+    line.tokenEnd = static_cast<std::uint32_t>(mTokens.size());
+    line.lastLine = physical;
+    line.end = size;
+    mLines.push_back(line);
+}
+
+void Lexed::SplitStatements()
+{
+    for (std::uint32_t n = 0; n < mLines.size(); ++n) {
+        Line& line = mLines[n];
+        line.statementBegin = mStatements.size();
+        std::uint32_t begin = line.tokenBegin;
+        bool singleLineIf = false;
+        for (std::uint32_t i = line.tokenBegin; i < line.tokenEnd; ++i) {
+            // A single-line If keeps the rest of its line, colons included.
+            if (!singleLineIf && IsWord(begin, "If") && IsWord(i, "Then") && i + 1 < line.tokenEnd)
+                singleLineIf = true;
+            if (!singleLineIf && IsSymbol(i, ":")) {
+                mStatements.push_back({begin, i, n});
+                begin = i + 1;
+            }
+        }
+        mStatements.push_back({begin, line.tokenEnd, n});
+        line.statementEnd = mStatements.size();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Values of expressions
+
+struct Failure {
+    std::size_t offset;
+    std::string message;
+};
+
+[[noreturn]] void Fail(std::size_t offset, std::string message)
+{
+    throw Failure{offset, std::move(message)};
+}
+
+// One term of a sum of numbers: a constant or a number literal.
+struct Term {
+    long long value = 0;
+    const msgbox::StyleConstant* constant = nullptr;
+    std::size_t offset = 0;
+};
+
+// A text, or a number with the terms it was summed from; a style splits
+// along its terms. A term that names no part (the number 0) is not kept, so
+// five terms that name parts always name one of them twice.
+struct Value {
+    static constexpr std::size_t kTerms = 5;
+    static constexpr std::size_t kNotHuge = std::numeric_limits<std::size_t>::max();
+
+    bool isText = false;
+    bool fromVariable = false; // read through a variable
+    std::string text;
+    long long number = 0;
+    std::string_view digits; // a lone decimal literal, as written
+    std::size_t hugeAt = kNotHuge; // where a number too large to compute with stands
+    std::array<Term, kTerms> terms{};
+    std::size_t termCount = 0;
+
+    void AddTerm(const Term& term)
+    {
+        if (termCount < kTerms)
+            terms[termCount++] = term;
+    }
+};
+
+// A number as a text, the way Visual Basic converts it.
+std::string AsText(const Value& value)
+{
+    if (value.hugeAt != Value::kNotHuge)
+        Fail(value.hugeAt, "the number is too large");
+    return value.isText ? value.text : std::to_string(value.number);
+}
+
+struct Binding {
+    std::string_view name; // base name, as first written
+    bool declared = false;
+    bool assigned = false;
+    bool readByCall = false;
+    Value value;
+    std::optional<Failure> failure; // why its value could not be read
+};
+
+class Scope {
+public:
+    Binding* Find(std::string_view name)
+    {
+        name = BaseName(name);
+        for (Binding& b : mBindings) {
+            if (EqualNoCase(b.name, name))
+                return &b;
+        }
+        return nullptr;
+    }
+    Binding& Get(std::string_view name)
+    {
+        if (Binding* b = Find(name))
+            return *b;
+        mBindings.push_back(Binding{});
+        mBindings.back().name = BaseName(name);
+        return mBindings.back();
+    }
+    const std::vector<Binding>& Bindings() const { return mBindings; }
+
+private:
+    std::vector<Binding> mBindings;
+};
+
+// Reads one expression over tokens [begin, end): texts joined by & or +, and
+// numbers and style constants joined by + or Or.
+class ExpressionReader {
+public:
+    ExpressionReader(const Lexed& lexed, Scope& scope, bool markReads)
+        : mLexed(lexed), mScope(scope), mMarkReads(markReads)
+    {
+    }
+
+    Value Read(std::uint32_t begin, std::uint32_t end)
+    {
+        mPos = begin;
+        mEnd = end;
+        if (begin == end)
+            Fail(lexedOffset(begin), "an expression is missing");
+        Value v = ReadOr();
+        if (mPos != mEnd)
+            Unexpected(mPos);
+        return v;
+    }
+
+private:
+    static constexpr int kMaxDepth = 64;
+
+    std::size_t lexedOffset(std::uint32_t i) const
+    {
+        return i < mLexed.Tokens().size() ? mLexed.Tokens()[i].offset : mLexed.Code().size();
+    }
+
+    [[noreturn]] void Unexpected(std::uint32_t i) const
+    {
+        const Token& t = mLexed.Tokens()[i];
+        switch (t.kind) {
+        case Kind::OpenText: Fail(t.offset, "the text has no closing quote");
+        case Kind::Unknown:
+            Fail(t.offset, "unexpected character '" + std::string(mLexed.Spelling(i)) + "'");
+        default:
+            Fail(t.offset, "unexpected '" + std::string(mLexed.Spelling(i)) + "'");
+        }
+    }
+
+    bool AtSymbol(std::string_view s) const { return mPos < mEnd && mLexed.IsSymbol(mPos, s); }
+
+    Value ReadOr()
+    {
+        Value v = ReadConcat();
+        while (mPos < mEnd && mLexed.IsWord(mPos, "Or")) {
+            const std::size_t op = lexedOffset(mPos++);
+            Value rhs = ReadConcat();
+            if (v.isText || rhs.isText)
+                Fail(op, "Or joins a text");
+            RefuseHuge(v);
+            RefuseHuge(rhs);
+            v.number |= rhs.number;
+            Join(v, rhs);
+        }
+        return v;
+    }
+
+    Value ReadConcat()
+    {
+        Value v = ReadSum();
+        while (AtSymbol("&")) {
+            ++mPos;
+            Value rhs = ReadSum();
+            if (!v.isText) {
+                v.text = AsText(v);
+                v.isText = true;
+                v.hugeAt = Value::kNotHuge;
+            }
+            if (rhs.isText)
+                v.text += rhs.text;
+            else
+                v.text += AsText(rhs);
+            v.fromVariable = v.fromVariable || rhs.fromVariable;
+            v.termCount = 0;
+            v.digits = {};
+        }
+        return v;
+    }
+
+    Value ReadSum()
+    {
+        Value v = ReadTerm();
+        while (AtSymbol("+")) {
+            const std::size_t op = lexedOffset(mPos++);
+            Value rhs = ReadTerm();
+            if (v.isText != rhs.isText)
+                Fail(op, "+ joins a text and a number");
+            if (v.isText) {
+                v.text += rhs.text;
+                v.fromVariable = v.fromVariable || rhs.fromVariable;
+            } else {
+                RefuseHuge(v);
+                RefuseHuge(rhs);
+                v.number += rhs.number;
+                Join(v, rhs);
+            }
+        }
+        return v;
+    }
+
+    static void RefuseHuge(const Value& v)
+    {
+        if (v.hugeAt != Value::kNotHuge)
+            Fail(v.hugeAt, "the number is too large");
+    }
+
+    static void Join(Value& v, const Value& rhs)
+    {
+        for (std::size_t k = 0; k < rhs.termCount; ++k)
+            v.AddTerm(rhs.terms[k]);
+        v.digits = {};
+        v.fromVariable = v.fromVariable || rhs.fromVariable;
+        // Keep the sum within bounds that no style or context reaches.
+        constexpr long long kLimit = 1LL << 40;
+        if (v.number > kLimit || v.number < -kLimit)
+            v.number = kLimit;
+    }
+
+    Value ReadTerm()
+    {
+        if (mPos >= mEnd)
+            Fail(mLexed.OffsetAfter(mPos), "an expression is missing");
+        if (++mDepth > kMaxDepth)
+            Fail(lexedOffset(mPos), "the expression is nested too deeply");
+        Value v = ReadPrimary();
+        --mDepth;
+        return v;
+    }
+
+    Value ReadPrimary()
+    {
+        const std::uint32_t i = mPos;
+        const Token& t = mLexed.Tokens()[i];
+        const std::string_view spelling = mLexed.Spelling(i);
+        Value v;
+        switch (t.kind) {
+        case Kind::Text:
+            ++mPos;
+            v.isText = true;
+            v.text.reserve(spelling.size() - 2);
+            for (std::size_t k = 1; k + 1 < spelling.size(); ++k) {
+                v.text += spelling[k];
+                if (spelling[k] == '"')
+                    ++k; // a doubled quote
+            }
+            return v;
+        case Kind::Number:
+            ++mPos;
+            return NumberLiteral(t.offset, spelling);
+        case Kind::Name:
+            return ReadName(i, spelling);
+        case Kind::Symbol:
+            if (spelling == "(") {
+                const std::uint32_t close = mLexed.MatchingParenthesis(i, mEnd);
+                if (close == mEnd)
+                    Fail(t.offset, "the parenthesis is not closed");
+                const std::uint32_t end = mEnd;
+                mPos = i + 1;
+                mEnd = close;
+                if (mPos == mEnd)
+                    Fail(t.offset, "an expression is missing");
+                v = ReadOr();
+                if (mPos != mEnd)
+                    Unexpected(mPos);
+                mEnd = end;
+                mPos = close + 1;
+                return v;
+            }
+            if (spelling == "+") {
+                ++mPos;
+                v = ReadTerm();
+                if (v.isText)
+                    Fail(t.offset, "+ before a text");
+                return v;
+            }
+            Unexpected(i);
+        default:
+            Unexpected(i);
+        }
+    }
+
+    static Value NumberLiteral(std::size_t offset, std::string_view spelling)
+    {
+        Value v;
+        std::string_view digits = spelling;
+        if (!digits.empty() && std::string_view("%&!#@").find(digits.back()) != std::string_view::npos)
+            digits.remove_suffix(1);
+        int base = 10;
+        if (digits.size() >= 2 && digits[0] == '&') {
+            base = Lower(digits[1]) == 'h' ? 16 : 8;
+            digits.remove_prefix(2);
+        } else if (digits.find_first_of(".eE") != std::string_view::npos) {
+            Fail(offset, "'" + std::string(spelling) + "' is not a whole number");
+        }
+        if (digits.empty())
+            Fail(offset, "'" + std::string(spelling) + "' is not a number");
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v.number, base);
+        const bool huge = error == std::errc::result_out_of_range || (error == std::errc{} && v.number > (1LL << 40));
+        if (!huge && (error != std::errc{} || end != digits.data() + digits.size()))
+            Fail(offset, "'" + std::string(spelling) + "' is not a number");
+        if (base == 10)
+            v.digits = digits; // a context number keeps its digits, however many
+        if (huge) {
+            if (base != 10)
+                Fail(offset, "the number " + std::string(spelling) + " is too large");
+            v.number = 0;
+            v.hugeAt = offset;
+            return v;
+        }
+        if (v.number != 0)
+            v.AddTerm({v.number, nullptr, offset});
+        return v;
+    }
+
+    Value ReadName(std::uint32_t i, std::string_view spelling)
+    {
+        const std::size_t offset = mLexed.Tokens()[i].offset;
+        const std::string_view name = BaseName(spelling);
+        ++mPos;
+        if (mLexed.IsMsgBox(i))
+            Fail(offset, "a second MsgBox in the piece");
+        if (AtSymbol("(")) {
+            const bool chr = EqualNoCase(name, "Chr");
+            if (chr || EqualNoCase(name, "ChrW"))
+                return ReadChr(i, chr);
+            Fail(offset, std::string(spelling) + "(...) is a function call; only texts, numbers and constants are read");
+        }
+        Value v;
+        if (const std::string_view* text = msgbox::FindTextConstant(spelling)) {
+            v.isText = true;
+            v.text = *text;
+            return v;
+        }
+        if (const msgbox::StyleConstant* c = msgbox::FindStyleConstant(spelling)) {
+            v.number = c->value;
+            v.AddTerm({c->value, c, offset});
+            return v;
+        }
+        if (Binding* b = mScope.Find(name); b && b->assigned) {
+            if (mMarkReads)
+                b->readByCall = true;
+            if (b->failure)
+                throw *b->failure;
+            v = b->value;
+            v.fromVariable = true;
+            return v;
+        }
+        if (name.size() > 2 && Lower(name[0]) == 'v' && Lower(name[1]) == 'b')
+            Fail(offset, "unknown constant " + std::string(spelling));
+        Fail(offset, std::string(spelling) + " is not assigned in this piece");
+    }
+
+    // Chr(n) or ChrW(n), with or without $: a character that a literal can hold,
+    // or a line break.
+    Value ReadChr(std::uint32_t i, bool chr)
+    {
+        const std::uint32_t open = mPos;
+        const std::uint32_t close = mLexed.MatchingParenthesis(open, mEnd);
+        if (close == mEnd)
+            Fail(mLexed.Tokens()[open].offset, "the parenthesis is not closed");
+        const std::uint32_t end = mEnd;
+        mPos = open + 1;
+        mEnd = close;
+        if (mPos == mEnd)
+            Fail(mLexed.Tokens()[open].offset, "an expression is missing");
+        const std::size_t argument = lexedOffset(mPos);
+        const Value code = ReadOr();
+        if (mPos != mEnd)
+            Unexpected(mPos);
+        mEnd = end;
+        mPos = close + 1;
+        if (code.isText)
+            Fail(argument, std::string(mLexed.Spelling(i)) + " needs a number");
+        RefuseHuge(code);
+        const long long n = code.number;
+        const bool lineBreak = n == 9 || n == 10 || n == 13;
+        const bool printable = chr ? (n >= 32 && n <= 126)
+                                   : (n >= 32 && n <= 0xFFFF && !(n >= 127 && n <= 159)
+                                      && !(n >= 0xD800 && n <= 0xDFFF));
+        if (!lineBreak && !printable)
+            Fail(argument, std::string(mLexed.Spelling(i)) + "(" + std::to_string(n)
+                               + ") is a character that is not read");
+        Value v;
+        v.isText = true;
+        AppendUtf8(v.text, static_cast<std::uint32_t>(n));
+        v.fromVariable = code.fromVariable;
+        return v;
+    }
+
+    const Lexed& mLexed;
+    Scope& mScope;
+    bool mMarkReads;
+    std::uint32_t mPos = 0;
+    std::uint32_t mEnd = 0;
+    int mDepth = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Statements
+
+bool IsDeclarationWord(const Lexed& lexed, std::uint32_t i)
+{
+    return lexed.IsWord(i, "Dim") || lexed.IsWord(i, "Static") || lexed.IsWord(i, "Private")
+           || lexed.IsWord(i, "Public") || lexed.IsWord(i, "Global") || lexed.IsWord(i, "Const");
+}
+
+// The names a declaration statement declares: Dim, Static, Private, Public,
+// Global, each optionally with Const, and Const alone. For a Const,
+// `valueBegin` and `valueEnd` give each value's tokens. False if the statement
+// is no declaration (Private Sub, say).
+template <typename Callback>
+bool ForEachDeclared(const Lexed& lexed, const Statement& s, Callback&& callback)
+{
+    std::uint32_t i = s.begin;
+    if (!IsDeclarationWord(lexed, i))
+        return false;
+    const bool isConst = lexed.IsWord(i, "Const") || lexed.IsWord(i + 1, "Const");
+    i += lexed.IsWord(i + 1, "Const") && !lexed.IsWord(i, "Const") ? 2 : 1;
+    while (i < s.end) {
+        if (lexed.IsWord(i, "WithEvents"))
+            ++i;
+        if (i >= s.end || lexed.Tokens()[i].kind != Kind::Name)
+            return false;
+        const std::uint32_t name = i++;
+        if (lexed.IsSymbol(i, "(")) {
+            const std::uint32_t close = lexed.MatchingParenthesis(i, s.end);
+            if (close == s.end)
+                return false;
+            i = close + 1;
+        }
+        // The type and, for a Const, its value: up to the next comma outside
+        // parentheses.
+        std::uint32_t valueBegin = s.end;
+        int depth = 0;
+        while (i < s.end && !(depth == 0 && lexed.IsSymbol(i, ","))) {
+            if (lexed.IsSymbol(i, "("))
+                ++depth;
+            else if (lexed.IsSymbol(i, ")"))
+                --depth;
+            else if (isConst && depth == 0 && lexed.IsSymbol(i, "=") && valueBegin == s.end)
+                valueBegin = i + 1;
+            ++i;
+        }
+        if (isConst && valueBegin == s.end)
+            return false;
+        callback(name, isConst, valueBegin, isConst ? i : valueBegin);
+        if (i < s.end)
+            ++i; // the comma
+    }
+    return true;
+}
+
+// The target of an assignment `[Let] name = ...`: the index of the name and
+// of the first token of the value, or nothing.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> AssignmentOf(const Lexed& lexed, const Statement& s)
+{
+    std::uint32_t i = s.begin;
+    if (lexed.IsWord(i, "Let"))
+        ++i;
+    if (i + 1 < s.end && lexed.Tokens()[i].kind == Kind::Name && lexed.IsSymbol(i + 1, "=")
+        && !IsDeclarationWord(lexed, i))
+        return std::pair{i, i + 2};
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> FindMsgBox(const Lexed& lexed, const Statement& s, std::uint32_t from)
+{
+    for (std::uint32_t i = from; i < s.end; ++i) {
+        if (lexed.IsMsgBox(i))
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool IsSelectCase(const Lexed& lexed, const Statement& s)
+{
+    return lexed.IsWord(s.begin, "Select") && lexed.IsWord(s.begin + 1, "Case");
+}
+
+bool IsEnd(const Lexed& lexed, const Statement& s, std::string_view what)
+{
+    return s.end == s.begin + 2 && lexed.IsWord(s.begin, "End") && lexed.IsWord(s.begin + 1, what);
+}
+
+// A block If: If ... Then with nothing after Then.
+bool IsBlockIf(const Lexed& lexed, const Statement& s)
+{
+    return s.end > s.begin + 1 && lexed.IsWord(s.begin, "If") && lexed.IsWord(s.end - 1, "Then");
+}
+
+// The index of the statement that closes the Select Case or block If that
+// statement `open` starts, or nothing.
+std::optional<std::size_t> FindBlockEnd(const Lexed& lexed, std::size_t open, bool select)
+{
+    const auto& statements = lexed.Statements();
+    int depth = 0;
+    for (std::size_t k = open; k < statements.size(); ++k) {
+        const Statement& s = statements[k];
+        if (select ? IsSelectCase(lexed, s) : IsBlockIf(lexed, s))
+            ++depth;
+        else if (IsEnd(lexed, s, select ? "Select" : "If") && --depth == 0)
+            return k;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------
+// The texts as the generator writes them
+
+// The prompt with CR LF line breaks: a lone CR or LF, which the message box
+// shows as a line break too, becomes CR LF; each line loses the spaces at its
+// ends, as the generator drops them.
+std::string PromptText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t lineStart = 0;
+    auto endLine = [&] {
+        const std::string_view line = TrimSpaces(std::string_view(out).substr(lineStart));
+        if (line.empty()) {
+            out.resize(lineStart);
+            return;
+        }
+        const std::size_t from = static_cast<std::size_t>(line.data() - out.data());
+        out.erase(from + line.size());
+        out.erase(lineStart, from - lineStart);
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const std::size_t br = LineBreakAt(text, i)) {
+            endLine();
+            out += "\r\n";
+            lineStart = out.size();
+            i += br - 1;
+        } else {
+            out += text[i];
+        }
+    }
+    endLine();
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The piece
+
+struct Argument {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    bool present = false;
+};
+
+enum ArgumentIndex : std::size_t { kPrompt, kButtons, kTitle, kHelpFile, kContext, kArgumentCount };
+
+constexpr std::array<std::string_view, kArgumentCount> kArgumentNames = {
+    "Prompt", "Buttons", "Title", "HelpFile", "Context"};
+
+class PieceReader {
+public:
+    explicit PieceReader(std::string_view code) : mLexed(code) {}
+
+    DecodedMessageBox Read();
+
+private:
+    void ReadDeclaration(const Statement& s);
+    void ReadAssignment(const Statement& s, std::uint32_t name, std::uint32_t value);
+    void ReadCallStatement(std::size_t index);
+    void ReadArguments(std::uint32_t begin, std::uint32_t end);
+    std::size_t SkipBlock(std::size_t open, bool select, bool reply);
+    Value Evaluate(const Argument& a);
+    void ReadStyle(const Value& style, std::size_t offset);
+    std::size_t Offset(std::uint32_t i) const
+    {
+        return i < mLexed.Tokens().size() ? mLexed.Tokens()[i].offset : mLexed.Code().size();
+    }
+    void RefuseBadTokens(const Statement& s) const;
+
+    Lexed mLexed;
+    Scope mScope;
+    DecodedMessageBox mOut;
+    std::array<Argument, kArgumentCount> mArguments{};
+    std::size_t mCallOffset = 0;
+    std::string_view mReplyVariable;
+};
+
+void PieceReader::RefuseBadTokens(const Statement& s) const
+{
+    for (std::uint32_t i = s.begin; i < s.end; ++i) {
+        const Token& t = mLexed.Tokens()[i];
+        if (t.kind == Kind::OpenText)
+            Fail(t.offset, "the text has no closing quote");
+        if (t.kind == Kind::Unknown)
+            Fail(t.offset, "unexpected character '" + std::string(mLexed.Spelling(i)) + "'");
+    }
+}
+
+DecodedMessageBox PieceReader::Read()
+{
+    const auto& statements = mLexed.Statements();
+    mOut.inputs.icon = msgbox::kIconNone; // a MsgBox without a style has none
+    std::size_t k = 0;
+    std::optional<std::size_t> call;
+    for (; k < statements.size(); ++k) {
+        const Statement& s = statements[k];
+        if (s.begin == s.end)
+            continue;
+        RefuseBadTokens(s);
+        if (FindMsgBox(mLexed, s, s.begin)) {
+            call = k;
+            break;
+        }
+        if (IsDeclarationWord(mLexed, s.begin)) {
+            ReadDeclaration(s);
+        } else if (const auto assignment = AssignmentOf(mLexed, s)) {
+            ReadAssignment(s, assignment->first, assignment->second);
+        } else {
+            Fail(Offset(s.begin), "'" + std::string(mLexed.Spelling(s.begin))
+                                      + "' is not part of a message box: only declarations and "
+                                        "assignments may stand before the MsgBox");
+        }
+    }
+    if (!call)
+        Fail(mLexed.Code().size(), "there is no MsgBox in the piece");
+
+    ReadCallStatement(*call);
+    const Statement& callStatement = statements[*call];
+    k = *call + 1;
+    // What follows the call and belongs to it: the Select Case over its reply,
+    // or the body of the If that holds it.
+    auto nextStatement = [&](std::size_t from) {
+        while (from < statements.size() && statements[from].begin == statements[from].end)
+            ++from;
+        return from;
+    };
+    if (IsSelectCase(mLexed, callStatement)) {
+        mOut.hasReply = true;
+        k = SkipBlock(*call, true, true);
+    } else if (IsBlockIf(mLexed, callStatement)) {
+        k = SkipBlock(*call, false, false);
+    } else if (!mReplyVariable.empty()) {
+        const std::size_t next = nextStatement(k);
+        if (next < statements.size()) {
+            const Statement& s = statements[next];
+            if (IsSelectCase(mLexed, s) && s.end == s.begin + 3
+                && EqualNoCase(BaseName(mLexed.Spelling(s.begin + 2)), BaseName(mReplyVariable))) {
+                mOut.hasReply = true;
+                k = SkipBlock(next, true, true);
+            }
+        }
+    }
+    k = nextStatement(k);
+    if (k < statements.size()) {
+        const Statement& s = statements[k];
+        if (FindMsgBox(mLexed, s, s.begin))
+            Fail(Offset(*FindMsgBox(mLexed, s, s.begin)), "a second MsgBox in the piece");
+        Fail(Offset(s.begin), "the piece goes on after the message box");
+    }
+
+    // The arguments, read with the variables as the call sees them.
+    const Argument& prompt = mArguments[kPrompt];
+    if (!prompt.present)
+        Fail(mCallOffset, "the MsgBox has no prompt");
+    GenerationInputs& in = mOut.inputs;
+    bool fromVariable = false;
+    {
+        const Value v = Evaluate(prompt);
+        fromVariable = v.fromVariable;
+        in.prompt = v.isText ? PromptText(v.text) : PromptText(AsText(v));
+    }
+    if (mArguments[kButtons].present) {
+        const Value v = Evaluate(mArguments[kButtons]);
+        if (v.isText)
+            Fail(Offset(mArguments[kButtons].begin), "the style is a text, not a number");
+        ReadStyle(v, Offset(mArguments[kButtons].begin));
+    }
+    auto text = [&](ArgumentIndex index, std::string& field) {
+        if (!mArguments[index].present)
+            return;
+        const Value v = Evaluate(mArguments[index]);
+        fromVariable = fromVariable || v.fromVariable;
+        field = TrimSpaces(AsText(v));
+    };
+    text(kTitle, in.title);
+    text(kHelpFile, in.helpFile);
+    if (const Argument& a = mArguments[kContext]; a.present) {
+        const Value v = Evaluate(a);
+        fromVariable = fromVariable || v.fromVariable;
+        if (v.isText) {
+            for (const char c : v.text) {
+                if (!IsDigit(c))
+                    Fail(Offset(a.begin), "the context ID is not a number");
+            }
+            in.contextId = v.text;
+        } else if (v.number < 0) {
+            Fail(Offset(a.begin), "the context ID is negative");
+        } else if (v.digits.empty()) {
+            in.contextId = AsText(v);
+        } else {
+            in.contextId = v.digits.empty() ? std::to_string(v.number) : std::string(v.digits);
+        }
+        if (!in.contextId.empty() && in.helpFile.empty())
+            Fail(Offset(a.begin), "a context ID needs a help file");
+    }
+
+    mOut.usesVariables = fromVariable;
+    for (const Binding& b : mScope.Bindings()) {
+        if (b.declared && (b.readByCall || (!mReplyVariable.empty() && EqualNoCase(b.name, BaseName(mReplyVariable)))))
+            mOut.declaresVariables = true;
+    }
+    mOut.hasLastStep = in.systemModal == 1 || !in.title.empty() || !in.helpFile.empty();
+    in.step = mOut.hasLastStep ? 3 : mOut.hasButtons ? 2 : 1;
+    in.useSettings = 0;
+    in.useVariables = mOut.usesVariables ? 1 : 0;
+    in.declareVariables = mOut.declaresVariables ? 1 : 0;
+    return mOut;
+}
+
+void PieceReader::ReadDeclaration(const Statement& s)
+{
+    const bool ok = ForEachDeclared(mLexed, s, [&](std::uint32_t name, bool isConst, std::uint32_t valueBegin,
+                                                   std::uint32_t valueEnd) {
+        mScope.Get(mLexed.Spelling(name)).declared = true;
+        if (isConst)
+            ReadAssignment(Statement{valueBegin, valueEnd, s.line}, name, valueBegin);
+    });
+    if (!ok)
+        Fail(Offset(s.begin), "'" + std::string(mLexed.Spelling(s.begin))
+                                  + "' is not part of a message box: only declarations and "
+                                    "assignments may stand before the MsgBox");
+}
+
+void PieceReader::ReadAssignment(const Statement& s, std::uint32_t name, std::uint32_t value)
+{
+    // The value is read now, with the variables as they stand; a value that
+    // cannot be read counts only if the call uses the variable.
+    ExpressionReader reader(mLexed, mScope, false);
+    Binding& target = mScope.Get(mLexed.Spelling(name)); // reading adds no names
+    try {
+        target.value = reader.Read(value, s.end);
+        target.failure.reset();
+    } catch (Failure& failure) {
+        target.failure = std::move(failure);
+    }
+    target.assigned = true;
+}
+
+void PieceReader::ReadCallStatement(std::size_t index)
+{
+    const Statement& s = mLexed.Statements()[index];
+    const std::uint32_t msgBox = *FindMsgBox(mLexed, s, s.begin);
+    mCallOffset = Offset(msgBox);
+    if (const auto second = FindMsgBox(mLexed, s, msgBox + 1))
+        Fail(Offset(*second), "a second MsgBox in the piece");
+
+    if (msgBox == s.begin || (msgBox == s.begin + 1 && mLexed.IsWord(s.begin, "Call"))) {
+        // A statement: MsgBox prompt, ... or MsgBox (prompt, ...), or a Call.
+        const std::uint32_t first = msgBox + 1;
+        if (first < s.end && mLexed.IsSymbol(first, "(") && mLexed.MatchingParenthesis(first, s.end) == s.end - 1)
+            ReadArguments(first + 1, s.end - 1);
+        else if (msgBox != s.begin && first < s.end)
+            Fail(Offset(first), "Call MsgBox needs its arguments in parentheses");
+        else
+            ReadArguments(first, s.end);
+        return;
+    }
+    // A call inside an expression: MsgBox(...) with its parentheses.
+    const std::uint32_t open = msgBox + 1;
+    if (!mLexed.IsSymbol(open, "("))
+        Fail(Offset(msgBox), "MsgBox inside an expression needs its arguments in parentheses");
+    const std::uint32_t close = mLexed.MatchingParenthesis(open, s.end);
+    if (close == s.end)
+        Fail(Offset(open), "the parenthesis is not closed");
+    ReadArguments(open + 1, close);
+    const auto assignment = AssignmentOf(mLexed, s);
+    if (assignment && assignment->second == msgBox && close == s.end - 1)
+        mReplyVariable = mLexed.Spelling(assignment->first);
+    else
+        mOut.callInExpression = true;
+}
+
+void PieceReader::ReadArguments(std::uint32_t begin, std::uint32_t end)
+{
+    std::size_t position = 0;
+    bool named = false;
+    std::uint32_t start = begin;
+    int depth = 0;
+    for (std::uint32_t i = begin; i <= end; ++i) {
+        if (i < end) {
+            if (mLexed.IsSymbol(i, "("))
+                ++depth;
+            else if (mLexed.IsSymbol(i, ")") && --depth < 0)
+                Fail(Offset(i), "unexpected ')'");
+            if (depth > 0 || !mLexed.IsSymbol(i, ","))
+                continue;
+        }
+        // One argument: tokens [start, i).
+        Argument a{start, i, start < i};
+        std::size_t slot = position;
+        if (a.present && mLexed.Tokens()[start].kind == Kind::Name && mLexed.IsSymbol(start + 1, ":=")) {
+            slot = kArgumentCount;
+            for (std::size_t n = 0; n < kArgumentCount; ++n) {
+                if (EqualNoCase(mLexed.Spelling(start), kArgumentNames[n]))
+                    slot = n;
+            }
+            if (slot == kArgumentCount)
+                Fail(Offset(start), "MsgBox has no argument named " + std::string(mLexed.Spelling(start)));
+            if (mArguments[slot].present)
+                Fail(Offset(start), "the argument " + std::string(kArgumentNames[slot]) + " is given twice");
+            a.begin = start + 2;
+            if (a.begin == a.end)
+                Fail(Offset(start), "the argument " + std::string(kArgumentNames[slot]) + " has no value");
+            named = true;
+        } else if (named) {
+            Fail(Offset(start < end ? start : i), "an argument without a name after a named one");
+        } else if (position >= kArgumentCount) {
+            Fail(Offset(start < end ? start : i), "MsgBox takes at most five arguments");
+        }
+        if (a.present)
+            mArguments[slot] = a;
+        ++position;
+        start = i + 1;
+    }
+}
+
+// Skips the Select Case or block If that starts at statement `open`; returns
+// the index after its end (an If without its End If runs to the end). A MsgBox inside is a second one; in the reply
+// block, statements besides the Case lines are noted.
+std::size_t PieceReader::SkipBlock(std::size_t open, bool select, bool reply)
+{
+    // A piece may hold an If without its body; the reply block must be whole.
+    auto end = FindBlockEnd(mLexed, open, select);
+    if (!end && select)
+        Fail(Offset(mLexed.Statements()[open].begin), "the Select Case has no End Select");
+    if (!end)
+        end = mLexed.Statements().size() - 1;
+    for (std::size_t k = open + 1; k < *end + (select ? 0 : 1); ++k) {
+        const Statement& s = mLexed.Statements()[k];
+        if (s.begin == s.end)
+            continue;
+        if (const auto msgBox = FindMsgBox(mLexed, s, s.begin))
+            Fail(Offset(*msgBox), "a second MsgBox in the piece");
+        if (reply && !mLexed.IsWord(s.begin, "Case"))
+            mOut.replyBlockHasCode = true;
+    }
+    return *end + 1;
+}
+
+Value PieceReader::Evaluate(const Argument& a)
+{
+    ExpressionReader reader(mLexed, mScope, true);
+    return reader.Read(a.begin, a.end);
+}
+
+void PieceReader::ReadStyle(const Value& style, std::size_t offset)
+{
+    // Each term names its parts; no part may be named twice, and every value
+    // must be one of the tables.
+    struct Part {
+        StylePart part;
+        const char* what;
+        bool present = false;
+        int value = 0;
+        std::size_t offset = 0;
+    };
+    std::array<Part, 4> parts = {{{StylePart::Icon, "icon"},
+                                   {StylePart::ButtonGroup, "button group"},
+                                   {StylePart::DefaultButton, "default button"},
+                                   {StylePart::Modality, "modality"}}};
+    auto set = [&](StylePart part, int value, std::size_t at, bool named) {
+        Part& p = parts[static_cast<std::size_t>(part)];
+        if (!named && value == 0)
+            return;
+        if (p.present)
+            Fail(at, std::string("the style names a second ") + p.what);
+        if (!msgbox::IsTableValue(part, static_cast<msgbox::Int16>(value)))
+            Fail(at, "the style holds " + std::to_string(value) + ", which is no " + p.what
+                         + " of the tables");
+        p.present = true;
+        p.value = value;
+        p.offset = at;
+    };
+    if (style.number < 0 || style.number > 0xFFFF)
+        Fail(offset, "the style " + std::to_string(style.number) + " is outside the tables");
+    for (std::size_t k = 0; k < style.termCount; ++k) {
+        const Term& term = style.terms[k];
+        if (term.constant) {
+            set(term.constant->part, term.constant->value, term.offset, true);
+            continue;
+        }
+        const msgbox::StyleSplit split = msgbox::SplitStyle(term.value);
+        if (split.rest != 0 || term.value < 0)
+            Fail(term.offset, "the style number " + std::to_string(term.value) + " is outside the tables");
+        set(StylePart::Icon, split.icon, term.offset, false);
+        set(StylePart::ButtonGroup, split.buttonGroup, term.offset, false);
+        set(StylePart::DefaultButton, split.defaultButton, term.offset, false);
+        set(StylePart::Modality, split.modality, term.offset, false);
+    }
+    GenerationInputs& in = mOut.inputs;
+    in.icon = static_cast<msgbox::Int16>(parts[0].value);
+    in.buttonGroup = static_cast<msgbox::Int16>(parts[1].value);
+    in.defaultButton = static_cast<msgbox::Int16>(parts[2].value);
+    in.systemModal = parts[3].value == msgbox::kSystemModal ? 1 : 0;
+    mOut.hasButtons = parts[1].present || parts[2].present;
+    if (in.buttonGroup == msgbox::kOKOnly && in.defaultButton != msgbox::kDefaultButton1)
+        Fail(parts[2].offset, "a default button other than the first needs a group of more than one button");
+}
+
+DecodeError ErrorAt(std::string_view code, const Failure& failure)
+{
+    return DecodeError{PositionOf(code, failure.offset), failure.message};
+}
+
+} // namespace
+
+DecodeResult DecodeCodeText(std::string_view code)
+{
+    for (std::size_t i = 0; i < code.size();) {
+        const std::size_t length = Utf8SequenceAt(code, i);
+        if (length == 0)
+            return DecodeError{PositionOf(code, i), "the code is not valid UTF-8"};
+        i += length;
+    }
+    if (code.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+        return DecodeError{{1, 1}, "the code is too long"};
+    try {
+        PieceReader reader(code);
+        return reader.Read();
+    } catch (const Failure& failure) {
+        return ErrorAt(code, failure);
+    }
+}
+
+std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor)
+{
+    const Lexed lexed(module);
+    const auto& lines = lexed.Lines();
+    const auto& statements = lexed.Statements();
+    const DecodeError none{cursor, "no MsgBox stands at the cursor"};
+
+    std::size_t at = lines.size();
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (cursor.line >= lines[n].firstLine && cursor.line <= lines[n].lastLine) {
+            at = n;
+            break;
+        }
+    }
+    if (at == lines.size())
+        return none;
+
+    // The statement with the MsgBox, and the names it reads.
+    std::optional<std::size_t> callIndex;
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        if (statements[k].line != at)
+            continue;
+        if (FindMsgBox(lexed, statements[k], statements[k].begin)) {
+            if (callIndex)
+                return DecodeError{cursor, "more than one MsgBox stands on this line"};
+            callIndex = k;
+        }
+    }
+    if (!callIndex)
+        return none;
+    const Statement& call = statements[*callIndex];
+    const auto callAssignment = AssignmentOf(lexed, call);
+    std::string_view target;
+    if (callAssignment)
+        target = BaseName(lexed.Spelling(callAssignment->first));
+
+    std::vector<std::string_view> reads;
+    auto addReads = [&](std::uint32_t begin, std::uint32_t end) {
+        for (std::uint32_t i = begin; i < end; ++i) {
+            if (lexed.Tokens()[i].kind == Kind::Name && !lexed.IsSymbol(i + 1, ":="))
+                reads.push_back(BaseName(lexed.Spelling(i)));
+        }
+    };
+    auto isRead = [&](std::string_view name) {
+        name = BaseName(name);
+        for (const std::string_view r : reads) {
+            if (EqualNoCase(r, name))
+                return true;
+        }
+        return false;
+    };
+    for (const Statement& s : statements) {
+        if (s.line == at)
+            addReads(callAssignment && &s == &call ? callAssignment->second : s.begin, s.end);
+    }
+
+    // Upwards: whole lines of assignments to the names read and declarations
+    // of them (or of the reply's variable); blank lines between them.
+    std::size_t first = at;
+    for (std::size_t n = at; n-- > 0;) {
+        const Line& line = lines[n];
+        if (line.tokenBegin == line.tokenEnd) {
+            if (line.comment)
+                break;
+            continue;
+        }
+        bool belongs = true;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> newReads;
+        for (std::size_t k = line.statementBegin; k < line.statementEnd && belongs; ++k) {
+            const Statement& s = statements[k];
+            if (s.begin == s.end)
+                continue;
+            if (FindMsgBox(lexed, s, s.begin)) {
+                belongs = false;
+            } else if (IsDeclarationWord(lexed, s.begin)) {
+                const bool ok = ForEachDeclared(lexed, s, [&](std::uint32_t name, bool isConst,
+                                                              std::uint32_t valueBegin, std::uint32_t valueEnd) {
+                    const std::string_view declared = lexed.Spelling(name);
+                    if (!isRead(declared) && !(!target.empty() && EqualNoCase(BaseName(declared), target)))
+                        belongs = false;
+                    if (isConst)
+                        newReads.emplace_back(valueBegin, valueEnd);
+                });
+                belongs = belongs && ok;
+            } else if (const auto assignment = AssignmentOf(lexed, s)) {
+                if (!isRead(lexed.Spelling(assignment->first)))
+                    belongs = false;
+                newReads.emplace_back(assignment->second, s.end);
+            } else {
+                belongs = false;
+            }
+        }
+        if (!belongs)
+            break;
+        for (const auto& [b, e] : newReads)
+            addReads(b, e);
+        first = n;
+    }
+
+    // Downwards: the Select Case over the reply, or the statement's own.
+    std::size_t last = at;
+    std::optional<std::size_t> select;
+    if (IsSelectCase(lexed, call)) {
+        select = *callIndex;
+    } else if (!target.empty() && callAssignment->second == *FindMsgBox(lexed, call, call.begin)) {
+        std::size_t k = *callIndex + 1;
+        while (k < statements.size() && statements[k].begin == statements[k].end && !lines[statements[k].line].comment)
+            ++k;
+        if (k < statements.size()) {
+            const Statement& s = statements[k];
+            if (IsSelectCase(lexed, s) && s.end == s.begin + 3
+                && EqualNoCase(BaseName(lexed.Spelling(s.begin + 2)), target))
+                select = k;
+        }
+    }
+    if (select) {
+        if (const auto end = FindBlockEnd(lexed, *select, true))
+            last = statements[*end].line;
+    }
+    // A statement after the call on its line would be replaced with it.
+    for (std::size_t k = *callIndex + 1; k < lines[at].statementEnd; ++k) {
+        if (statements[k].begin != statements[k].end)
+            return DecodeError{cursor, "other statements follow the MsgBox on its line"};
+    }
+
+    return CodeRange{CodePosition{lines[first].firstLine, 1}, PositionOf(module, lines[last].end)};
+}
+
+} // namespace codegen

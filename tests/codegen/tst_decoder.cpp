@@ -1,0 +1,551 @@
+// Reading code back into the generator's inputs: every code text the wizard
+// can produce decodes to its inputs and regenerates to the same text;
+// hand-written pieces decode to what they show; what cannot be represented is
+// an error with its place; and a message box is found in a module by the line
+// of its MsgBox.
+
+#include "../common/worked_examples.h"
+#include "codegen.h"
+#include "decoder.h"
+
+#include <QTest>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using codegen::CodePosition;
+using codegen::CodeRange;
+using codegen::DecodedMessageBox;
+using codegen::DecodeError;
+using codegen::GenerationInputs;
+using msgbox::Int16;
+
+Q_DECLARE_METATYPE(DecodedMessageBox)
+
+namespace {
+
+std::string Lines(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}
+
+QString Quoted(std::string_view text)
+{
+    QString out = QStringLiteral("\"");
+    for (const char c : text) {
+        if (c == '\r')
+            out += QStringLiteral("\\r");
+        else if (c == '\n')
+            out += QStringLiteral("\\n");
+        else if (c == '\t')
+            out += QStringLiteral("\\t");
+        else
+            out += QString::fromUtf8(&c, 1);
+    }
+    return out + u'"';
+}
+
+QString Describe(const GenerationInputs& in)
+{
+    return QStringLiteral("step %1 useSettings %2 useVariables %3 declare %4 icon %5 buttons %6 default %7 "
+                          "modal %8 prompt %9 title %10 help %11 context %12")
+        .arg(in.step)
+        .arg(in.useSettings)
+        .arg(in.useVariables)
+        .arg(in.declareVariables)
+        .arg(in.icon)
+        .arg(in.buttonGroup)
+        .arg(in.defaultButton)
+        .arg(in.systemModal)
+        .arg(Quoted(in.prompt), Quoted(in.title), Quoted(in.helpFile), Quoted(in.contextId));
+}
+
+QString Describe(const DecodedMessageBox& box)
+{
+    return Describe(box.inputs)
+           + QStringLiteral(" | vars %1 decl %2 reply %3 buttons %4 last %5 expr %6 code %7")
+                 .arg(box.usesVariables)
+                 .arg(box.declaresVariables)
+                 .arg(box.hasReply)
+                 .arg(box.hasButtons)
+                 .arg(box.hasLastStep)
+                 .arg(box.callInExpression)
+                 .arg(box.replyBlockHasCode);
+}
+
+QString Describe(const codegen::DecodeResult& result)
+{
+    if (const auto* error = std::get_if<DecodeError>(&result))
+        return QStringLiteral("error at %1:%2: %3")
+            .arg(error->where.line)
+            .arg(error->where.column)
+            .arg(QString::fromStdString(error->message));
+    return Describe(std::get<DecodedMessageBox>(result));
+}
+
+// The prompt as the generator writes it: each CR LF line without the spaces
+// at its ends.
+std::string TrimmedLines(std::string_view prompt)
+{
+    std::string out;
+    for (;;) {
+        const auto pos = prompt.find("\r\n");
+        out += codegen::TrimSpaces(prompt.substr(0, pos));
+        if (pos == std::string_view::npos)
+            return out;
+        out += "\r\n";
+        prompt.remove_prefix(pos + 2);
+    }
+}
+
+// What the code text of `in` carries, as the decoder gives it back: the
+// sections that the step leaves out are absent, the texts trimmed, and the
+// step the lowest one that writes the same text.
+DecodedMessageBox Carried(const GenerationInputs& in)
+{
+    const bool buttonSection = in.useSettings == 1 || in.step > 1;
+    const bool lastStep = in.useSettings == 1 || in.step > 2;
+    const bool reply = buttonSection && in.buttonGroup != msgbox::kOKOnly;
+
+    DecodedMessageBox box;
+    GenerationInputs& out = box.inputs;
+    out.icon = in.icon;
+    out.prompt = TrimmedLines(in.prompt);
+    out.buttonGroup = buttonSection ? in.buttonGroup : msgbox::kOKOnly;
+    out.defaultButton = reply ? in.defaultButton : msgbox::kDefaultButton1;
+    if (lastStep) {
+        out.systemModal = in.systemModal;
+        out.title = codegen::TrimSpaces(in.title);
+        out.helpFile = codegen::TrimSpaces(in.helpFile);
+        if (!out.helpFile.empty())
+            out.contextId = codegen::TrimSpaces(in.contextId);
+    } else {
+        out.systemModal = 0;
+    }
+    box.hasButtons = buttonSection;
+    box.hasLastStep = out.systemModal == 1 || !out.title.empty() || !out.helpFile.empty();
+    box.hasReply = reply;
+    box.usesVariables = in.useVariables == 1;
+    box.declaresVariables = in.declareVariables == 1 && (in.useVariables == 1 || reply);
+    out.step = box.hasLastStep ? 3 : buttonSection ? 2 : 1;
+    out.useSettings = 0;
+    out.useVariables = box.usesVariables ? 1 : 0;
+    out.declareVariables = box.declaresVariables ? 1 : 0;
+    return box;
+}
+
+// A byte offset from a line and column (code points) of `text`.
+std::size_t OffsetOf(std::string_view text, CodePosition where)
+{
+    std::size_t i = 0;
+    for (int line = 1; line < where.line && i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++line;
+    }
+    for (int column = 1; column < where.column && i < text.size(); ++column) {
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+
+// The module of the search rows: two message boxes, one written by the
+// generator (with code added in its reply block), one by hand inside an If,
+// amid other code. Line numbers are given in the comments.
+const std::string kModule = Lines({
+    "Option Explicit",                                                                  // 1
+    "",                                                                                 // 2
+    "Private Sub cmdSave_Click()",                                                      // 3
+    "Dim sPrompt     As String",                                                        // 4
+    "Dim sTitle      As String",                                                        // 5
+    "Dim nReply      As Integer",                                                       // 6
+    "",                                                                                 // 7
+    "\tsPrompt = \"Save changes to \u00abdoc\u00bb?\"",                                 // 8
+    "\tsTitle = \"Editor\"",                                                            // 9
+    "",                                                                                 // 10
+    "\tnReply = MsgBox (sPrompt, vbQuestion + vbYesNoCancel + vbDefaultButton1, sTitle)", // 11
+    "",                                                                                 // 12
+    "\tSelect Case nReply",                                                             // 13
+    "\t\tCase vbYes:",                                                                  // 14
+    "\t\t\tSaveFile",                                                                   // 15
+    "\t\tCase vbNo:",                                                                   // 16
+    "\t\tCase vbCancel:",                                                               // 17
+    "\tEnd Select",                                                                     // 18
+    "",                                                                                 // 19
+    "End Sub",                                                                          // 20
+    "",                                                                                 // 21
+    "Private Sub cmdQuit_Click()",                                                      // 22
+    "    Dim bDirty As Boolean",                                                        // 23
+    "    bDirty = True",                                                                // 24
+    "    ' Ask before leaving",                                                         // 25
+    "    sMsg = \"Really quit?\" & vbCrLf & _",                                         // 26
+    "           \"Unsaved work is lost.\"",                                             // 27
+    "    If MsgBox(sMsg, _",                                                            // 28
+    "              vbExclamation + vbYesNo) = vbYes Then",                              // 29
+    "        End",                                                                      // 30
+    "    End If",                                                                       // 31
+    "End Sub",                                                                          // 32
+});
+
+} // namespace
+
+class TestDecoder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void generatedCodeRoundTrips();
+    void handWritten_data();
+    void handWritten();
+    void broken_data();
+    void broken();
+    void findMessageBox_data();
+    void findMessageBox();
+    void findMessageBoxErrors_data();
+    void findMessageBoxErrors();
+};
+
+void TestDecoder::generatedCodeRoundTrips()
+{
+    const std::vector<std::string> prompts = {
+        "Save changes?",
+        "  First line  \r\n\r\n  \"Quoted\" line, ends blank   ",
+        "\r\nStarts with an empty line\r\n",
+        "Gr\u00fc\u00dfe, \u4e16\u754c \u2014 fine?",
+        "",
+    };
+    const std::vector<std::string> titles = {"", "  Editor  ", "T\u00eftle \"x\""};
+    const std::vector<std::pair<std::string, std::string>> helps = {
+        {"", ""}, {"app.hlp", ""}, {" help file.chm ", " 0042 "}, {"", "12"}};
+    const Int16 icons[] = {0, 16, 32, 48, 64};
+    const Int16 defaults[] = {0, 256, 512};
+
+    GenerationInputs in;
+    for (Int16 step = 1; step <= 3; ++step)
+    for (Int16 useSettings = 0; useSettings <= 1; ++useSettings)
+    for (Int16 useVariables = 0; useVariables <= 1; ++useVariables)
+    for (Int16 declare = 0; declare <= 1; ++declare)
+    for (const Int16 icon : icons)
+    for (Int16 group = 0; group <= 5; ++group)
+    for (const Int16 defaultButton : defaults)
+    for (Int16 modal = 0; modal <= 1; ++modal)
+    for (const std::string& prompt : prompts)
+    for (const std::string& title : titles)
+    for (const auto& [helpFile, contextId] : helps) {
+        in = GenerationInputs{step, useSettings, useVariables, declare, icon, group, defaultButton,
+                              prompt, modal, title, helpFile, contextId};
+        const std::string code = codegen::BuildCodeText(in);
+        const codegen::DecodeResult result = codegen::DecodeCodeText(code);
+        const DecodedMessageBox expected = Carried(in);
+        const auto* decoded = std::get_if<DecodedMessageBox>(&result);
+        if (!decoded || !(*decoded == expected)) {
+            QFAIL(qPrintable(QStringLiteral("inputs: %1\ncode:\n%2\ngot:      %3\nexpected: %4")
+                                 .arg(Describe(in), QString::fromStdString(code), Describe(result),
+                                      Describe(expected))));
+        }
+        const std::string again = codegen::BuildCodeText(decoded->inputs);
+        if (again != code) {
+            QFAIL(qPrintable(QStringLiteral("inputs: %1\ncode:\n%2\nregenerated:\n%3")
+                                 .arg(Describe(in), QString::fromStdString(code), QString::fromStdString(again))));
+        }
+    }
+}
+
+void TestDecoder::handWritten_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<DecodedMessageBox>("expected");
+
+    auto row = [](const char* name, const std::string& code, const DecodedMessageBox& box) {
+        QTest::newRow(name) << QByteArray::fromStdString(code) << box;
+    };
+    // Inputs with nothing but the prompt: step 1, no icon, literals.
+    auto plain = [](std::string prompt) {
+        DecodedMessageBox box;
+        box.inputs = GenerationInputs{.step = 1, .useSettings = 0, .useVariables = 0, .declareVariables = 0,
+                                      .icon = 0, .buttonGroup = 0, .defaultButton = 0,
+                                      .prompt = std::move(prompt), .systemModal = 0, .title = {},
+                                      .helpFile = {}, .contextId = {}};
+        return box;
+    };
+    auto with = [](DecodedMessageBox box, auto change) {
+        change(box);
+        return box;
+    };
+
+    row("statement", "MsgBox \"Hello\"", plain("Hello"));
+    row("keywords in any case, parentheses round the prompt", "msgbox (\"Hi\"), VBINFORMATION",
+        with(plain("Hi"), [](auto& b) { b.inputs.icon = 64; }));
+    row("If with the call",
+        "If MsgBox(\"Sure?\", vbYesNo) = vbYes Then",
+        with(plain("Sure?"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 4;
+            b.hasButtons = true;
+            b.callInExpression = true;
+        }));
+    row("block If with its body",
+        Lines({"If MsgBox(\"Delete?\", vbQuestion Or vbOKCancel Or vbDefaultButton2) = vbOK Then",
+               "    Kill sFile", "    If bLog Then", "        LogIt", "    End If", "End If"}),
+        with(plain("Delete?"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.icon = 32;
+            b.inputs.buttonGroup = 1;
+            b.inputs.defaultButton = 256;
+            b.hasButtons = true;
+            b.callInExpression = true;
+        }));
+    row("empty places, title only", "MsgBox \"x\", , \"Title\"", with(plain("x"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.title = "Title";
+            b.hasLastStep = true;
+        }));
+    row("continued lines and comments",
+        Lines({"' ask first", "Rem really", "MsgBox \"One\" & vbCrLf _", "     & \"Two\", _  ",
+               "     vbCritical ' the icon"}),
+        with(plain("One\r\nTwo"), [](auto& b) { b.inputs.icon = 16; }));
+    row("variables with Dim and Let, joined with + and &",
+        Lines({"Dim sMsg As String, sHead$", "Let sMsg = \"He said \"\"no\"\"\" + \".\"",
+               "sHead = \"Note\"", "sMsg = sMsg & vbNewLine & \"Line 2\"", "MsgBox sMsg, 48, sHead$"}),
+        with(plain("He said \"no\".\r\nLine 2"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.useVariables = 1;
+            b.inputs.declareVariables = 1;
+            b.inputs.icon = 48;
+            b.inputs.title = "Note";
+            b.usesVariables = true;
+            b.declaresVariables = true;
+            b.hasLastStep = true;
+        }));
+    row("Chr codes; CR and LF alone become CR LF; blanks at line ends go",
+        "MsgBox \"a \" & Chr(13) & Chr$(10) & \" b\" & vbLf & \"c\" & vbCr & ChrW(233) & Chr(9) & \"d\"",
+        plain("a\r\nb\r\nc\r\n\u00e9\td"));
+    row("style as a decimal number", "MsgBox \"n\", 4164",
+        with(plain("n"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.icon = 64;
+            b.inputs.buttonGroup = 4;
+            b.inputs.systemModal = 1;
+            b.hasButtons = true;
+            b.hasLastStep = true;
+        }));
+    row("style as &H and constants mixed", "MsgBox \"n\", &H20& + vbRetryCancel + 512",
+        with(plain("n"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.icon = 32;
+            b.inputs.buttonGroup = 5;
+            b.inputs.defaultButton = 512;
+            b.hasButtons = true;
+        }));
+    row("style from a variable, help file and context as text",
+        Lines({"nStyle = vbExclamation + vbAbortRetryIgnore", "sCtx = \"0815\"",
+               "x = MsgBox(\"Disk\", nStyle, \"\", \"disk.hlp\", sCtx) + 1"}),
+        with(plain("Disk"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.useVariables = 1;
+            b.inputs.icon = 48;
+            b.inputs.buttonGroup = 2;
+            b.inputs.helpFile = "disk.hlp";
+            b.inputs.contextId = "0815";
+            b.usesVariables = true;
+            b.hasButtons = true;
+            b.hasLastStep = true;
+            b.callInExpression = true;
+        }));
+    row("named arguments", "Call MsgBox(Title:=\"T\", Prompt:=\"P\", Buttons:=vbSystemModal)",
+        with(plain("P"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.systemModal = 1;
+            b.inputs.title = "T";
+            b.hasLastStep = true;
+        }));
+    row("reply and a filled reply block",
+        Lines({"Dim r As Integer", "r = MSGBOX(\"Go?\", vbYesNo)", "Select Case r", "Case vbYes: Go",
+               "Case Else", "End Select"}),
+        with(plain("Go?"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.declareVariables = 1;
+            b.inputs.buttonGroup = 4;
+            b.declaresVariables = true;
+            b.hasButtons = true;
+            b.hasReply = true;
+            b.replyBlockHasCode = true;
+        }));
+    row("Select Case over the call",
+        Lines({"Select Case MsgBox(\"Save?\", vbYesNoCancel)", "Case vbYes", "End Select"}),
+        with(plain("Save?"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 3;
+            b.hasButtons = true;
+            b.hasReply = true;
+            b.callInExpression = true;
+        }));
+    row("assignment after a failing one is read; unused failures do not count",
+        Lines({"sOther = GetIt()", "sP = Mid(\"x\", 1)", "sP = \"ok\"", "MsgBox sP"}),
+        with(plain("ok"), [](auto& b) {
+            b.inputs.useVariables = 1;
+            b.usesVariables = true;
+        }));
+    row("a number as the prompt; a large context keeps its digits",
+        "MsgBox 42, , , \"h.hlp\", 00099999999999999999999",
+        with(plain("42"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.helpFile = "h.hlp";
+            b.inputs.contextId = "00099999999999999999999";
+            b.hasLastStep = true;
+        }));
+    row("a line of spaces alone reads as an empty line", "MsgBox \"a\" & vbCrLf & \"\" & vbCrLf & \"b\"",
+        plain("a\r\n\r\nb"));
+    row("vbApplicationModal and vbDefaultButton1 name no section", "MsgBox \"m\", vbApplicationModal",
+        plain("m"));
+}
+
+void TestDecoder::handWritten()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(DecodedMessageBox, expected);
+    const codegen::DecodeResult result = codegen::DecodeCodeText(code.toStdString());
+    const auto* decoded = std::get_if<DecodedMessageBox>(&result);
+    if (!decoded || !(*decoded == expected))
+        QFAIL(qPrintable(QStringLiteral("got:      %1\nexpected: %2").arg(Describe(result), Describe(expected))));
+
+    // The regenerated code reads back the same.
+    const codegen::DecodeResult again = codegen::DecodeCodeText(codegen::BuildCodeText(decoded->inputs));
+    const auto* reread = std::get_if<DecodedMessageBox>(&again);
+    QVERIFY2(reread, qPrintable(Describe(again)));
+    QCOMPARE(Describe(reread->inputs), Describe(decoded->inputs));
+}
+
+void TestDecoder::broken_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message");
+
+    auto row = [](const char* name, const std::string& code, int line, int column, const char* message) {
+        QTest::newRow(name) << QByteArray::fromStdString(code) << line << column << QString::fromUtf8(message);
+    };
+    row("no MsgBox", "x = 1", 1, 6, "there is no MsgBox in the piece");
+    row("prompt from a function call", Lines({"sP = GetPrompt()", "", "MsgBox sP"}), 1, 6,
+        "GetPrompt(...) is a function call; only texts, numbers and constants are read");
+    row("style from an unassigned variable", "MsgBox \"x\", nStyle", 1, 13, "nStyle is not assigned in this piece");
+    row("second MsgBox", Lines({"MsgBox \"a\"", "MsgBox \"b\""}), 2, 1, "a second MsgBox in the piece");
+    row("MsgBox inside the arguments", "x = MsgBox(MsgBox(\"a\"))", 1, 12, "a second MsgBox in the piece");
+    row("style bit outside the tables", "MsgBox \"x\", vbYesNo + 16384", 1, 23,
+        "the style number 16384 is outside the tables");
+    row("group value outside the tables", "MsgBox \"x\", 7", 1, 13,
+        "the style holds 7, which is no button group of the tables");
+    row("two icons", "MsgBox \"x\", vbCritical + vbQuestion", 1, 26, "the style names a second icon");
+    row("number and constant of one part", "MsgBox \"x\", 4 Or vbOKOnly", 1, 18,
+        "the style names a second button group");
+    row("unknown constant", "MsgBox \"x\", vbMsgBoxHelpButton", 1, 13, "unknown constant vbMsgBoxHelpButton");
+    row("default button without buttons", "MsgBox \"x\", vbInformation + vbDefaultButton2", 1, 29,
+        "a default button other than the first needs a group of more than one button");
+    row("open text, column in characters", "MsgBox \"\u00e4\u00e4\", \"open", 1, 14,
+        "the text has no closing quote");
+    row("no prompt", "MsgBox , vbYesNo", 1, 1, "the MsgBox has no prompt");
+    row("text as style", "MsgBox \"x\", \"4\"", 1, 13, "the style is a text, not a number");
+    row("context without help file", "MsgBox \"x\", , , , 12", 1, 19, "a context ID needs a help file");
+    row("context not digits", "MsgBox \"x\", , , \"h.hlp\", \"12a\"", 1, 26, "the context ID is not a number");
+    row("code after the message box", Lines({"MsgBox \"x\"", "DoMore"}), 2, 1,
+        "the piece goes on after the message box");
+    row("other statement before", Lines({"For i = 1 To 3", "MsgBox \"x\""}), 1, 1,
+        "'For' is not part of a message box: only declarations and assignments may stand before the MsgBox");
+    row("subtraction", "MsgBox \"x\", vbYesNo - 1", 1, 21, "unexpected '-'");
+    row("six arguments", "MsgBox \"x\", 0, \"t\", \"h\", 1, 2", 1, 29, "MsgBox takes at most five arguments");
+    row("fraction", "MsgBox \"x\", 1.5", 1, 13, "'1.5' is not a whole number");
+    row("Chr of a control character", "MsgBox Chr(7)", 1, 12, "Chr(7) is a character that is not read");
+    row("reply block without its end", Lines({"r = MsgBox(\"x\", vbYesNo)", "Select Case r", "Case vbYes"}), 2,
+        1, "the Select Case has no End Select");
+    row("invalid UTF-8", "MsgBox \"a\xff\"", 1, 10, "the code is not valid UTF-8");
+    row("unknown character", "MsgBox \"x\", [vbYesNo]", 1, 13, "unexpected character '['");
+}
+
+void TestDecoder::broken()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, message);
+    const codegen::DecodeResult result = codegen::DecodeCodeText(code.toStdString());
+    const auto* error = std::get_if<DecodeError>(&result);
+    QVERIFY2(error, qPrintable(Describe(result)));
+    QCOMPARE(QString::fromStdString(error->message), message);
+    QCOMPARE(error->where.line, line);
+    QCOMPARE(error->where.column, column);
+}
+
+void TestDecoder::findMessageBox_data()
+{
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<int>("firstLine");
+    QTest::addColumn<int>("endLine");
+    QTest::addColumn<int>("step");
+
+    // The range runs from column 1 of its first line to column 1 of the line
+    // after its last.
+    QTest::newRow("generated, on the call") << 11 << 4 << 19 << 3;
+    QTest::newRow("hand-written If, first line") << 28 << 26 << 30 << 2;
+    QTest::newRow("hand-written If, continued line") << 29 << 26 << 30 << 2;
+}
+
+void TestDecoder::findMessageBox()
+{
+    QFETCH(int, cursorLine);
+    QFETCH(int, firstLine);
+    QFETCH(int, endLine);
+    QFETCH(int, step);
+
+    const auto found = codegen::FindMessageBoxAt(kModule, CodePosition{cursorLine, 5});
+    const auto* range = std::get_if<CodeRange>(&found);
+    QVERIFY2(range, range ? "" : std::get<DecodeError>(found).message.c_str());
+    QCOMPARE(range->start, (CodePosition{firstLine, 1}));
+    QCOMPARE(range->end, (CodePosition{endLine, 1}));
+
+    const std::size_t begin = OffsetOf(kModule, range->start);
+    const std::size_t end = OffsetOf(kModule, range->end);
+    const std::string piece = kModule.substr(begin, end - begin);
+    const codegen::DecodeResult result = codegen::DecodeCodeText(piece);
+    const auto* decoded = std::get_if<DecodedMessageBox>(&result);
+    QVERIFY2(decoded, qPrintable(Describe(result)));
+    QCOMPARE(int{decoded->inputs.step}, step);
+}
+
+void TestDecoder::findMessageBoxErrors_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray module = QByteArray::fromStdString(kModule);
+    QTest::newRow("reply block") << module << 13 << "no MsgBox stands at the cursor";
+    QTest::newRow("other code") << module << 24 << "no MsgBox stands at the cursor";
+    QTest::newRow("blank line") << module << 12 << "no MsgBox stands at the cursor";
+    QTest::newRow("beyond the end") << module << 400 << "no MsgBox stands at the cursor";
+    QTest::newRow("MsgBox in a comment or text")
+        << QByteArray("x = \"MsgBox\" ' MsgBox\r\n") << 1 << "no MsgBox stands at the cursor";
+    QTest::newRow("two on one line") << QByteArray("MsgBox \"a\": MsgBox \"b\"") << 1
+                                     << "more than one MsgBox stands on this line";
+    QTest::newRow("statement after it") << QByteArray("MsgBox \"a\": Exit Sub") << 1
+                                        << "other statements follow the MsgBox on its line";
+}
+
+void TestDecoder::findMessageBoxErrors()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(int, cursorLine);
+    QFETCH(QString, message);
+    const auto found = codegen::FindMessageBoxAt(module.toStdString(), CodePosition{cursorLine, 1});
+    const auto* error = std::get_if<DecodeError>(&found);
+    QVERIFY(error);
+    QCOMPARE(QString::fromStdString(error->message), message);
+    QCOMPARE(error->where, (CodePosition{cursorLine, 1}));
+}
+
+QTEST_APPLESS_MAIN(TestDecoder)
+#include "tst_decoder.moc"
