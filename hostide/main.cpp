@@ -7,12 +7,34 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <memory>
+
+namespace {
+
+// --help and --version print and end before any window system is needed.
+bool AnswersOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("host-ide"));
-    QApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
-    QApplication::setWindowIcon(platform::SvgIcon(QStringLiteral(":/icons/host-ide.svg")));
+    QCoreApplication::setApplicationName(QStringLiteral("host-ide"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
+    std::unique_ptr<QCoreApplication> app;
+    if (AnswersOnly(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
 
     platform::AppInfo info;
     info.productName = QStringLiteral("Host IDE");
@@ -32,10 +54,11 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("files"),
                                  QStringLiteral("Module files (.bas, .cls, .frm) to open in code windows."),
                                  QStringLiteral("[FILE...]"));
-    parser.process(app);
+    parser.process(*app);
+    QApplication::setWindowIcon(platform::SvgIcon(QStringLiteral(":/icons/host-ide.svg")));
 
     hostide::HostIde ide;
-    QObject::connect(&ide.MainWindow(), &hostide::HostMainWindow::Closing, &app, &QCoreApplication::quit,
+    QObject::connect(&ide.MainWindow(), &hostide::HostMainWindow::Closing, app.get(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     ide.StartUp(parser.values(connect));
     const QStringList files = parser.positionalArguments();
@@ -44,5 +67,5 @@ int main(int argc, char* argv[])
     // Without a file to show, a new module is ready for typing.
     if (ide.Code().Windows().isEmpty())
         ide.NewCodeWindow();
-    return app.exec();
+    return app->exec();
 }
