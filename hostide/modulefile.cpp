@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QByteArray>
 #include <QStringList>
 
 namespace hostide {
@@ -89,7 +90,8 @@ std::optional<Unencodable> FindUnencodable(const QString& text, FileEncoding enc
 {
     const bool windows = encoding == FileEncoding::Windows1252;
     QStringEncoder whole = windows ? QStringEncoder(kWindows1252) : QStringEncoder(QStringEncoder::Utf8);
-    (void)whole.encode(text);
+    const QByteArray encoded = whole.encode(text);
+    Q_UNUSED(encoded);
     if (!whole.hasError())
         return std::nullopt;
     int line = 1;
@@ -102,7 +104,8 @@ std::optional<Unencodable> FindUnencodable(const QString& text, FileEncoding enc
             column = 0;
         } else {
             QStringEncoder one = windows ? QStringEncoder(kWindows1252) : QStringEncoder(QStringEncoder::Utf8);
-            (void)one.encode(character);
+            const QByteArray bytes = one.encode(character);
+            Q_UNUSED(bytes);
             if (one.hasError())
                 return Unencodable{character, line, column};
         }
