@@ -39,6 +39,37 @@ qsizetype TrailingBreaks(const QString& text)
     return n;
 }
 
+// The first line (from 0) of `code` that holds what the generator does not
+// write back: a comment, or a statement inside the reply block (a Case with
+// code after it, or a line of code between the cases); -1 when none does.
+int FirstLineNotKept(const QString& code)
+{
+    static const QRegularExpression selectLine(QStringLiteral("^\\s*Select\\s+Case\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression caseLine(QStringLiteral("^\\s*(Case\\b[^:]*:?|End\\s+Select)\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression remLine(QStringLiteral("^\\s*Rem\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList lines = code.split(kCrLf);
+    bool inReply = false;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        bool inString = false;
+        for (QChar c : line) {
+            if (c == u'"')
+                inString = !inString;
+            else if (c == u'\'' && !inString)
+                return int(n);
+        }
+        if (remLine.match(line).hasMatch())
+            return int(n);
+        if (inReply && !line.trimmed().isEmpty() && !caseLine.match(line).hasMatch())
+            return int(n);
+        if (selectLine.match(line).hasMatch())
+            inReply = true;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString ModuleNameOfCaption(const QString& caption)
@@ -99,6 +130,14 @@ ReadResult ReadActiveCode(vbide::Application* app)
     const auto decoded = codegen::DecodeCodeText(edit.original.toStdString());
     if (const auto* error = std::get_if<codegen::DecodeError>(&decoded))
         return code_edit::Problem{UnreadableText(edit.moduleName, edit.range.startLine + error->where.line - 1, error->message)};
+    // New code in its place would lose what the generator does not write:
+    // such code is left alone.
+    if (const int line = FirstLineNotKept(edit.original); line >= 0)
+        return code_edit::Problem{
+            QStringLiteral("The message box in %1 has comments or statements of its own at line %2, which new "
+                           "code would not keep; it is left as it is. The wizard shows your last choices.")
+                .arg(edit.moduleName)
+                .arg(edit.range.startLine + line)};
     return Found{edit, std::get<codegen::DecodedMessageBox>(decoded)};
 }
 
