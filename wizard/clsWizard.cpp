@@ -369,12 +369,15 @@ void clsWizard::GenerateCode()
     codegen::GenerationInputs inputs = PageInputs();
     const std::optional<code_edit::CodeEdit> edit = mEdit;
     if (edit) {
-        // Edited code: what was read from it sits on every page, so every
-        // page counts whatever the step (as with the "use settings" option),
-        // and the new code writes its texts as the old one did: with or
-        // without variables, with or without their declarations.
-        inputs.step = 3;
-        inputs.useSettings = 1;
+        // Edited code: what was read from it sits on the pages, so every page
+        // that the old code or the user's changes need counts whatever the
+        // current step: the step that the old code was read at, or a later
+        // one that the fields now filled in need. A page that neither needs
+        // stays out, so the new code names no more than the old one did (no
+        // vbOKOnly added). The texts are written as the old code wrote them:
+        // with or without variables, with or without their declarations.
+        inputs.step = std::max(mnEditStep, code_edit::StepNeeded(inputs));
+        inputs.useSettings = 0;
         inputs.useVariables = mnEditUseVariables;
         inputs.declareVariables = mnEditDeclareVariables;
     }
@@ -478,6 +481,7 @@ void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
 {
     frmWizard* window = mfrmWizard;
     const codegen::GenerationInputs& in = box.inputs;
+    mnEditStep = in.useSettings == 1 ? Int16(3) : in.step;
     mnEditUseVariables = in.useVariables;
     mnEditDeclareVariables = in.declareVariables;
 

@@ -131,6 +131,7 @@ private:
     QPointer<frmWizard> mfrmWizard;
     std::optional<code_edit::CodeEdit> mEdit;
     // The text options of the edited code, which its new code keeps.
+    Int16 mnEditStep = 3;
     Int16 mnEditUseVariables = 1;
     Int16 mnEditDeclareVariables = 1;
 };

@@ -143,10 +143,28 @@ ReadResult ReadActiveCode(vbide::Application* app)
 
 QString FitReplacement(const QString& generated, const QString& original)
 {
-    const qsizetype lead = LeadingBreaks(generated);
-    QString core = generated.mid(lead * 2);
+    QString core = generated.mid(LeadingBreaks(generated) * 2);
     core.chop(TrailingBreaks(core) * 2);
+    // The first line starts where the original's did: its own indent gives
+    // way to the original's (none when the selection began after the indent).
+    const QString rest = original.mid(LeadingBreaks(original) * 2);
+    qsizetype indent = 0;
+    while (indent < rest.size() && (rest[indent] == u' ' || rest[indent] == u'\t'))
+        ++indent;
+    qsizetype own = 0;
+    while (own < core.size() && (core[own] == u' ' || core[own] == u'\t'))
+        ++own;
+    core = rest.left(indent) + core.mid(own);
     return kCrLf.repeated(LeadingBreaks(original)) + core + kCrLf.repeated(TrailingBreaks(original));
+}
+
+msgbox::Int16 StepNeeded(const codegen::GenerationInputs& in)
+{
+    if (!in.title.empty() || !in.helpFile.empty() || in.systemModal == 1)
+        return 3;
+    if (in.buttonGroup != msgbox::kOKOnly)
+        return 2;
+    return 1;
 }
 
 bool Unchanged(const CodeEdit& edit)

@@ -48,8 +48,14 @@ QString PlaceText(const CodeEdit& edit);
 
 // The generated code as it replaces `original`: without the blank lines that
 // the generator writes at its start and end, and with the line breaks that
-// the original began and ended with, so the module keeps its spacing.
+// the original began and ended with, so the module keeps its spacing; its
+// first line is indented as the original's first line was.
 QString FitReplacement(const QString& generated, const QString& original);
+
+// The first step at which the generator writes every field of `in` that is
+// filled in: 3 with a title, help file or system modality, 2 with a button
+// group other than OK only, else 1.
+msgbox::Int16 StepNeeded(const codegen::GenerationInputs& in);
 
 // Whether the range still holds the original text. Throws vbide::Error when
 // the pane or the range can no longer be read.
