@@ -1,7 +1,9 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` are the quick start.
-.PHONY: all deps configure build run test test-sanitize bench clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz clean
 
 JOBS ?= $(shell nproc)
+# Seconds that `make fuzz` gives each fuzz target.
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -29,6 +31,12 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target codegen_bench
 	@build/release/bin/codegen_bench
+
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	@rm -rf build

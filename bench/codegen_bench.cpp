@@ -1,10 +1,13 @@
 // Throughput of the code generator: the four worked examples of the code
 // text and a long multi-line prompt, each built into a reused buffer
-// (AppendCodeText) and into a fresh string (BuildCodeText). The counter
-// "allocs" is the number of heap allocations per code text.
+// (AppendCodeText) and into a fresh string (BuildCodeText); and of the
+// decoder, reading those code texts back (DecodeCodeText). The counter
+// "allocs" is the number of heap allocations per code text, "texts" the
+// code texts built or read per second.
 
 #include "../tests/common/worked_examples.h"
 #include "codegen.h"
+#include "decoder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,9 +98,26 @@ void BM_BuildCodeText(benchmark::State& state)
     ReportAllocations(state, before);
 }
 
+void BM_DecodeCodeText(benchmark::State& state)
+{
+    const std::string code = codegen::BuildCodeText(Inputs(static_cast<int>(state.range(0))));
+    if (!std::holds_alternative<codegen::DecodedMessageBox>(codegen::DecodeCodeText(code))) {
+        state.SkipWithError("the code text does not decode");
+        return;
+    }
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        codegen::DecodeResult decoded = codegen::DecodeCodeText(code);
+        benchmark::DoNotOptimize(&decoded);
+    }
+    ReportAllocations(state, before);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * code.size()));
+}
+
 // Arguments 1 to 4: the worked examples; 5: the 200-line prompt.
 BENCHMARK(BM_AppendCodeText)->DenseRange(1, 5);
 BENCHMARK(BM_BuildCodeText)->DenseRange(1, 5);
+BENCHMARK(BM_DecodeCodeText)->DenseRange(1, 5);
 
 } // namespace
 

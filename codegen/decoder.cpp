@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -15,11 +16,6 @@ using msgbox::StylePart;
 
 // ---------------------------------------------------------------------------
 // Characters
-
-constexpr bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 constexpr bool IsDigit(char c)
 {
@@ -151,8 +147,54 @@ enum class Kind : std::uint8_t {
     Unknown,  // a character that no token starts with
 };
 
+// The keywords and names that the reader acts on, told apart once by the lexer.
+enum class Word : std::uint8_t {
+    None, MsgBox, If, Then, Select, Case, End, Dim, Static, Private, Public, Global, Const, Let, Call,
+    Or, WithEvents, Chr, ChrW, Else,
+};
+
+// Up to eight letters in one number, lower case, for comparing names quickly.
+constexpr std::uint64_t Packed(std::string_view word)
+{
+    std::uint64_t packed = 0;
+    for (const char c : word)
+        packed = (packed << 8) | static_cast<unsigned char>(Lower(c));
+    return packed;
+}
+
+Word WordOf(std::string_view name)
+{
+    name = BaseName(name);
+    if (name.size() == 10)
+        return EqualNoCase(name, "WithEvents") ? Word::WithEvents : Word::None;
+    if (name.size() < 2 || name.size() > 8)
+        return Word::None;
+    switch (Packed(name)) {
+    case Packed("msgbox"): return Word::MsgBox;
+    case Packed("if"): return Word::If;
+    case Packed("then"): return Word::Then;
+    case Packed("select"): return Word::Select;
+    case Packed("case"): return Word::Case;
+    case Packed("end"): return Word::End;
+    case Packed("dim"): return Word::Dim;
+    case Packed("static"): return Word::Static;
+    case Packed("private"): return Word::Private;
+    case Packed("public"): return Word::Public;
+    case Packed("global"): return Word::Global;
+    case Packed("const"): return Word::Const;
+    case Packed("let"): return Word::Let;
+    case Packed("call"): return Word::Call;
+    case Packed("or"): return Word::Or;
+    case Packed("chr"): return Word::Chr;
+    case Packed("chrw"): return Word::ChrW;
+    case Packed("else"): return Word::Else;
+    default: return Word::None;
+    }
+}
+
 struct Token {
     Kind kind;
+    Word word;
     std::uint32_t offset;
     std::uint32_t length;
 };
@@ -179,35 +221,64 @@ struct Statement {
 
 class Lexed {
 public:
-    explicit Lexed(std::string_view code) : mCode(code)
+    explicit Lexed(std::string_view code)
+        : mCode(code), mTokens(TakeSpare(sSpare.tokens)), mLines(TakeSpare(sSpare.lines)),
+          mStatements(TakeSpare(sSpare.statements))
     {
+        // Room for the usual density of tokens and lines, so that a piece
+        // of code needs an allocation or two for each, and none where the
+        // thread's earlier pieces left enough room behind.
         mTokens.reserve(code.size() / 4 + 8);
+        const std::size_t lines = code.size() / 24 + 4;
+        mLines.reserve(lines);
+        mStatements.reserve(lines + lines / 2);
         Lex();
         SplitStatements();
     }
 
+    ~Lexed()
+    {
+        // The storage is kept for the thread's next piece, unless it grew
+        // large for an unusually large one.
+        constexpr std::size_t kKept = 1 << 16;
+        if (mTokens.capacity() <= kKept) {
+            sSpare.tokens = std::move(mTokens);
+            sSpare.lines = std::move(mLines);
+            sSpare.statements = std::move(mStatements);
+        }
+    }
+    Lexed(const Lexed&) = delete;
+    Lexed& operator=(const Lexed&) = delete;
+
     std::string_view Code() const { return mCode; }
+    // Offset of the first byte that is not valid UTF-8, or npos.
+    std::size_t FirstInvalidByte() const { return mInvalidByte; }
     const std::vector<Token>& Tokens() const { return mTokens; }
     const std::vector<Line>& Lines() const { return mLines; }
     const std::vector<Statement>& Statements() const { return mStatements; }
 
     std::string_view Spelling(std::uint32_t i) const
     {
-        return mCode.substr(mTokens[i].offset, mTokens[i].length);
+        return std::string_view(mCode.data() + mTokens[i].offset, mTokens[i].length);
     }
+    // `symbol` is one or two characters.
     bool IsSymbol(std::uint32_t i, std::string_view symbol) const
     {
-        return i < mTokens.size() && mTokens[i].kind == Kind::Symbol && Spelling(i) == symbol;
+        if (i >= mTokens.size())
+            return false;
+        const Token& t = mTokens[i];
+        const char* p = mCode.data() + t.offset;
+        return t.kind == Kind::Symbol && t.length == symbol.size() && p[0] == symbol[0]
+               && (t.length == 1 || p[1] == symbol[1]);
     }
-    bool IsWord(std::uint32_t i, std::string_view word) const
+    bool IsWord(std::uint32_t i, Word word) const
     {
-        return i < mTokens.size() && mTokens[i].kind == Kind::Name && EqualNoCase(Spelling(i), word);
+        return i < mTokens.size() && mTokens[i].word == word;
     }
     // The MsgBox function itself, not a member of that name (obj.MsgBox).
     bool IsMsgBox(std::uint32_t i) const
     {
-        return mTokens[i].kind == Kind::Name && EqualNoCase(BaseName(Spelling(i)), "MsgBox")
-               && !(i > 0 && IsSymbol(i - 1, "."));
+        return mTokens[i].word == Word::MsgBox && !(i > 0 && IsSymbol(i - 1, "."));
     }
     // The index of the parenthesis that closes the one at `open`, or `end`.
     std::uint32_t MatchingParenthesis(std::uint32_t open, std::uint32_t end) const
@@ -234,14 +305,63 @@ private:
     void SplitStatements();
     void Add(Kind kind, std::size_t begin, std::size_t end)
     {
-        mTokens.push_back({kind, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)});
+        const Word word = kind == Kind::Name ? WordOf(std::string_view(mCode.data() + begin, end - begin)) : Word::None;
+        mTokens.push_back({kind, word, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin)});
     }
 
     std::string_view mCode;
     std::vector<Token> mTokens;
     std::vector<Line> mLines;
     std::vector<Statement> mStatements;
+    std::size_t mInvalidByte = std::string_view::npos;
+
+    template <typename T>
+    static std::vector<T> TakeSpare(std::vector<T>& spare)
+    {
+        std::vector<T> taken = std::move(spare);
+        spare = {};
+        taken.clear();
+        return taken;
+    }
+    struct Spare {
+        std::vector<Token> tokens;
+        std::vector<Line> lines;
+        std::vector<Statement> statements;
+    };
+    static thread_local Spare sSpare;
 };
+
+thread_local Lexed::Spare Lexed::sSpare;
+
+// Character classes of the lexer, one per byte value.
+enum CharClass : std::uint8_t {
+    kOther, kBlank, kBreak, kLetter, kDigit, kQuote, kApostrophe, kSymbol, kAmpersand, kUnderscore, kDot, kHigh,
+};
+
+constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (std::size_t c = 0x80; c < 0x100; ++c)
+        classes[c] = kHigh;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[static_cast<std::size_t>(c)] = classes[static_cast<std::size_t>(c - 'a' + 'A')] = kLetter;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[static_cast<std::size_t>(c)] = kDigit;
+    for (const char c : std::string_view("+-*/\\^=<>(),:;!#"))
+        classes[static_cast<unsigned char>(c)] = kSymbol;
+    classes[' '] = classes['\t'] = kBlank;
+    classes['\r'] = classes['\n'] = kBreak;
+    classes['"'] = kQuote;
+    classes['\''] = kApostrophe;
+    classes['&'] = kAmpersand;
+    classes['_'] = kUnderscore;
+    classes['.'] = kDot;
+    return classes;
+}();
+
+constexpr std::uint8_t ClassOf(char c)
+{
+    return kCharClasses[static_cast<unsigned char>(c)];
+}
 
 void Lexed::Lex()
 {
@@ -265,73 +385,70 @@ void Lexed::Lex()
         line.firstLine = physical + 1;
         statementStart = true;
     };
+    // Bytes beyond ASCII are checked where they stand: in texts, comments
+    // and characters that no token starts with.
+    auto checkUtf8 = [&](std::size_t at) {
+        const std::size_t length = Utf8SequenceAt(code, at);
+        if (length == 0 && mInvalidByte == std::string_view::npos)
+            mInvalidByte = at;
+        return length == 0 ? 1 : length;
+    };
     auto toLineEnd = [&](std::size_t from) {
-        while (from < size && code[from] != '\r' && code[from] != '\n')
-            ++from;
+        while (from < size) {
+            const std::uint8_t cls = ClassOf(code[from]);
+            if (cls == kBreak)
+                break;
+            from += cls == kHigh ? checkUtf8(from) : 1;
+        }
         return from;
+    };
+    auto number = [&](std::size_t j, bool radix) {
+        if (radix) {
+            while (j < size && (ClassOf(code[j]) == kDigit || (Lower(code[j]) >= 'a' && Lower(code[j]) <= 'f')))
+                ++j;
+        } else {
+            while (j < size && (ClassOf(code[j]) == kDigit || code[j] == '.'))
+                ++j;
+            if (j < size && Lower(code[j]) == 'e') {
+                std::size_t k = j + 1;
+                if (k < size && (code[k] == '+' || code[k] == '-'))
+                    ++k;
+                if (k < size && IsDigit(code[k])) {
+                    j = k;
+                    while (j < size && IsDigit(code[j]))
+                        ++j;
+                }
+            }
+        }
+        if (j < size && (code[j] == '%' || code[j] == '&' || code[j] == '!' || code[j] == '#' || code[j] == '@'))
+            ++j;
+        return j;
     };
 
     while (i < size) {
+        while (i < size && IsBlank(code[i]))
+            ++i;
+        if (i == size)
+            break;
         const char c = code[i];
-        if (const std::size_t br = LineBreakAt(code, i)) {
+        const std::size_t start = i;
+        switch (ClassOf(c)) {
+        case kBlank:
+            ++i;
+            continue;
+        case kBreak: {
+            const std::size_t br = LineBreakAt(code, i);
             endLine(i + br);
             ++physical;
             i += br;
             continue;
         }
-        if (IsBlank(c)) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        if (c == '_' && (i == line.begin || IsBlank(code[i - 1]))) {
-            // A line continuation: " _" with only blanks after it up to the line end.
+        case kLetter: {
             std::size_t j = i + 1;
-            while (j < size && IsBlank(code[j]))
-                ++j;
-            if (const std::size_t br = LineBreakAt(code, j)) {
-                ++physical;
-                i = j + br;
-                continue;
-            }
-            if (j == size) {
-                i = j;
-                continue;
-            }
-        }
-        if (c == '\'') {
-            line.comment = true;
-            i = toLineEnd(i);
-            continue;
-        }
-        if (c == '"') {
-            std::size_t j = i + 1;
-            for (;;) {
-                if (j >= size || code[j] == '\r' || code[j] == '\n') {
-                    Add(Kind::OpenText, start, j);
-                    break;
-                }
-                if (code[j] == '"') {
-                    if (j + 1 < size && code[j + 1] == '"') {
-                        j += 2;
-                        continue;
-                    }
-                    Add(Kind::Text, start, j + 1);
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            i = j;
-            statementStart = false;
-            continue;
-        }
-        if (IsLetter(c)) {
-            std::size_t j = i + 1;
-            while (j < size && (IsLetter(code[j]) || IsDigit(code[j]) || code[j] == '_'))
+            while (j < size && (ClassOf(code[j]) == kLetter || ClassOf(code[j]) == kDigit || ClassOf(code[j]) == kUnderscore))
                 ++j;
             if (statementStart && j - i == 3 && EqualNoCase(code.substr(i, 3), "Rem")
-                && (j == size || IsBlank(code[j]) || code[j] == '\r' || code[j] == '\n')) {
+                && (j == size || ClassOf(code[j]) == kBlank || ClassOf(code[j]) == kBreak)) {
                 line.comment = true;
                 i = toLineEnd(j);
                 continue;
@@ -343,56 +460,87 @@ void Lexed::Lex()
             statementStart = false;
             continue;
         }
-        const bool radix = c == '&' && i + 2 < size && (Lower(code[i + 1]) == 'h' || Lower(code[i + 1]) == 'o');
-        if (IsDigit(c) || (c == '.' && i + 1 < size && IsDigit(code[i + 1])) || radix) {
+        case kQuote: {
             std::size_t j = i + 1;
-            if (radix) {
-                j = i + 2;
-                while (j < size && (IsDigit(code[j]) || (Lower(code[j]) >= 'a' && Lower(code[j]) <= 'f')))
-                    ++j;
-            } else {
-                while (j < size && (IsDigit(code[j]) || code[j] == '.'))
-                    ++j;
-                if (j < size && Lower(code[j]) == 'e') {
-                    std::size_t k = j + 1;
-                    if (k < size && (code[k] == '+' || code[k] == '-'))
-                        ++k;
-                    if (k < size && IsDigit(code[k])) {
-                        j = k;
-                        while (j < size && IsDigit(code[j]))
-                            ++j;
-                    }
+            for (;;) {
+                while (j < size) {
+                    const std::uint8_t cls = ClassOf(code[j]);
+                    if (cls == kQuote || cls == kBreak)
+                        break;
+                    j += cls == kHigh ? checkUtf8(j) : 1;
                 }
+                if (j >= size || code[j] != '"') {
+                    Add(Kind::OpenText, start, j);
+                    break;
+                }
+                if (j + 1 < size && code[j + 1] == '"') {
+                    j += 2; // a doubled quote
+                    continue;
+                }
+                Add(Kind::Text, start, ++j);
+                break;
             }
-            if (j < size && (code[j] == '%' || code[j] == '&' || code[j] == '!' || code[j] == '#' || code[j] == '@'))
-                ++j;
-            Add(Kind::Number, start, j);
             i = j;
             statementStart = false;
             continue;
         }
-        static constexpr std::string_view kPairs[] = {":=", "<=", ">=", "<>"};
-        bool pair = false;
-        for (const std::string_view p : kPairs) {
-            if (code.substr(i, 2) == p) {
-                Add(Kind::Symbol, start, i + 2);
-                i += 2;
-                pair = true;
-                break;
-            }
-        }
-        if (pair) {
+        case kApostrophe:
+            line.comment = true;
+            i = toLineEnd(i);
+            continue;
+        case kDigit:
+            i = number(i + 1, false);
+            Add(Kind::Number, start, i);
             statementStart = false;
             continue;
-        }
-        if (std::string_view("&+-*/\\^=<>(),.:;!#").find(c) != std::string_view::npos) {
-            Add(Kind::Symbol, start, i + 1);
-            ++i;
-            statementStart = c == ':';
+        case kDot:
+            if (i + 1 < size && IsDigit(code[i + 1])) {
+                i = number(i + 1, false);
+                Add(Kind::Number, start, i);
+            } else {
+                Add(Kind::Symbol, start, ++i);
+            }
+            statementStart = false;
+            continue;
+        case kAmpersand:
+            if (i + 2 < size && (Lower(code[i + 1]) == 'h' || Lower(code[i + 1]) == 'o')) {
+                i = number(i + 2, true);
+                Add(Kind::Number, start, i);
+            } else {
+                Add(Kind::Symbol, start, ++i);
+            }
+            statementStart = false;
+            continue;
+        case kUnderscore:
+            if (i == line.begin || IsBlank(code[i - 1])) {
+                // A line continuation: " _" with only blanks after it up to the line end.
+                std::size_t j = i + 1;
+                while (j < size && IsBlank(code[j]))
+                    ++j;
+                if (const std::size_t br = LineBreakAt(code, j)) {
+                    ++physical;
+                    i = j + br;
+                    continue;
+                }
+                if (j == size) {
+                    i = j;
+                    continue;
+                }
+            }
+            break;
+        case kSymbol: {
+            const char next = i + 1 < size ? code[i + 1] : '\0';
+            const bool pair = (c == ':' && next == '=') || (c == '<' && (next == '=' || next == '>'))
+                              || (c == '>' && next == '=');
+            i += pair ? 2 : 1;
+            Add(Kind::Symbol, start, i);
+            statementStart = c == ':' && !pair;
             continue;
         }
-        const std::size_t length = Utf8SequenceAt(code, i);
-        i += length == 0 ? 1 : length;
+        default:
+            break;
+        }
+        i += checkUtf8(i);
         Add(Kind::Unknown, start, i);
         statementStart = false;
     }
@@ -411,7 +559,7 @@ void Lexed::SplitStatements()
         bool singleLineIf = false;
         for (std::uint32_t i = line.tokenBegin; i < line.tokenEnd; ++i) {
             // A single-line If keeps the rest of its line, colons included.
-            if (!singleLineIf && IsWord(begin, "If") && IsWord(i, "Then") && i + 1 < line.tokenEnd)
+            if (!singleLineIf && IsWord(begin, Word::If) && IsWord(i, Word::Then) && i + 1 < line.tokenEnd)
                 singleLineIf = true;
             if (!singleLineIf && IsSymbol(i, ":")) {
                 mStatements.push_back({begin, i, n});
@@ -449,6 +597,9 @@ struct Term {
 struct Value {
     static constexpr std::size_t kTerms = 5;
     static constexpr std::size_t kNotHuge = std::numeric_limits<std::size_t>::max();
+    // Longer texts are refused: a piece that doubles a variable again and
+    // again would otherwise fill the memory.
+    static constexpr std::size_t kMaxText = 1 << 20;
 
     bool isText = false;
     bool fromVariable = false; // read through a variable
@@ -485,6 +636,8 @@ struct Binding {
 
 class Scope {
 public:
+    Scope() { mBindings.reserve(8); }
+
     Binding* Find(std::string_view name)
     {
         name = BaseName(name);
@@ -554,7 +707,7 @@ private:
     Value ReadOr()
     {
         Value v = ReadConcat();
-        while (mPos < mEnd && mLexed.IsWord(mPos, "Or")) {
+        while (mPos < mEnd && mLexed.IsWord(mPos, Word::Or)) {
             const std::size_t op = lexedOffset(mPos++);
             Value rhs = ReadConcat();
             if (v.isText || rhs.isText)
@@ -571,7 +724,7 @@ private:
     {
         Value v = ReadSum();
         while (AtSymbol("&")) {
-            ++mPos;
+            const std::size_t op = lexedOffset(mPos++);
             Value rhs = ReadSum();
             if (!v.isText) {
                 v.text = AsText(v);
@@ -582,6 +735,7 @@ private:
                 v.text += rhs.text;
             else
                 v.text += AsText(rhs);
+            RefuseLong(v, op);
             v.fromVariable = v.fromVariable || rhs.fromVariable;
             v.termCount = 0;
             v.digits = {};
@@ -600,6 +754,7 @@ private:
             if (v.isText) {
                 v.text += rhs.text;
                 v.fromVariable = v.fromVariable || rhs.fromVariable;
+                RefuseLong(v, op);
             } else {
                 RefuseHuge(v);
                 RefuseHuge(rhs);
@@ -608,6 +763,12 @@ private:
             }
         }
         return v;
+    }
+
+    static void RefuseLong(const Value& v, std::size_t op)
+    {
+        if (v.text.size() > Value::kMaxText)
+            Fail(op, "the text is longer than " + std::to_string(Value::kMaxText) + " bytes");
     }
 
     static void RefuseHuge(const Value& v)
@@ -649,13 +810,16 @@ private:
         case Kind::Text:
             ++mPos;
             v.isText = true;
-            v.text.reserve(spelling.size() - 2);
-            for (std::size_t k = 1; k + 1 < spelling.size(); ++k) {
-                v.text += spelling[k];
-                if (spelling[k] == '"')
-                    ++k; // a doubled quote
+            // The text between the quotes, a doubled quote taken once.
+            for (std::string_view rest = spelling.substr(1, spelling.size() - 2);;) {
+                const std::size_t quote = rest.find('"');
+                if (quote == std::string_view::npos) {
+                    v.text += rest;
+                    return v;
+                }
+                v.text += rest.substr(0, quote + 1);
+                rest.remove_prefix(quote + 2);
             }
-            return v;
         case Kind::Number:
             ++mPos;
             return NumberLiteral(t.offset, spelling);
@@ -732,18 +896,19 @@ private:
         if (mLexed.IsMsgBox(i))
             Fail(offset, "a second MsgBox in the piece");
         if (AtSymbol("(")) {
-            const bool chr = EqualNoCase(name, "Chr");
-            if (chr || EqualNoCase(name, "ChrW"))
+            const bool chr = mLexed.Tokens()[i].word == Word::Chr;
+            if (chr || mLexed.Tokens()[i].word == Word::ChrW)
                 return ReadChr(i, chr);
             Fail(offset, std::string(spelling) + "(...) is a function call; only texts, numbers and constants are read");
         }
         Value v;
-        if (const std::string_view* text = msgbox::FindTextConstant(spelling)) {
+        const bool vb = name.size() > 2 && Lower(name[0]) == 'v' && Lower(name[1]) == 'b';
+        if (const std::string_view* text = vb ? msgbox::FindTextConstant(spelling) : nullptr) {
             v.isText = true;
             v.text = *text;
             return v;
         }
-        if (const msgbox::StyleConstant* c = msgbox::FindStyleConstant(spelling)) {
+        if (const msgbox::StyleConstant* c = vb ? msgbox::FindStyleConstant(spelling) : nullptr) {
             v.number = c->value;
             v.AddTerm({c->value, c, offset});
             return v;
@@ -757,7 +922,7 @@ private:
             v.fromVariable = true;
             return v;
         }
-        if (name.size() > 2 && Lower(name[0]) == 'v' && Lower(name[1]) == 'b')
+        if (vb)
             Fail(offset, "unknown constant " + std::string(spelling));
         Fail(offset, std::string(spelling) + " is not assigned in this piece");
     }
@@ -812,8 +977,8 @@ private:
 
 bool IsDeclarationWord(const Lexed& lexed, std::uint32_t i)
 {
-    return lexed.IsWord(i, "Dim") || lexed.IsWord(i, "Static") || lexed.IsWord(i, "Private")
-           || lexed.IsWord(i, "Public") || lexed.IsWord(i, "Global") || lexed.IsWord(i, "Const");
+    return lexed.IsWord(i, Word::Dim) || lexed.IsWord(i, Word::Static) || lexed.IsWord(i, Word::Private)
+           || lexed.IsWord(i, Word::Public) || lexed.IsWord(i, Word::Global) || lexed.IsWord(i, Word::Const);
 }
 
 // The names a declaration statement declares: Dim, Static, Private, Public,
@@ -826,10 +991,10 @@ bool ForEachDeclared(const Lexed& lexed, const Statement& s, Callback&& callback
     std::uint32_t i = s.begin;
     if (!IsDeclarationWord(lexed, i))
         return false;
-    const bool isConst = lexed.IsWord(i, "Const") || lexed.IsWord(i + 1, "Const");
-    i += lexed.IsWord(i + 1, "Const") && !lexed.IsWord(i, "Const") ? 2 : 1;
+    const bool isConst = lexed.IsWord(i, Word::Const) || lexed.IsWord(i + 1, Word::Const);
+    i += lexed.IsWord(i + 1, Word::Const) && !lexed.IsWord(i, Word::Const) ? 2 : 1;
     while (i < s.end) {
-        if (lexed.IsWord(i, "WithEvents"))
+        if (lexed.IsWord(i, Word::WithEvents))
             ++i;
         if (i >= s.end || lexed.Tokens()[i].kind != Kind::Name)
             return false;
@@ -867,7 +1032,7 @@ bool ForEachDeclared(const Lexed& lexed, const Statement& s, Callback&& callback
 std::optional<std::pair<std::uint32_t, std::uint32_t>> AssignmentOf(const Lexed& lexed, const Statement& s)
 {
     std::uint32_t i = s.begin;
-    if (lexed.IsWord(i, "Let"))
+    if (lexed.IsWord(i, Word::Let))
         ++i;
     if (i + 1 < s.end && lexed.Tokens()[i].kind == Kind::Name && lexed.IsSymbol(i + 1, "=")
         && !IsDeclarationWord(lexed, i))
@@ -886,18 +1051,18 @@ std::optional<std::uint32_t> FindMsgBox(const Lexed& lexed, const Statement& s, 
 
 bool IsSelectCase(const Lexed& lexed, const Statement& s)
 {
-    return lexed.IsWord(s.begin, "Select") && lexed.IsWord(s.begin + 1, "Case");
+    return lexed.IsWord(s.begin, Word::Select) && lexed.IsWord(s.begin + 1, Word::Case);
 }
 
-bool IsEnd(const Lexed& lexed, const Statement& s, std::string_view what)
+bool IsEnd(const Lexed& lexed, const Statement& s, Word what)
 {
-    return s.end == s.begin + 2 && lexed.IsWord(s.begin, "End") && lexed.IsWord(s.begin + 1, what);
+    return s.end == s.begin + 2 && lexed.IsWord(s.begin, Word::End) && lexed.IsWord(s.begin + 1, what);
 }
 
 // A block If: If ... Then with nothing after Then.
 bool IsBlockIf(const Lexed& lexed, const Statement& s)
 {
-    return s.end > s.begin + 1 && lexed.IsWord(s.begin, "If") && lexed.IsWord(s.end - 1, "Then");
+    return s.end > s.begin + 1 && lexed.IsWord(s.begin, Word::If) && lexed.IsWord(s.end - 1, Word::Then);
 }
 
 // The index of the statement that closes the Select Case or block If that
@@ -910,7 +1075,7 @@ std::optional<std::size_t> FindBlockEnd(const Lexed& lexed, std::size_t open, bo
         const Statement& s = statements[k];
         if (select ? IsSelectCase(lexed, s) : IsBlockIf(lexed, s))
             ++depth;
-        else if (IsEnd(lexed, s, select ? "Select" : "If") && --depth == 0)
+        else if (IsEnd(lexed, s, select ? Word::Select : Word::If) && --depth == 0)
             return k;
     }
     return std::nullopt;
@@ -1006,6 +1171,8 @@ void PieceReader::RefuseBadTokens(const Statement& s) const
 
 DecodedMessageBox PieceReader::Read()
 {
+    if (mLexed.FirstInvalidByte() != std::string_view::npos)
+        Fail(mLexed.FirstInvalidByte(), "the code is not valid UTF-8");
     const auto& statements = mLexed.Statements();
     mOut.inputs.icon = msgbox::kIconNone; // a MsgBox without a style has none
     std::size_t k = 0;
@@ -1121,7 +1288,10 @@ DecodedMessageBox PieceReader::Read()
     in.step = mOut.hasLastStep ? 3 : mOut.hasButtons ? 2 : 1;
     in.useSettings = 0;
     in.useVariables = mOut.usesVariables ? 1 : 0;
-    in.declareVariables = mOut.declaresVariables ? 1 : 0;
+    // Declarations are written for the texts' variables and for the reply's;
+    // where the regenerated code has neither, the option does not count.
+    const bool declarable = mOut.usesVariables || in.buttonGroup != msgbox::kOKOnly;
+    in.declareVariables = mOut.declaresVariables && declarable ? 1 : 0;
     return mOut;
 }
 
@@ -1162,15 +1332,31 @@ void PieceReader::ReadCallStatement(std::size_t index)
     if (const auto second = FindMsgBox(mLexed, s, msgBox + 1))
         Fail(Offset(*second), "a second MsgBox in the piece");
 
-    if (msgBox == s.begin || (msgBox == s.begin + 1 && mLexed.IsWord(s.begin, "Call"))) {
+    const bool call = msgBox == s.begin + 1 && mLexed.IsWord(s.begin, Word::Call);
+    // A statement of a single-line If: If ... Then MsgBox ... [Else ...].
+    const bool inIf = msgBox > s.begin && (mLexed.IsWord(msgBox - 1, Word::Then) || mLexed.IsWord(msgBox - 1, Word::Else));
+    if (msgBox == s.begin || call || inIf) {
         // A statement: MsgBox prompt, ... or MsgBox (prompt, ...), or a Call.
+        std::uint32_t end = s.end;
+        if (inIf) {
+            mOut.callInExpression = true;
+            int depth = 0;
+            for (std::uint32_t i = msgBox + 1; i < s.end && end == s.end; ++i) {
+                if (mLexed.IsSymbol(i, "("))
+                    ++depth;
+                else if (mLexed.IsSymbol(i, ")"))
+                    --depth;
+                else if (depth == 0 && (mLexed.IsWord(i, Word::Else) || mLexed.IsSymbol(i, ":")))
+                    end = i;
+            }
+        }
         const std::uint32_t first = msgBox + 1;
-        if (first < s.end && mLexed.IsSymbol(first, "(") && mLexed.MatchingParenthesis(first, s.end) == s.end - 1)
-            ReadArguments(first + 1, s.end - 1);
-        else if (msgBox != s.begin && first < s.end)
+        if (first < end && mLexed.IsSymbol(first, "(") && mLexed.MatchingParenthesis(first, end) == end - 1)
+            ReadArguments(first + 1, end - 1);
+        else if (call && first < end)
             Fail(Offset(first), "Call MsgBox needs its arguments in parentheses");
         else
-            ReadArguments(first, s.end);
+            ReadArguments(first, end);
         return;
     }
     // A call inside an expression: MsgBox(...) with its parentheses.
@@ -1249,7 +1435,7 @@ std::size_t PieceReader::SkipBlock(std::size_t open, bool select, bool reply)
             continue;
         if (const auto msgBox = FindMsgBox(mLexed, s, s.begin))
             Fail(Offset(*msgBox), "a second MsgBox in the piece");
-        if (reply && !mLexed.IsWord(s.begin, "Case"))
+        if (reply && !mLexed.IsWord(s.begin, Word::Case))
             mOut.replyBlockHasCode = true;
     }
     return *end + 1;
@@ -1324,12 +1510,6 @@ DecodeError ErrorAt(std::string_view code, const Failure& failure)
 
 DecodeResult DecodeCodeText(std::string_view code)
 {
-    for (std::size_t i = 0; i < code.size();) {
-        const std::size_t length = Utf8SequenceAt(code, i);
-        if (length == 0)
-            return DecodeError{PositionOf(code, i), "the code is not valid UTF-8"};
-        i += length;
-    }
     if (code.size() > std::numeric_limits<std::uint32_t>::max() / 2)
         return DecodeError{{1, 1}, "the code is too long"};
     try {

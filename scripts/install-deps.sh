@@ -3,13 +3,19 @@
 # Calls apt-get only when something is missing, so a second run installs nothing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils openbox
-  fonts-liberation2 fontconfig
-)
+# With the argument "fuzz": what `make fuzz` needs instead (clang and its
+# libFuzzer runtime; no Qt).
+if [[ "${1:-}" == fuzz ]]; then
+  packages=(cmake ninja-build clang libclang-rt-dev)
+else
+  packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth x11-utils openbox
+    fonts-liberation2 fontconfig
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -252,6 +253,24 @@ void TestDecoder::generatedCodeRoundTrips()
             QFAIL(qPrintable(QStringLiteral("inputs: %1\ncode:\n%2\nregenerated:\n%3")
                                  .arg(Describe(in), QString::fromStdString(code), QString::fromStdString(again))));
         }
+
+        // Inside a procedure, the cursor on the call finds the code's lines
+        // from the first to the last that is not blank.
+        const std::string module = "Sub Ask()\r\n" + code + "End Sub\r\n";
+        const std::size_t firstText = code.find_first_not_of("\r\n");
+        const std::size_t lastText = code.find_last_not_of("\r\n");
+        const auto lineOf = [&](std::size_t offset) {
+            return 2 + static_cast<int>(std::count(code.begin(), code.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+        };
+        const CodeRange expectedRange{{lineOf(firstText), 1}, {lineOf(lastText) + 1, 1}};
+        const auto found = codegen::FindMessageBoxAt(module, CodePosition{lineOf(code.find("MsgBox")), 3});
+        const auto* range = std::get_if<CodeRange>(&found);
+        if (!range || !(*range == expectedRange)) {
+            QFAIL(qPrintable(QStringLiteral("inputs: %1\ncode:\n%2\nfound: %3")
+                                 .arg(Describe(in), QString::fromStdString(code),
+                                      range ? QStringLiteral("lines %1 to %2").arg(range->start.line).arg(range->end.line)
+                                            : QString::fromStdString(std::get<DecodeError>(found).message))));
+        }
     }
 }
 
@@ -286,6 +305,11 @@ void TestDecoder::handWritten_data()
             b.inputs.step = 2;
             b.inputs.buttonGroup = 4;
             b.hasButtons = true;
+            b.callInExpression = true;
+        }));
+    row("statement of a single-line If", "If bAsk Then MsgBox \"Done\", vbInformation Else Beep: Exit Sub",
+        with(plain("Done"), [](auto& b) {
+            b.inputs.icon = 64;
             b.callInExpression = true;
         }));
     row("block If with its body",

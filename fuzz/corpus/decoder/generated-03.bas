@@ -1,0 +1,5 @@
+
+
+	MsgBox "Disk full", vbCritical + vbOKOnly + vbSystemModal,, "app.hlp", 12
+
+

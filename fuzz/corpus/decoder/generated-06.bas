@@ -1,0 +1,7 @@
+Dim sPrompt     As String
+
+	sPrompt = ""
+
+	MsgBox sPrompt, vbInformation + vbOKOnly
+
+

@@ -1,0 +1,3 @@
+sP = GetPrompt()
+
+MsgBox sP

@@ -1,0 +1,2 @@
+MsgBox "a"
+MsgBox "b"

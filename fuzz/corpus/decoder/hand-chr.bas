@@ -1,0 +1,1 @@
+MsgBox "a " & Chr(13) & Chr$(10) & " b" & vbLf & "c" & vbCr & ChrW(233) & Chr(9) & "d"

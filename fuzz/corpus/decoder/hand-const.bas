@@ -1,0 +1,2 @@
+Const TITLE As String = "App", CTX = 17
+MsgBox "Help?", vbQuestion, TITLE, "app.hlp", CTX

@@ -1,0 +1,5 @@
+' ask first
+Rem really
+MsgBox "One" & vbCrLf _
+     & "Two", _  
+     vbCritical ' the icon

@@ -1,0 +1,1 @@
+If MsgBox("Sure?", vbYesNo) = vbYes Then

@@ -1,0 +1,1 @@
+Call MsgBox(Title:="T", Prompt:="P", Buttons:=vbSystemModal)

@@ -1,0 +1,1 @@
+MsgBox "n", &H20& + vbRetryCancel + 512

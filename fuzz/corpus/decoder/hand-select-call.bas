@@ -1,0 +1,3 @@
+Select Case MsgBox("Save?", vbYesNoCancel)
+Case vbYes
+End Select

@@ -1,0 +1,109 @@
+// libFuzzer target of the code decoder. Any input may fail to decode, but
+// none may crash or hang, and every success must survive the round trip: the
+// regenerated code decodes to the same inputs and regenerates to the same
+// text. The module search runs with the cursor on the input's MsgBox lines,
+// and each range it finds must lie within the input and hold the cursor.
+
+#include "codegen.h"
+#include "decoder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Broken(const char* what, std::string_view code, std::string_view regenerated)
+{
+    std::fprintf(stderr, "decoder_fuzz: %s\n--- input ---\n%.*s\n--- regenerated ---\n%.*s\n", what,
+                 static_cast<int>(code.size()), code.data(), static_cast<int>(regenerated.size()),
+                 regenerated.data());
+    std::abort();
+}
+
+// The byte offset of a position, or npos when the position is not in `text`.
+std::size_t OffsetOf(std::string_view text, codegen::CodePosition where)
+{
+    std::size_t i = 0;
+    int line = 1;
+    while (line < where.line) {
+        if (i >= text.size())
+            return std::string_view::npos;
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++line;
+        ++i;
+    }
+    for (int column = 1; column < where.column; ++column) {
+        if (i >= text.size() || text[i] == '\r' || text[i] == '\n')
+            return std::string_view::npos;
+        ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return i;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view code(reinterpret_cast<const char*>(data), size);
+
+    const codegen::DecodeResult result = codegen::DecodeCodeText(code);
+    if (const auto* decoded = std::get_if<codegen::DecodedMessageBox>(&result)) {
+        const std::string again = codegen::BuildCodeText(decoded->inputs);
+        const codegen::DecodeResult second = codegen::DecodeCodeText(again);
+        const auto* reread = std::get_if<codegen::DecodedMessageBox>(&second);
+        if (!reread)
+            Broken(("regenerated code does not decode: " + std::get<codegen::DecodeError>(second).message).c_str(),
+                   code, again);
+        if (!(reread->inputs == decoded->inputs))
+            Broken("regenerated code decodes to other inputs", code, again);
+        if (codegen::BuildCodeText(reread->inputs) != again)
+            Broken("regenerating twice gives another text", code, again);
+    } else {
+        const auto& error = std::get<codegen::DecodeError>(result);
+        if (error.where.line < 1 || error.where.column < 1 || error.message.empty()
+            || error.message.find_first_of("\r\n") != std::string::npos)
+            Broken("an error without a place or on more than one line", code, error.message);
+    }
+
+    // The module search, with the cursor on the lines that spell MsgBox in
+    // any letter case (at most eight) and on one line more.
+    std::vector<int> cursors;
+    int lines = 1;
+    bool spelled = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!spelled && i + 6 <= size) {
+            static constexpr std::string_view kWord = "msgbox";
+            std::size_t k = 0;
+            while (k < kWord.size() && (code[i + k] | 0x20) == kWord[k])
+                ++k;
+            spelled = k == kWord.size();
+        }
+        if (code[i] == '\n' || (code[i] == '\r' && (i + 1 == size || code[i + 1] != '\n'))) {
+            if (spelled && cursors.size() < 8)
+                cursors.push_back(lines);
+            spelled = false;
+            ++lines;
+        }
+    }
+    if (spelled && cursors.size() < 8)
+        cursors.push_back(lines);
+    cursors.push_back(1 + static_cast<int>(size % static_cast<std::size_t>(lines)));
+    for (const int line : cursors) {
+        const auto found = codegen::FindMessageBoxAt(code, codegen::CodePosition{line, 1});
+        if (const auto* range = std::get_if<codegen::CodeRange>(&found)) {
+            const std::size_t begin = OffsetOf(code, range->start);
+            const std::size_t end = OffsetOf(code, range->end);
+            if (range->start.column != 1 || begin == std::string_view::npos || end == std::string_view::npos
+                || begin > end || range->start.line > line || range->end.line < line)
+                Broken("a range outside the input or away from the cursor", code, {});
+            (void)codegen::DecodeCodeText(code.substr(begin, end - begin));
+        }
+    }
+    return 0;
+}
