@@ -310,7 +310,10 @@ void HostCodeModule::DeleteLines(qint32 startLine, qint32 count)
 void HostCodeModule::InsertLines(qint32 line, const QString& code)
 {
     const qint32 count = CountOfLines();
-    RequireLines(line, 0, count + 1);
+    if (line < 1 || line > count + 1)
+        throw Error(QStringLiteral("Lines can be inserted before lines 1 to %1 only, not before line %2.")
+                        .arg(count + 1)
+                        .arg(line));
     const QString text = SplitLines(code).join(u'\n');
     if (line <= count) {
         QTextCursor cursor(BlockAt(Window(), line));
