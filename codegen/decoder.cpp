@@ -164,6 +164,16 @@ constexpr std::uint64_t Packed(std::string_view word)
 
 Word WordOf(std::string_view name)
 {
+    // Most names (vbYesNo, sPrompt) are told apart by their first letter.
+    constexpr std::uint32_t kInitials = [] {
+        std::uint32_t bits = 0;
+        for (const char c : std::string_view("mitscedpglow"))
+            bits |= 1u << (c - 'a');
+        return bits;
+    }();
+    const char first = Lower(name[0]);
+    if (first < 'a' || first > 'z' || (kInitials & (1u << (first - 'a'))) == 0)
+        return Word::None;
     name = BaseName(name);
     if (name.size() == 10)
         return EqualNoCase(name, "WithEvents") ? Word::WithEvents : Word::None;
@@ -636,7 +646,20 @@ struct Binding {
 
 class Scope {
 public:
-    Scope() { mBindings.reserve(8); }
+    // The storage of the thread's last scope is reused, as the lexer's is.
+    Scope() : mBindings(std::move(sSpare))
+    {
+        sSpare = {};
+        mBindings.clear();
+        mBindings.reserve(8);
+    }
+    ~Scope()
+    {
+        if (mBindings.capacity() <= 64)
+            sSpare = std::move(mBindings);
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
 
     Binding* Find(std::string_view name)
     {
@@ -659,7 +682,10 @@ public:
 
 private:
     std::vector<Binding> mBindings;
+    static thread_local std::vector<Binding> sSpare;
 };
+
+thread_local std::vector<Binding> Scope::sSpare;
 
 // Reads one expression over tokens [begin, end): texts joined by & or +, and
 // numbers and style constants joined by + or Or.
@@ -1292,7 +1318,7 @@ DecodedMessageBox PieceReader::Read()
     // where the regenerated code has neither, the option does not count.
     const bool declarable = mOut.usesVariables || in.buttonGroup != msgbox::kOKOnly;
     in.declareVariables = mOut.declaresVariables && declarable ? 1 : 0;
-    return mOut;
+    return std::move(mOut);
 }
 
 void PieceReader::ReadDeclaration(const Statement& s)

@@ -45,7 +45,11 @@ struct DecodedMessageBox {
 using DecodeResult = std::variant<DecodedMessageBox, DecodeError>;
 
 // Reads the one message box of `code`: its declarations, assignments, the
-// MsgBox statement or call and the reply block after it.
+// MsgBox statement or call and the reply block after it. Texts come back as
+// the generator writes them: prompt lines, title and help file without the
+// spaces at their ends, and a lone CR or LF in the prompt as CR LF. The step
+// is 3 when the code carries a title, help file or system modality, 2 when
+// it names a button group or default button, else 1; useSettings is 0.
 DecodeResult DecodeCodeText(std::string_view code);
 
 // The extent of a piece of code, `end` just past its last character.
@@ -58,7 +62,10 @@ struct CodeRange {
 // The piece of `module` (a whole module's text, any line ends) that belongs
 // to the message box whose MsgBox line holds `cursor`: the statement with its
 // reply block and the assignments and declarations above it that belong to
-// it. A DecodeError when no MsgBox stands there.
+// it. Whole lines: `start` is column 1 of the first, `end` the start of the
+// line after the last (its line break included), or the end of the module.
+// A DecodeError (at the cursor) when no MsgBox stands there, when two do, or
+// when another statement follows it on its line.
 std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor);
 
 } // namespace codegen
