@@ -71,4 +71,7 @@ void clsConnector::AfterClick()
     else
         goWizard->Show();
     goWizard->SetFormLoaded(true);
+    // Code selected (or a MsgBox at the cursor) in the active code window is
+    // opened for editing.
+    goWizard->EditActiveCode(goVBInst);
 }

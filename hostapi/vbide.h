@@ -7,6 +7,7 @@
 #include "desktop.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <QtPlugin>
 
@@ -53,6 +54,50 @@ public:
     virtual QString Caption() = 0;
 };
 
+// The text of a module, line by line. Lines count from 1; a line's text never
+// holds its line end, and texts of several lines are joined with CR LF
+// whatever line ends the module's file has.
+class CodeModule {
+public:
+    virtual ~CodeModule() = default;
+    virtual qint32 CountOfLines() = 0;
+    // `count` lines from `startLine` on, joined with CR LF; fails for lines
+    // outside the module.
+    virtual QString Lines(qint32 startLine, qint32 count) = 0;
+    // Replaces the text of one line; `code` may hold line breaks (any style),
+    // which split it into several lines.
+    virtual void ReplaceLine(qint32 line, const QString& code) = 0;
+    virtual void DeleteLines(qint32 startLine, qint32 count = 1) = 0;
+    // Inserts `code` (line breaks split it) as lines before `line`;
+    // CountOfLines() + 1 appends.
+    virtual void InsertLines(qint32 line, const QString& code) = 0;
+};
+
+// Where the user is in a code window. Lines and columns count from 1; a column
+// counts characters (Unicode code points; a tab is one character), not screen
+// columns or bytes. The end of a selection is just past its last character; an
+// empty selection (start equal to end) is the cursor. A column may stand one
+// past the line's last character (the line's end).
+struct CodeSelection {
+    qint32 startLine = 1;
+    qint32 startColumn = 1;
+    qint32 endLine = 1;
+    qint32 endColumn = 1;
+    bool Empty() const { return startLine == endLine && startColumn == endColumn; }
+    bool operator==(const CodeSelection&) const = default;
+};
+
+class CodePane {
+public:
+    virtual ~CodePane() = default;
+    virtual void GetSelection(qint32& startLine, qint32& startColumn, qint32& endLine, qint32& endColumn) = 0;
+    // Selects the range (start before end, or the same place for the cursor);
+    // fails for a place outside the module. The pane is not activated.
+    virtual void SetSelection(qint32 startLine, qint32 startColumn, qint32 endLine, qint32 endColumn) = 0;
+    virtual vbide::CodeModule* CodeModule() = 0;
+    virtual CodeWindow* Window() = 0;
+};
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -70,11 +115,27 @@ public:
     virtual ~Application() = default;
     virtual Menu* AddInMenu() = 0;
     virtual Project* ActiveProject() = 0;
+    // The pane of the active code window; nullptr when no code window is open.
+    // The pane stays with its window: once that window is closed, its calls fail.
+    virtual CodePane* ActiveCodePane() = 0;
 };
 
 // The caption of the active code window through the chain of four calls;
 // empty when there is none. Throws Error when a call fails.
 QString ActiveCodeWindowCaption(Application* app);
+
+// The pane's selection in one call. Throws Error when the call fails.
+CodeSelection SelectionOf(CodePane& pane);
+
+// Where the UTF-16 index of column `column` (see CodeSelection) of `line` is;
+// -1 when the column lies beyond the line's end.
+qsizetype ColumnIndex(const QString& line, qint32 column);
+// The column of the UTF-16 index `index` of `line`.
+qint32 ColumnAt(const QString& line, qsizetype index);
+
+// The text of `range` of the module, lines joined with CR LF. Throws Error
+// when the range lies outside the module or a call fails.
+QString TextOfRange(CodeModule& module, const CodeSelection& range);
 
 // What an add-in plugin hands the host: its connector.
 class IConnector {

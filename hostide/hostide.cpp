@@ -3,6 +3,11 @@
 #include "addinmanager.h"
 #include "svg_icon.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
 namespace hostide {
 
 QIcon ProgramIcon()
@@ -18,6 +23,20 @@ HostIde::HostIde(const QStringList& pluginSearchPaths)
     connect(mMainWindow.get(), &HostMainWindow::NewCodeWindowRequested, this, &HostIde::NewCodeWindow);
     connect(mMainWindow.get(), &HostMainWindow::AddInManagerRequested, this, &HostIde::ShowAddInManager);
     connect(mMainWindow.get(), &HostMainWindow::Closing, this, &HostIde::ShutDown);
+    connect(mMainWindow.get(), &HostMainWindow::OpenRequested, this, &HostIde::ChooseAndOpen);
+    connect(mMainWindow.get(), &HostMainWindow::OpenFileRequested, this, &HostIde::OpenFile);
+    connect(mMainWindow.get(), &HostMainWindow::SaveRequested, this, [this] { mCodeWindows.Save(mCodeWindows.Active()); });
+    connect(mMainWindow.get(), &HostMainWindow::SaveAsRequested, this, [this] {
+        CodeEditor* window = mCodeWindows.Active();
+        if (!window || !mCodeWindows.askSavePath)
+            return;
+        const QString path = mCodeWindows.askSavePath(window);
+        if (!path.isEmpty())
+            mCodeWindows.SaveAs(window, path);
+    });
+    connect(&mCodeWindows, &CodeWindows::FileUsed, this, &HostIde::AddRecentFile);
+    mMainWindow->mayClose = [this] { return mCodeWindows.MaybeSaveAll(); };
+    mMainWindow->ShowRecentFiles(RecentFiles());
 }
 
 HostIde::~HostIde()
@@ -40,9 +59,46 @@ void HostIde::ShutDown()
     mCodeWindows.CloseAll();
 }
 
-QPlainTextEdit* HostIde::NewCodeWindow()
+CodeEditor* HostIde::NewCodeWindow()
 {
     return mCodeWindows.NewWindow();
+}
+
+CodeEditor* HostIde::OpenFile(const QString& filePath)
+{
+    return mCodeWindows.OpenFile(filePath);
+}
+
+void HostIde::ChooseAndOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        mMainWindow.get(), QStringLiteral("Open"), QString(),
+        QStringLiteral("Modules (*.bas *.cls *.frm);;All files (*)"));
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+QString HostIde::RecentFilesPath()
+{
+    return QFileInfo(AddIns::SettingsFilePath()).dir().filePath(QStringLiteral("host-ide.conf"));
+}
+
+QStringList HostIde::RecentFiles() const
+{
+    const QSettings settings(RecentFilesPath(), QSettings::IniFormat);
+    return settings.value(QStringLiteral("RecentFiles")).toStringList().mid(0, kMaxRecentFiles);
+}
+
+void HostIde::AddRecentFile(const QString& filePath)
+{
+    QStringList files = RecentFiles();
+    files.removeAll(filePath);
+    files.prepend(filePath);
+    files = files.mid(0, kMaxRecentFiles);
+    QSettings settings(RecentFilesPath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("RecentFiles"), files);
+    settings.sync();
+    mMainWindow->ShowRecentFiles(files);
 }
 
 void HostIde::ShowAddInManager()

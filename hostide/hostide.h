@@ -37,11 +37,21 @@ public:
     // Disconnects every add-in and closes the code windows.
     void ShutDown();
 
-    QPlainTextEdit* NewCodeWindow();
+    CodeEditor* NewCodeWindow();
+    // Opens a module file in a code window and adds it to the recent files.
+    CodeEditor* OpenFile(const QString& filePath);
     // Runs the Add-In Manager modally and applies its choices on OK.
     void ShowAddInManager();
 
+    // The recent files, most recent first, as kept in RecentFilesPath().
+    QStringList RecentFiles() const;
+    static QString RecentFilesPath();
+    static constexpr int kMaxRecentFiles = 8;
+
 private:
+    void ChooseAndOpen();
+    void AddRecentFile(const QString& filePath);
+
     CodeWindows mCodeWindows;
     std::unique_ptr<HostMainWindow> mMainWindow;
     std::unique_ptr<HostApplication> mApplication;

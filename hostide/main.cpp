@@ -6,13 +6,34 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include <memory>
+
+namespace {
+
+// --help and --version print and end before any window system is needed.
+bool AnswersOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("host-ide"));
-    QApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.HostIde"));
-    QApplication::setWindowIcon(hostide::ProgramIcon());
+    QCoreApplication::setApplicationName(QStringLiteral("host-ide"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
+    std::unique_ptr<QCoreApplication> app;
+    if (AnswersOnly(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
 
     platform::AppInfo info;
     info.productName = QStringLiteral("Host IDE");
@@ -29,12 +50,22 @@ int main(int argc, char* argv[])
                                      QStringLiteral("Connects the add-in <ClassId> at start."),
                                      QStringLiteral("ClassId"));
     parser.addOption(connect);
-    parser.process(app);
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Module files (.bas, .cls, .frm) to open in code windows."),
+                                 QStringLiteral("[FILE...]"));
+    parser.process(*app);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.HostIde"));
+    QApplication::setWindowIcon(hostide::ProgramIcon());
 
     hostide::HostIde ide;
-    QObject::connect(&ide.MainWindow(), &hostide::HostMainWindow::Closing, &app, &QCoreApplication::quit,
+    QObject::connect(&ide.MainWindow(), &hostide::HostMainWindow::Closing, app.get(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
     ide.StartUp(parser.values(connect));
-    ide.NewCodeWindow();
-    return app.exec();
+    const QStringList files = parser.positionalArguments();
+    for (const QString& file : files)
+        ide.OpenFile(file);
+    // Without a file to show, a new module is ready for typing.
+    if (ide.Code().Windows().isEmpty())
+        ide.NewCodeWindow();
+    return app->exec();
 }

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 
@@ -15,6 +16,19 @@ HostMainWindow::HostMainWindow(QWidget* parent)
     mNewCodeWindow = file->addAction(QStringLiteral("&New Code Window"));
     mNewCodeWindow->setShortcut(QKeySequence::New);
     connect(mNewCodeWindow, &QAction::triggered, this, &HostMainWindow::NewCodeWindowRequested);
+    // Open and Save work from the code windows too, which are windows of their own.
+    const auto add = [this, file](const QString& text, QKeySequence::StandardKey key, void (HostMainWindow::*signal)()) {
+        QAction* action = file->addAction(text);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        connect(action, &QAction::triggered, this, signal);
+    };
+    add(QStringLiteral("&Open..."), QKeySequence::Open, &HostMainWindow::OpenRequested);
+    add(QStringLiteral("&Save"), QKeySequence::Save, &HostMainWindow::SaveRequested);
+    add(QStringLiteral("Save &As..."), QKeySequence::SaveAs, &HostMainWindow::SaveAsRequested);
+    file->addSeparator();
+    mRecentFiles = file->addMenu(QStringLiteral("&Recent Files"));
+    ShowRecentFiles({});
     file->addSeparator();
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -31,8 +45,27 @@ HostMainWindow::HostMainWindow(QWidget* parent)
     resize(480, 160);
 }
 
+void HostMainWindow::ShowRecentFiles(const QStringList& files)
+{
+    mRecentFiles->clear();
+    mRecentFiles->setEnabled(!files.isEmpty());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString shown = QDir::toNativeSeparators(files[i]);
+        QAction* action = mRecentFiles->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QString(shown).replace(u'&', QStringLiteral("&&"))));
+        action->setData(files[i]);
+        action->setToolTip(shown);
+        const QString path = files[i];
+        connect(action, &QAction::triggered, this, [this, path] { emit OpenFileRequested(path); });
+    }
+}
+
 void HostMainWindow::closeEvent(QCloseEvent* event)
 {
+    if (mayClose && !mayClose()) {
+        event->ignore();
+        return;
+    }
     emit Closing();
     event->accept();
 }

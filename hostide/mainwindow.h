@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -16,11 +19,21 @@ public:
     explicit HostMainWindow(QWidget* parent = nullptr);
 
     QMenu* AddInMenu() const { return mAddInMenu; }
+    QMenu* RecentFilesMenu() const { return mRecentFiles; }
     QAction* NewCodeWindowAction() const { return mNewCodeWindow; }
     QAction* AddInManagerAction() const { return mAddInManager; }
 
+    // Lists the files in the Recent Files menu, most recent first.
+    void ShowRecentFiles(const QStringList& files);
+    // Asked before the window closes; a false answer keeps it open.
+    std::function<bool()> mayClose;
+
 signals:
     void NewCodeWindowRequested();
+    void OpenRequested();
+    void OpenFileRequested(const QString& filePath);
+    void SaveRequested();
+    void SaveAsRequested();
     void AddInManagerRequested();
     void Closing();
 
@@ -29,6 +42,7 @@ protected:
 
 private:
     QMenu* mAddInMenu = nullptr;
+    QMenu* mRecentFiles = nullptr;
     QAction* mNewCodeWindow = nullptr;
     QAction* mAddInManager = nullptr;
 };

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
-
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace hostide {
 
@@ -187,8 +189,187 @@ vbide::Component* HostProject::ActiveComponent()
 }
 
 HostApplication::HostApplication(QMenu* addInMenu, CodeWindows& codeWindows)
-    : mMenu(addInMenu), mProject(codeWindows)
+    : mMenu(addInMenu), mProject(codeWindows), mCodeWindows(codeWindows)
 {
+}
+
+vbide::CodePane* HostApplication::ActiveCodePane()
+{
+    QPlainTextEdit* active = mCodeWindows.Active();
+    if (!active)
+        return nullptr;
+    for (const auto& pane : mPanes) {
+        if (pane->Editor() == active)
+            return pane.get();
+    }
+    mPanes.push_back(std::make_unique<HostCodePane>(active));
+    return mPanes.back().get();
+}
+
+// --- code panes and modules
+
+namespace {
+
+const QString kClosed = QStringLiteral("The code window has been closed.");
+
+// The document's text split into lines: every kind of line break counts.
+QStringList SplitLines(const QString& code)
+{
+    QString text = code;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return text.split(u'\n');
+}
+
+QTextBlock BlockAt(const QPlainTextEdit& editor, qint32 line)
+{
+    return editor.document()->findBlockByNumber(line - 1);
+}
+
+// The document position of (line, column), or an Error naming the place.
+int PositionOf(const QPlainTextEdit& editor, qint32 line, qint32 column)
+{
+    const QTextBlock block = BlockAt(editor, line);
+    if (line < 1 || !block.isValid())
+        throw Error(QStringLiteral("Line %1 is not in the module (it has %2 lines).")
+                        .arg(line)
+                        .arg(editor.document()->blockCount()));
+    const qsizetype index = vbide::ColumnIndex(block.text(), column);
+    if (index < 0)
+        throw Error(QStringLiteral("Column %1 is not in line %2.").arg(column).arg(line));
+    return block.position() + int(index);
+}
+
+void PlaceOf(const QTextDocument& document, int position, qint32& line, qint32& column)
+{
+    const QTextBlock block = document.findBlock(position);
+    line = block.blockNumber() + 1;
+    column = vbide::ColumnAt(block.text(), position - block.position());
+}
+
+} // namespace
+
+QPlainTextEdit& HostCodeModule::Window() const
+{
+    if (!mWindow)
+        throw Error(kClosed);
+    return *mWindow;
+}
+
+void HostCodeModule::RequireLines(qint32 startLine, qint32 count, qint32 limit) const
+{
+    if (startLine < 1 || count < 0 || startLine + qint64(count) - 1 > limit)
+        throw Error(QStringLiteral("Lines %1 to %2 are not in the module (it has %3 lines).")
+                        .arg(startLine)
+                        .arg(startLine + qint64(count) - 1)
+                        .arg(Window().document()->blockCount()));
+}
+
+qint32 HostCodeModule::CountOfLines()
+{
+    return Window().document()->blockCount();
+}
+
+QString HostCodeModule::Lines(qint32 startLine, qint32 count)
+{
+    RequireLines(startLine, count, CountOfLines());
+    QStringList lines;
+    QTextBlock block = BlockAt(Window(), startLine);
+    for (qint32 i = 0; i < count; ++i, block = block.next())
+        lines.append(block.text());
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void HostCodeModule::ReplaceLine(qint32 line, const QString& code)
+{
+    RequireLines(line, 1, CountOfLines());
+    QTextCursor cursor(BlockAt(Window(), line));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(SplitLines(code).join(u'\n'));
+}
+
+void HostCodeModule::DeleteLines(qint32 startLine, qint32 count)
+{
+    RequireLines(startLine, count, CountOfLines());
+    if (count == 0)
+        return;
+    QTextDocument& document = *Window().document();
+    QTextCursor cursor(document.findBlockByNumber(startLine - 1));
+    const QTextBlock last = document.findBlockByNumber(startLine + count - 2);
+    if (last.next().isValid()) {
+        cursor.setPosition(last.next().position(), QTextCursor::KeepAnchor);
+    } else if (startLine > 1) {
+        // The last lines go with the line break before them.
+        cursor.setPosition(cursor.position() - 1);
+        cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    } else {
+        cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    }
+    cursor.removeSelectedText();
+}
+
+void HostCodeModule::InsertLines(qint32 line, const QString& code)
+{
+    const qint32 count = CountOfLines();
+    if (line < 1 || line > count + 1)
+        throw Error(QStringLiteral("Lines can be inserted before lines 1 to %1 only, not before line %2.")
+                        .arg(count + 1)
+                        .arg(line));
+    const QString text = SplitLines(code).join(u'\n');
+    if (line <= count) {
+        QTextCursor cursor(BlockAt(Window(), line));
+        cursor.insertText(text + u'\n');
+    } else {
+        QTextCursor cursor(Window().document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(u'\n' + text);
+    }
+}
+
+HostCodePane::HostCodePane(QPlainTextEdit* window)
+    : mWindow(window), mModule(window)
+{
+    mCodeWindow.window = window;
+}
+
+QPlainTextEdit& HostCodePane::Live() const
+{
+    if (!mWindow)
+        throw Error(kClosed);
+    return *mWindow;
+}
+
+void HostCodePane::GetSelection(qint32& startLine, qint32& startColumn, qint32& endLine, qint32& endColumn)
+{
+    const QPlainTextEdit& editor = Live();
+    const QTextCursor cursor = editor.textCursor();
+    PlaceOf(*editor.document(), cursor.selectionStart(), startLine, startColumn);
+    PlaceOf(*editor.document(), cursor.selectionEnd(), endLine, endColumn);
+}
+
+void HostCodePane::SetSelection(qint32 startLine, qint32 startColumn, qint32 endLine, qint32 endColumn)
+{
+    QPlainTextEdit& editor = Live();
+    const int start = PositionOf(editor, startLine, startColumn);
+    const int end = PositionOf(editor, endLine, endColumn);
+    if (end < start)
+        throw Error(QStringLiteral("The selection ends (line %1, column %2) before it starts (line %3, column %4).")
+                        .arg(endLine).arg(endColumn).arg(startLine).arg(startColumn));
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    editor.setTextCursor(cursor);
+}
+
+vbide::CodeModule* HostCodePane::CodeModule()
+{
+    Live();
+    return &mModule;
+}
+
+vbide::CodeWindow* HostCodePane::Window()
+{
+    Live();
+    return &mCodeWindow;
 }
 
 } // namespace hostide

@@ -128,16 +128,55 @@ private:
     HostComponent mComponent;
 };
 
+// The text of a code window's document. Calls on a closed window fail.
+class HostCodeModule final : public vbide::CodeModule {
+public:
+    explicit HostCodeModule(QPlainTextEdit* window) : mWindow(window) {}
+    qint32 CountOfLines() override;
+    QString Lines(qint32 startLine, qint32 count) override;
+    void ReplaceLine(qint32 line, const QString& code) override;
+    void DeleteLines(qint32 startLine, qint32 count) override;
+    void InsertLines(qint32 line, const QString& code) override;
+
+private:
+    QPlainTextEdit& Window() const;
+    void RequireLines(qint32 startLine, qint32 count, qint32 limit) const;
+
+    QPointer<QPlainTextEdit> mWindow;
+};
+
+class HostCodePane final : public vbide::CodePane {
+public:
+    explicit HostCodePane(QPlainTextEdit* window);
+    void GetSelection(qint32& startLine, qint32& startColumn, qint32& endLine, qint32& endColumn) override;
+    void SetSelection(qint32 startLine, qint32 startColumn, qint32 endLine, qint32 endColumn) override;
+    vbide::CodeModule* CodeModule() override;
+    vbide::CodeWindow* Window() override;
+    QPlainTextEdit* Editor() const { return mWindow; }
+
+private:
+    QPlainTextEdit& Live() const;
+
+    QPointer<QPlainTextEdit> mWindow;
+    HostCodeModule mModule;
+    HostCodeWindow mCodeWindow;
+};
+
 class HostApplication final : public vbide::Application {
 public:
     HostApplication(QMenu* addInMenu, CodeWindows& codeWindows);
     vbide::Menu* AddInMenu() override { return &mMenu; }
     vbide::Project* ActiveProject() override { return &mProject; }
+    vbide::CodePane* ActiveCodePane() override;
     HostMenuLines& MenuLines() { return mMenu.Items(); }
 
 private:
     HostMenu mMenu;
     HostProject mProject;
+    CodeWindows& mCodeWindows;
+    // One pane per window, kept after its window has closed so that an add-in
+    // holding it gets a readable error rather than a dangling object.
+    std::vector<std::unique_ptr<HostCodePane>> mPanes;
 };
 
 } // namespace hostide

@@ -148,8 +148,10 @@ void clsWizard::UnloadWindow()
 void clsWizard::WindowUnloaded(frmWizard* window)
 {
     mbFormLoaded = false;
-    if (mfrmWizard == window)
+    if (mfrmWizard == window) {
         mfrmWizard = nullptr;
+        mEdit.reset(); // closing the window gives the edit up
+    }
 }
 
 // ---------------------------------------------------------------- steps
@@ -340,12 +342,9 @@ void clsWizard::ShowFullPreview(const QString& prompt)
 
 // ---------------------------------------------------------------- code generation and hand-over
 
-void clsWizard::GenerateCode()
+codegen::GenerationInputs clsWizard::PageInputs() const
 {
-    frmWizard* window = mfrmWizard;
-    if (!window)
-        return;
-
+    const frmWizard* window = mfrmWizard;
     codegen::GenerationInputs inputs;
     inputs.step = mnStep;
     inputs.useSettings = mnUseSettings;
@@ -359,17 +358,49 @@ void clsWizard::GenerateCode()
     inputs.title = window->cboTitle->currentText().toStdString();
     inputs.helpFile = window->cboHelpfile->currentText().toStdString();
     inputs.contextId = window->txtContextID->text().toStdString();
+    return inputs;
+}
+
+void clsWizard::GenerateCode()
+{
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+
+    codegen::GenerationInputs inputs = PageInputs();
+    const std::optional<code_edit::CodeEdit> edit = mEdit;
+    if (edit) {
+        // Edited code: what was read from it sits on the pages, so every page
+        // that the old code or the user's changes need counts whatever the
+        // current step: the step that the old code was read at, or a later
+        // one that the fields now filled in need. A page that neither needs
+        // stays out, so the new code names no more than the old one did (no
+        // vbOKOnly added). The texts are written as the old code wrote them:
+        // with or without variables, with or without their declarations.
+        inputs.step = std::max(mnEditStep, code_edit::StepNeeded(inputs));
+        inputs.useSettings = 0;
+        inputs.useVariables = mnEditUseVariables;
+        inputs.declareVariables = mnEditDeclareVariables;
+    }
     msCode = QString::fromStdString(codegen::BuildCodeText(inputs));
+    if (edit)
+        msCode = code_edit::FitReplacement(msCode, edit->original);
 
     // Back to step 1 with an empty prompt; only page 1 stays enabled.
     mnStep = 2;
     window->txtPrompt->SetText(QString());
     StepThru(false);
     window->frmStep[3]->setEnabled(false);
+    EndEdit();
 
     platform::Desktop().ClipboardClear();
     platform::Desktop().ClipboardSetText(msCode);
     msCode.clear();
+
+    if (edit) {
+        ReplaceEditedCode(*edit);
+        return;
+    }
 
     try {
         const QString caption = vbide::ActiveCodeWindowCaption(goVBInst);
@@ -384,6 +415,95 @@ void clsWizard::GenerateCode()
         // keystroke) ends in the one notice; the code is on the clipboard.
         ShowNoCodeWindowMessage();
     }
+}
+
+void clsWizard::ReplaceEditedCode(const code_edit::CodeEdit& edit)
+{
+    // The window is not modal: the code may have been edited meanwhile. Then
+    // nothing is replaced; the new code waits on the clipboard.
+    bool unchanged = false;
+    try {
+        unchanged = code_edit::Unchanged(edit);
+    } catch (const std::exception&) {
+        unchanged = false;
+    }
+    if (!unchanged) {
+        platform::Desktop().MsgBox(
+            QStringLiteral("The code in %1 has changed since the wizard read it, so it was not replaced -- "
+                           "generated code copied to clipboard only.")
+                .arg(code_edit::PlaceText(edit)),
+            48);
+        return;
+    }
+    try {
+        // Select the old code, then paste over it as any Finish pastes.
+        edit.pane->SetSelection(edit.range.startLine, edit.range.startColumn, edit.range.endLine,
+                                edit.range.endColumn);
+        const QString caption = edit.pane->Window()->Caption();
+        platform::Desktop().AppActivate(caption);
+        platform::Desktop().SendKeys(QStringLiteral("+{INSERT}"), true);
+    } catch (const std::exception&) {
+        ShowNoCodeWindowMessage();
+    }
+}
+
+void clsWizard::EndEdit()
+{
+    mEdit.reset();
+    if (mfrmWizard)
+        mfrmWizard->ShowEditing(QString());
+}
+
+void clsWizard::EditActiveCode(vbide::Application* app)
+{
+    const code_edit::ReadResult read = code_edit::ReadActiveCode(app);
+    if (const auto* problem = std::get_if<code_edit::Problem>(&read)) {
+        platform::Desktop().MsgBox(problem->message, 48);
+        return;
+    }
+    const auto* found = std::get_if<code_edit::Found>(&read);
+    if (!found || !mfrmWizard)
+        return;
+    // What the user has typed is never replaced by what the code holds.
+    if (!mfrmWizard->txtPrompt->Text().isEmpty()) {
+        platform::Desktop().MsgBox(
+            QStringLiteral("The wizard holds a message box that is not finished; finish or close it first to "
+                           "edit the code in %1.")
+                .arg(code_edit::PlaceText(found->edit)),
+            48);
+        return;
+    }
+    LoadDecoded(found->box);
+    mEdit = found->edit;
+    mfrmWizard->ShowEditing(QStringLiteral("Editing the message box in %1").arg(code_edit::PlaceText(found->edit)));
+}
+
+void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
+{
+    frmWizard* window = mfrmWizard;
+    const codegen::GenerationInputs& in = box.inputs;
+    mnEditStep = in.useSettings == 1 ? Int16(3) : in.step;
+    mnEditUseVariables = in.useVariables;
+    mnEditDeclareVariables = in.declareVariables;
+
+    while (mnStep > 1 && mnStep <= 3)
+        StepThru(false);
+    window->txtPrompt->SetText(QString::fromStdString(in.prompt));
+    const int stripIndex = IconStripIndex(in.icon);
+    if (stripIndex >= 0)
+        HighlightIcon(stripIndex);
+    else
+        mnIcon = in.icon;
+    if (moButton)
+        SetBold(moButton, false);
+    mnButtonGroup = in.buttonGroup;
+    mnDefaultButton = in.defaultButton;
+    SelectStoredButton();
+    window->cboTitle->setEditText(QString::fromStdString(in.title));
+    window->cboHelpfile->setEditText(QString::fromStdString(in.helpFile));
+    window->txtContextID->setText(QString::fromStdString(in.contextId));
+    window->chkSystemModal->setChecked(in.systemModal == 1);
+    window->txtPrompt->setFocus(Qt::OtherFocusReason);
 }
 
 void clsWizard::ShowNoCodeWindowMessage()

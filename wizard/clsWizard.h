@@ -3,6 +3,7 @@
 // every handler of the wizard's windows through goWizard.
 #pragma once
 
+#include "code_edit.h"
 #include "frmWizard.h"
 #include "msgbox_model.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -63,6 +65,14 @@ public:
     Int16 DefaultButton() const { return mnDefaultButton; }
 
     // --- beyond the interface, for the connector and tests
+    // Reads the message box that the user points at in the host's active code
+    // pane (see code_edit::ReadActiveCode) and loads it into the pages in
+    // place of the stored choices; Finish then replaces that code. Code that
+    // cannot be read leaves the wizard as it is, with a notice saying why. A
+    // window that holds a message box the user is composing keeps it.
+    void EditActiveCode(vbide::Application* app);
+    // The code being edited, if any.
+    const std::optional<code_edit::CodeEdit>& Edit() const { return mEdit; }
     Int16 Step() const { return mnStep; }
     // The wizard window while it is loaded, else nullptr.
     frmWizard* Window() const { return mfrmWizard; }
@@ -79,6 +89,13 @@ private:
     void ShowFullPreview(const QString& prompt);
     void LoadSettings();
     void ShowNoCodeWindowMessage();
+    // Loads a message box read from code into the pages, at step 1.
+    void LoadDecoded(const codegen::DecodedMessageBox& box);
+    // The generator's inputs from the pages.
+    codegen::GenerationInputs PageInputs() const;
+    // Finish while editing: the new code replaces the range it was read from.
+    void ReplaceEditedCode(const code_edit::CodeEdit& edit);
+    void EndEdit();
 
     // Loads a fresh wizard window and shows it with the focus in the prompt.
     void LoadWindow();
@@ -112,6 +129,11 @@ private:
     Int16 mnMaxItems = 5;
     QString msCode;
     QPointer<frmWizard> mfrmWizard;
+    std::optional<code_edit::CodeEdit> mEdit;
+    // The text options of the edited code, which its new code keeps.
+    Int16 mnEditStep = 3;
+    Int16 mnEditUseVariables = 1;
+    Int16 mnEditDeclareVariables = 1;
 };
 
 // The one wizard object, or none.

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 
 using platform::TwipsRect;
@@ -104,6 +105,13 @@ frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
     BuildPage3();
     BuildButtons(client);
     BuildMenus();
+    lblEditing = new QLabel(this);
+    lblEditing->setObjectName(QStringLiteral("lblEditing"));
+    lblEditing->setTextFormat(Qt::PlainText);
+    statusBar()->setObjectName(QStringLiteral("editingBar"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(lblEditing, 1);
+    statusBar()->hide();
     // The free fonts measure a little wider than the design's.
     for (QWidget* caption : std::initializer_list<QWidget*>{lblPrompt, lblTitle, lblHelpFile, lblContextID,
                                                             chkSystemModal, lblStepInfo})
@@ -451,6 +459,13 @@ QPushButton* frmWizard::SampleButton(int buttonGroup, int index) const
     }
 }
 
+void frmWizard::ShowEditing(const QString& text)
+{
+    lblEditing->setText(text);
+    lblEditing->setAccessibleName(text);
+    statusBar()->setVisible(!text.isEmpty());
+}
+
 QPoint frmWizard::PositionTwips() const
 {
     return QPoint(platform::Twips(pos().x()), platform::Twips(pos().y()));
@@ -620,15 +635,20 @@ void frmWizard::SaveSettings()
     using namespace settings;
     const clsWizard& wizard = *goWizard;
     // Written in this order, with one write of the store.
+    // An edit given up (closed before Finish) leaves the stored choices as
+    // they were: the pages hold what the code held, not the user's choices.
+    const bool choices = !wizard.Edit().has_value();
     SettingsWrite save;
-    save.Write(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()))
-        .Write(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()))
-        .Write(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
+    if (choices)
+        save.Write(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()))
+            .Write(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()))
+            .Write(kSectionSettings, kKeyDefaultButton, QString::number(wizard.DefaultButton()));
     if (IsNormalState(this))
         save.Write(kSectionSettings, kKeyWindowPosition, FormatWindowPosition(PositionTwips()));
-    save.Write(kSectionSettings, kKeyHelpContextID, txtContextID->text())
-        .Write(kSectionSettings, kKeySystemModal, chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
-        .DeleteSection(kSectionTitles)
+    if (choices)
+        save.Write(kSectionSettings, kKeyHelpContextID, txtContextID->text())
+            .Write(kSectionSettings, kKeySystemModal, chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    save.DeleteSection(kSectionTitles)
         .DeleteSection(kSectionHelpFiles);
     SaveItemList(ItemTexts(cboTitle), kSectionTitles, wizard.MaxItems(), save);
     SaveItemList(ItemTexts(cboHelpfile), kSectionHelpFiles, wizard.MaxItems(), save);

@@ -66,6 +66,9 @@ public:
     QCheckBox* chkSystemModal = nullptr;
 
     QLabel* lblStepInfo = nullptr;
+    // Below the pages while the wizard edits code that is already in a
+    // module: which module and lines.
+    QLabel* lblEditing = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
     QPushButton* cmdFinish = nullptr;
@@ -79,6 +82,9 @@ public:
     // The sample button at `index` (1 to 3) of the row of `buttonGroup`
     // (for group 0 always cmdOK); nullptr when the row has no such button.
     QPushButton* SampleButton(int buttonGroup, int index) const;
+
+    // Shows `text` on the editing line; an empty text hides the line.
+    void ShowEditing(const QString& text);
 
     // The window's outer position and size in twips.
     QPoint PositionTwips() const;

@@ -159,9 +159,99 @@ private:
     Log& mLog;
 };
 
+// A module of plain lines; its calls are logged like the others.
+class CodeModule : public vbide::CodeModule {
+public:
+    explicit CodeModule(Log& log) : mLog(log) {}
+    qint32 CountOfLines() override
+    {
+        mLog.Call(QStringLiteral("CountOfLines"));
+        return qint32(lines.size());
+    }
+    QString Lines(qint32 startLine, qint32 count) override
+    {
+        mLog.Call(QStringLiteral("Lines"), QStringLiteral("%1,%2").arg(startLine).arg(count));
+        Require(startLine, count);
+        return lines.mid(startLine - 1, count).join(QStringLiteral("\r\n"));
+    }
+    void ReplaceLine(qint32 line, const QString& code) override
+    {
+        mLog.Call(QStringLiteral("ReplaceLine"), QString::number(line));
+        Require(line, 1);
+        lines.replace(line - 1, code);
+    }
+    void DeleteLines(qint32 startLine, qint32 count) override
+    {
+        mLog.Call(QStringLiteral("DeleteLines"), QStringLiteral("%1,%2").arg(startLine).arg(count));
+        Require(startLine, count);
+        lines.remove(startLine - 1, count);
+    }
+    void InsertLines(qint32 line, const QString& code) override
+    {
+        mLog.Call(QStringLiteral("InsertLines"), QString::number(line));
+        if (line < 1 || line > lines.size() + 1)
+            throw platform::Error(QStringLiteral("Line %1 is not in the module.").arg(line));
+        const QStringList added = code.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < added.size(); ++i)
+            lines.insert(line - 1 + i, added[i]);
+    }
+    QStringList lines{QString()};
+
+private:
+    void Require(qint32 startLine, qint32 count) const
+    {
+        if (startLine < 1 || count < 0 || startLine + count - 1 > lines.size())
+            throw platform::Error(QStringLiteral("Lines %1 to %2 are not in the module.")
+                                      .arg(startLine)
+                                      .arg(startLine + count - 1));
+    }
+    Log& mLog;
+};
+
+class CodePane : public vbide::CodePane {
+public:
+    CodePane(Log& log, CodeWindow& window) : module(log), mLog(log), mWindow(window) {}
+    void GetSelection(qint32& startLine, qint32& startColumn, qint32& endLine, qint32& endColumn) override
+    {
+        mLog.Call(QStringLiteral("GetSelection"));
+        startLine = selection.startLine;
+        startColumn = selection.startColumn;
+        endLine = selection.endLine;
+        endColumn = selection.endColumn;
+    }
+    void SetSelection(qint32 startLine, qint32 startColumn, qint32 endLine, qint32 endColumn) override
+    {
+        mLog.Call(QStringLiteral("SetSelection"),
+                  QStringLiteral("%1,%2,%3,%4").arg(startLine).arg(startColumn).arg(endLine).arg(endColumn));
+        selection = {startLine, startColumn, endLine, endColumn};
+    }
+    vbide::CodeModule* CodeModule() override
+    {
+        mLog.Call(QStringLiteral("CodeModule"));
+        return &module;
+    }
+    vbide::CodeWindow* Window() override
+    {
+        mLog.Call(QStringLiteral("Window"));
+        return &mWindow;
+    }
+    fakehost::CodeModule module;
+    vbide::CodeSelection selection;
+
+private:
+    Log& mLog;
+    CodeWindow& mWindow;
+};
+
 class Application : public vbide::Application {
 public:
-    Application() : menu(log), project(log) {}
+    Application() : menu(log), project(log), pane(log, project.component.window) {}
+    // The active code window's pane; none while the project has no code window.
+    vbide::CodePane* ActiveCodePane() override
+    {
+        log.Call(QStringLiteral("ActiveCodePane"));
+        return project.hasCodeWindow ? &pane : nullptr;
+    }
     vbide::Menu* AddInMenu() override
     {
         log.Call(QStringLiteral("AddInMenu"));
@@ -177,6 +267,7 @@ public:
     Log log;
     Menu menu;
     Project project;
+    CodePane pane;
 };
 
 } // namespace fakehost

@@ -9,6 +9,9 @@
 #include "host_ide_names.h"
 #include "hostide.h"
 
+#include <QSettings>
+#include <QTextBlock>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -156,8 +160,15 @@ private slots:
     void registrationAndAddInManager();
     void finishPastesAtCursorOfActiveCodeWindow();
     void noCodeWindowGivesOneNoticeAndKeepsClipboard();
+    void editMessageBoxInModuleFile();
+    void unreadableMessageBoxGivesNoticeAndKeepsCode();
 
 private:
+    // Opens `bytes` as a module file and puts the cursor at the start of
+    // `line` (from 1) with the keyboard; the code window stays active.
+    hostide::CodeEditor* OpenModuleAt(hostide::HostIde& ide, const QByteArray& bytes, int line);
+    // From the host's Add-Ins menu to the wizard window, active.
+    QWidget* OpenWizard(hostide::HostIde& ide);
     // From the host's Add-Ins menu to a clicked Finish, composing the
     // "Save changes?" box as a user does.
     void OpenWizardAndFinish(hostide::HostIde& ide);
@@ -339,6 +350,148 @@ void tst_AddInEndToEnd::noCodeWindowGivesOneNoticeAndKeepsClipboard()
     QCOMPARE(QGuiApplication::clipboard()->text(), kSaveChangesCode);
     QTest::qWait(100);
     QCOMPARE(boxes.seen.size(), 1);
+}
+
+// A classic module: CR LF, Windows-1252 ("Größe ändern?"), two message boxes
+// typed by hand; the second is the one edited.
+const QByteArray kModuleHead = "Attribute VB_Name = \"Orders\"\r\n"
+                               "Option Explicit\r\n"
+                               "\r\n"
+                               "Public Sub Saved()\r\n"
+                               "\tMsgBox \"Auftrag gespeichert.\", vbInformation\r\n"
+                               "End Sub\r\n"
+                               "\r\n"
+                               "Public Sub AskResize()\r\n";
+const QByteArray kModuleTail = "\r\n"
+                               "End Sub\r\n";
+const QByteArray kHandWritten = "Dim sPrompt As String\r\n"
+                                "Dim sTitle As String\r\n"
+                                "Dim nReply As Integer\r\n"
+                                "\r\n"
+                                "\tsPrompt = \"Gr\xF6\xDF" "e \xE4ndern?\"\r\n"
+                                "\tsTitle = \"Bestellung\"\r\n"
+                                "\tnReply = MsgBox(sPrompt, vbQuestion + vbYesNo, sTitle)\r\n"
+                                "\tSelect Case nReply\r\n"
+                                "\t\tCase vbYes\r\n"
+                                "\t\tCase vbNo\r\n"
+                                "\tEnd Select";
+// Lines 9 to 19 after the edit: the critical icon and the title "Orders".
+const QByteArray kEdited = "Dim sPrompt     As String\r\n"
+                           "Dim sTitle      As String\r\n"
+                           "Dim nReply      As Integer\r\n"
+                           "\r\n"
+                           "\tsPrompt = \"Gr\xF6\xDF" "e \xE4ndern?\"\r\n"
+                           "\tsTitle = \"Orders\"\r\n"
+                           "\r\n"
+                           "\tnReply = MsgBox (sPrompt, vbCritical + vbYesNo + vbDefaultButton1, sTitle)\r\n"
+                           "\r\n"
+                           "\tSelect Case nReply\r\n"
+                           "\t\tCase vbYes:\r\n"
+                           "\t\tCase vbNo:\r\n"
+                           "\tEnd Select";
+
+hostide::CodeEditor* tst_AddInEndToEnd::OpenModuleAt(hostide::HostIde& ide, const QByteArray& bytes, int line)
+{
+    const QString path = mConfig.filePath(QStringLiteral("Orders.bas"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return nullptr;
+    file.close();
+    hostide::CodeEditor* code = ide.OpenFile(path);
+    if (!code || !QTest::qWaitForWindowActive(code))
+        return nullptr;
+    QTest::keyClick(code, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 1; i < line; ++i)
+        QTest::keyClick(code, Qt::Key_Down);
+    return code;
+}
+
+QWidget* tst_AddInEndToEnd::OpenWizard(hostide::HostIde& ide)
+{
+    ide.MainWindow().activateWindow();
+    if (!QTest::qWaitForWindowActive(&ide.MainWindow()))
+        return nullptr;
+    if (!ChooseMenuItem(ide.MainWindow(), ide.MainWindow().AddInMenu(), kLine))
+        return nullptr;
+    QWidget* wizard = nullptr;
+    if (!QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }))
+        return nullptr;
+    return QTest::qWaitForWindowActive(wizard) ? wizard : nullptr;
+}
+
+void tst_AddInEndToEnd::editMessageBoxInModuleFile()
+{
+    BoxAnswerer boxes;
+    hostide::HostIde ide({kBin});
+    ide.StartUp({kClassId});
+    QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
+    // The cursor on the MsgBox line of the second box (line 15).
+    hostide::CodeEditor* code = OpenModuleAt(ide, kModuleHead + kHandWritten + kModuleTail, 15);
+    QVERIFY(code);
+    QCOMPARE(code->windowTitle(), QStringLiteral("Orders (Code)"));
+    QCOMPARE(code->textCursor().block().text(),
+             QStringLiteral("\tnReply = MsgBox(sPrompt, vbQuestion + vbYesNo, sTitle)"));
+
+    QWidget* wizard = OpenWizard(ide);
+    QVERIFY(wizard);
+    auto* editing = Control<QLabel>(wizard, "lblEditing");
+    QVERIFY(editing && editing->isVisible());
+    QCOMPARE(editing->text(), QStringLiteral("Editing the message box in Orders, lines 9 to 19"));
+    QCOMPARE(editing->accessibleName(), editing->text());
+    auto* prompt = Control<QPlainTextEdit>(wizard, "txtPrompt");
+    QCOMPARE(prompt->toPlainText(), QStringLiteral("Gr\u00F6\u00DFe \u00E4ndern?"));
+
+    // The critical icon with the mouse; the title on step 3 with the keyboard.
+    QTest::mouseClick(Control(wizard, "imgIcon_3"), Qt::LeftButton);
+    QTest::mouseClick(Control(wizard, "cmdNext"), Qt::LeftButton);
+    QTest::mouseClick(Control(wizard, "cmdNext"), Qt::LeftButton);
+    auto* title = Control<QComboBox>(wizard, "cboTitle");
+    QTRY_VERIFY(title->hasFocus());
+    QCOMPARE(title->currentText(), QStringLiteral("Bestellung"));
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(title, QStringLiteral("Orders"));
+    QTest::mouseClick(Control(wizard, "cmdFinish"), Qt::LeftButton);
+
+    const QByteArray expected = kModuleHead + kEdited + kModuleTail;
+    QTRY_VERIFY(code->isActiveWindow());
+    QTRY_VERIFY(code->Modified());
+    QTest::keyClick(code, Qt::Key_S, Qt::ControlModifier); // File > Save
+    QTRY_VERIFY(!code->Modified());
+    QCOMPARE(ReadFile(code->FilePath()), expected);
+    QCOMPARE(boxes.seen.size(), 0);
+
+    // The edited choices are now the stored ones, as after any Finish.
+    QTRY_VERIFY(!WizardWindow());
+    const QSettings stored(mConfig.filePath(QStringLiteral("Tolva Message Box Wizard.ini")), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("Settings/Icon")).toString(), QStringLiteral("16"));
+    QCOMPARE(stored.value(QStringLiteral("Settings/Buttons")).toString(), QStringLiteral("4"));
+}
+
+void tst_AddInEndToEnd::unreadableMessageBoxGivesNoticeAndKeepsCode()
+{
+    BoxAnswerer boxes;
+    hostide::HostIde ide({kBin});
+    ide.StartUp({kClassId});
+    QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
+    const QByteArray bytes = kModuleHead + "\tMsgBox GetPrompt(), vbInformation\r\n" + kModuleTail;
+    hostide::CodeEditor* code = OpenModuleAt(ide, bytes, 9);
+    QVERIFY(code);
+    const QString before = code->Text();
+
+    ide.MainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&ide.MainWindow()));
+    QVERIFY(ChooseMenuItem(ide.MainWindow(), ide.MainWindow().AddInMenu(), kLine));
+    QWidget* wizard = nullptr;
+    QVERIFY(QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }));
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen[0].text.startsWith(QStringLiteral("The code in Orders at line 9 could not be read as a message box: ")),
+             qPrintable(boxes.seen[0].text));
+    QVERIFY(!Control<QLabel>(wizard, "lblEditing")->isVisible());
+    QVERIFY(Control<QPlainTextEdit>(wizard, "txtPrompt")->toPlainText().isEmpty());
+    QCOMPARE(code->Text(), before);
+    QVERIFY(!code->Modified());
+    QTest::mouseClick(Control(wizard, "cmdCancel"), Qt::LeftButton);
+    QTRY_VERIFY(!WizardWindow());
 }
 
 QTEST_MAIN(tst_AddInEndToEnd)

@@ -4,13 +4,17 @@
 #include "fake_desktop.h"
 #include "fake_host.h"
 #include "frmWizard.h"
+#include "settings_layout.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(vbide::CodeSelection)
 
 namespace {
 
@@ -26,6 +30,13 @@ const QString kHiCode = QStringLiteral("Dim sPrompt     As String\r\n"
                                        "\tMsgBox sPrompt, vbInformation\r\n"
                                        "\r\n"
                                        "\r\n");
+
+// Stored choices that differ from the defaults: the exclamation icon is
+// stored; the tests that expect the stored choices look for it.
+void StoreExclamation(platform::FakeDesktop& desktop)
+{
+    desktop.settings[settings::kAppName][settings::kSectionSettings][settings::kKeyIcon] = QStringLiteral("48");
+}
 
 QList<frmWizard*> WizardWindows()
 {
@@ -53,6 +64,12 @@ private slots:
     void hostCallFailures();
     void handOverThroughHost_data();
     void handOverThroughHost();
+    void editReplacesExactlyTheCodeRead_data();
+    void editReplacesExactlyTheCodeRead();
+    void codeChangedMeanwhileIsNotReplaced();
+    void codeThatCannotBeEditedLeavesTheWizardAsUsual_data();
+    void codeThatCannotBeEditedLeavesTheWizardAsUsual();
+    void typedMessageBoxIsNotReplacedByTheCode();
 
 private:
     QStringList Prompts() const;
@@ -333,6 +350,203 @@ void tst_Connector::handOverThroughHost()
     }
 
     host.log.failAt.clear();
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+void tst_Connector::editReplacesExactlyTheCodeRead_data()
+{
+    QTest::addColumn<QStringList>("module");
+    QTest::addColumn<vbide::CodeSelection>("selection");
+    QTest::addColumn<QString>("place");        // the window's editing line
+    QTest::addColumn<QString>("prompt");       // loaded into page 1
+    QTest::addColumn<QString>("setSelection"); // the range selected for the paste
+    QTest::addColumn<QString>("code");         // pasted over it
+
+    const QStringList literal{"Sub A()", "\tMsgBox \"Hi\", vbExclamation, \"T\"", "End Sub"};
+    // The cursor anywhere on the MsgBox line: the whole box, whole lines. A
+    // title without buttons is written in the generator's form (vbOKOnly).
+    QTest::newRow("cursor, literals") << literal << vbide::CodeSelection{2, 5, 2, 5}
+                                      << "Editing the message box in Module1, line 2" << "Hi" << "2,1,3,1"
+                                      << "\tMsgBox \"Hi\", vbExclamation + vbOKOnly, \"T\"\r\n";
+    // A selection from after the indent to the next line's start: the new
+    // code starts there without its own indent and ends with the line break.
+    QTest::newRow("selection without the indent") << literal << vbide::CodeSelection{2, 2, 3, 1}
+                                                  << "Editing the message box in Module1, line 2" << "Hi" << "2,2,3,1"
+                                                  << "MsgBox \"Hi\", vbExclamation + vbOKOnly, \"T\"\r\n";
+    const QStringList variables{"Sub B()", "Dim sPrompt As String", "", "    sPrompt = \"Go on?\"",
+                                "    nReply = MsgBox(sPrompt, vbYesNo)", "    Select Case nReply",
+                                "    Case vbYes", "    End Select", "End Sub"};
+    // Declared prompt variable, undeclared reply: declarations are written for
+    // all or none, so the reply's is added (the generator's form).
+    QTest::newRow("cursor, variables") << variables << vbide::CodeSelection{5, 1, 5, 1}
+                                       << "Editing the message box in Module1, lines 2 to 8" << "Go on?" << "2,1,9,1"
+                                       << "Dim sPrompt     As String\r\nDim nReply      As Integer\r\n\r\n\tsPrompt = \"Go on?\"\r\n\r\n"
+                                          "\tnReply = MsgBox (sPrompt, vbYesNo + vbDefaultButton1)\r\n\r\n"
+                                          "\tSelect Case nReply\r\n\t\tCase vbYes:\r\n\t\tCase vbNo:\r\n\tEnd Select\r\n";
+}
+
+void tst_Connector::editReplacesExactlyTheCodeRead()
+{
+    QFETCH(QStringList, module);
+    QFETCH(vbide::CodeSelection, selection);
+    QFETCH(QString, place);
+    QFETCH(QString, prompt);
+    QFETCH(QString, setSelection);
+    QFETCH(QString, code);
+
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Module1 (Code)");
+    host.pane.module.lines = module;
+    host.pane.selection = selection;
+    mDesktop->windows = QStringList{QStringLiteral("Module1 (Code)")};
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    frmWizard* window = goWizard->Window();
+    QVERIFY(window);
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+    QVERIFY(window->lblEditing->isVisibleTo(window));
+    QCOMPARE(window->lblEditing->text(), place);
+    QCOMPARE(window->lblEditing->accessibleName(), place);
+    QCOMPARE(window->txtPrompt->Text(), prompt);
+
+    host.log.calls.clear();
+    QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
+    QVERIFY(host.log.calls.contains(QStringLiteral("SetSelection(%1)").arg(setSelection)));
+    QCOMPARE(mDesktop->clipboard, code);
+    QCOMPARE(mDesktop->activated, QStringList{QStringLiteral("Module1 (Code)")});
+    QCOMPARE(mDesktop->sentKeys, (platform::FakeDesktop::SendKeysCalls{{QStringLiteral("+{INSERT}"), true}}));
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+    QCOMPARE(host.pane.module.lines, module); // only the paste changes the code
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+void tst_Connector::codeChangedMeanwhileIsNotReplaced()
+{
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Module1 (Code)");
+    host.pane.module.lines = QStringList{"Sub A()", "\tMsgBox \"Hi\"", "End Sub"};
+    host.pane.selection = {2, 3, 2, 3};
+    mDesktop->windows = QStringList{QStringLiteral("Module1 (Code)")};
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    frmWizard* window = goWizard->Window();
+    QCOMPARE(window->txtPrompt->Text(), QStringLiteral("Hi"));
+
+    // The user types above the box while the wizard is open.
+    host.pane.module.lines.insert(1, QStringLiteral("\tx = 1"));
+    host.log.calls.clear();
+    QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
+    QCOMPARE(Prompts(), QStringList{"The code in Module1, line 2 has changed since the wizard read it, so it was "
+                                    "not replaced -- generated code copied to clipboard only."});
+    QCOMPARE(mDesktop->clipboard, QStringLiteral("\tMsgBox \"Hi\"\r\n"));
+    QVERIFY(!host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")));
+    QVERIFY(mDesktop->sentKeys.isEmpty());
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+void tst_Connector::codeThatCannotBeEditedLeavesTheWizardAsUsual_data()
+{
+    QTest::addColumn<QStringList>("module");
+    QTest::addColumn<vbide::CodeSelection>("selection");
+    QTest::addColumn<QString>("failAt");
+    QTest::addColumn<QString>("notice"); // its start; empty: none
+
+    const QStringList call{"Sub A()", "", "\tMsgBox GetPrompt(), vbInformation", "End Sub"};
+    QTest::newRow("prompt is a call, cursor") << call << vbide::CodeSelection{3, 1, 3, 1} << QString()
+                                              << "The code in Module1 at line 3 could not be read as a message box: ";
+    QTest::newRow("prompt is a call, selection") << call << vbide::CodeSelection{2, 1, 4, 1} << QString()
+                                                 << "The code in Module1 at line 3 could not be read as a message box: ";
+    QTest::newRow("cursor on no MsgBox") << call << vbide::CodeSelection{1, 1, 1, 1} << QString() << QString();
+    QTest::newRow("selection of blanks") << call << vbide::CodeSelection{2, 1, 3, 2} << QString() << QString();
+    QTest::newRow("statements in the reply block")
+        << QStringList{"\tnReply = MsgBox(\"Go?\", vbYesNo)", "\tSelect Case nReply", "\t\tCase vbYes",
+                       "\t\t\tGo", "\tEnd Select"}
+        << vbide::CodeSelection{1, 1, 1, 1} << QString()
+        << "The message box in Module1 has comments or statements of its own at line 4";
+    QTest::newRow("a comment") << QStringList{"\tMsgBox \"Hi\" ' greet"} << vbide::CodeSelection{1, 1, 1, 1}
+                               << QString() << "The message box in Module1 has comments or statements of its own at line 1";
+    QTest::newRow("host call fails") << call << vbide::CodeSelection{3, 1, 3, 1} << "Lines"
+                                     << "The code at the cursor could not be read: Lines failed";
+}
+
+void tst_Connector::codeThatCannotBeEditedLeavesTheWizardAsUsual()
+{
+    QFETCH(QStringList, module);
+    QFETCH(vbide::CodeSelection, selection);
+    QFETCH(QString, failAt);
+    QFETCH(QString, notice);
+
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Module1 (Code)");
+    host.pane.module.lines = module;
+    host.pane.selection = selection;
+    StoreExclamation(*mDesktop);
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.log.failAt = failAt;
+    host.OnlyLine()->Click();
+    host.log.failAt.clear();
+    frmWizard* window = goWizard->Window();
+    QVERIFY(window);
+
+    if (notice.isEmpty()) {
+        QVERIFY(mDesktop->msgBoxes.isEmpty());
+    } else {
+        QCOMPARE(mDesktop->msgBoxes.size(), 1);
+        QVERIFY2(mDesktop->msgBoxes[0].prompt.startsWith(notice), qPrintable(mDesktop->msgBoxes[0].prompt));
+        QVERIFY(mDesktop->msgBoxes[0].prompt.endsWith(QStringLiteral("The wizard shows your last choices.")));
+    }
+    // The stored choices, as any opening shows them; nothing is edited.
+    QVERIFY(!window->lblEditing->isVisibleTo(window));
+    QVERIFY(window->txtPrompt->Text().isEmpty());
+    QCOMPARE(goWizard->Icon(), Int16(msgbox::kIconExclamation));
+    QVERIFY(!host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")));
+    QCOMPARE(host.pane.module.lines, module);
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+void tst_Connector::typedMessageBoxIsNotReplacedByTheCode()
+{
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Module1 (Code)");
+    host.pane.module.lines = QStringList{"\tMsgBox \"From code\", vbCritical"};
+    host.pane.selection = {1, 1, 1, 1};
+    host.project.hasCodeWindow = false;
+    StoreExclamation(*mDesktop);
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    frmWizard* window = goWizard->Window();
+    QTest::keyClicks(window->txtPrompt, QStringLiteral("Typed"));
+
+    // A second pick of the menu line with the cursor on a box keeps what was typed.
+    host.project.hasCodeWindow = true;
+    host.OnlyLine()->Click();
+    QCOMPARE(window->txtPrompt->Text(), QStringLiteral("Typed"));
+    QVERIFY(!window->lblEditing->isVisibleTo(window));
+    QCOMPARE(Prompts(), QStringList{"The wizard holds a message box that is not finished; finish or close it first "
+                                    "to edit the code in Module1, line 1."});
+
+    // Closing an edit without Finish keeps the stored choices as they were.
+    QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    mDesktop->msgBoxes.clear();
+    host.OnlyLine()->Click();
+    window = goWizard->Window();
+    QCOMPARE(window->txtPrompt->Text(), QStringLiteral("From code"));
+    QCOMPARE(goWizard->Icon(), Int16(msgbox::kIconCritical));
+    QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
+    QCOMPARE(mDesktop->settings.value(settings::kAppName).value(settings::kSectionSettings).value(settings::kKeyIcon),
+             QStringLiteral("48"));
+
     qint16 mode = 0;
     connector.DisconnectAddIn(mode);
 }

@@ -124,6 +124,8 @@ private slots:
     void objectModelCallsFailReadably_data();
     void objectModelCallsFailReadably();
     void activeCodeWindowIsTheMostRecentlyActive();
+    void codePaneSelectionAndLines_data();
+    void codePaneSelectionAndLines();
     void clickErrorsAreShownAndTheHostGoesOn_data();
     void clickErrorsAreShownAndTheHostGoesOn();
     void shiftInsertPastesAtTheCursor();
@@ -182,6 +184,14 @@ void tst_HostIde::objectModelCallsFailReadably_data()
     QTest::newRow("disconnect twice") << "disconnect twice";
     QTest::newRow("second code window of a component") << "code window 1";
     QTest::newRow("caption of a closed code window") << "closed window";
+    QTest::newRow("selection of a closed code window") << "closed pane";
+    QTest::newRow("lines of a closed code window") << "closed module";
+    QTest::newRow("selection beyond the last line") << "select line 3";
+    QTest::newRow("selection beyond the line's end") << "select column 5";
+    QTest::newRow("selection ending before its start") << "select backwards";
+    QTest::newRow("lines beyond the module") << "lines 2 to 3";
+    QTest::newRow("delete beyond the module") << "delete 3";
+    QTest::newRow("insert beyond the end") << "insert 4";
 }
 
 void tst_HostIde::objectModelCallsFailReadably()
@@ -217,8 +227,94 @@ void tst_HostIde::objectModelCallsFailReadably()
         delete window;
         failing = [codeWindow] { codeWindow->Caption(); };
     }
+    // A code window holding "abc" and "de" for the pane's calls.
+    if (call.startsWith(QStringLiteral("select")) || call.startsWith(QStringLiteral("lines"))
+        || call.startsWith(QStringLiteral("delete")) || call.startsWith(QStringLiteral("insert"))
+        || call.startsWith(QStringLiteral("closed p")) || call.startsWith(QStringLiteral("closed m"))) {
+        QPlainTextEdit* window = mIde->NewCodeWindow();
+        window->setPlainText(QStringLiteral("abc\nde"));
+        vbide::CodePane* pane = app.ActiveCodePane();
+        QVERIFY(pane);
+        vbide::CodeModule* module = pane->CodeModule();
+        if (call == "closed pane") {
+            delete window;
+            failing = [pane] { vbide::SelectionOf(*pane); };
+        } else if (call == "closed module") {
+            delete window;
+            failing = [module] { module->Lines(1, 1); };
+        } else if (call == "select line 3") {
+            failing = [pane] { pane->SetSelection(1, 1, 3, 1); };
+        } else if (call == "select column 5") {
+            failing = [pane] { pane->SetSelection(1, 5, 1, 5); };
+        } else if (call == "select backwards") {
+            failing = [pane] { pane->SetSelection(2, 1, 1, 2); };
+        } else if (call == "lines 2 to 3") {
+            failing = [module] { module->Lines(2, 2); };
+        } else if (call == "delete 3") {
+            failing = [module] { module->DeleteLines(3, 1); };
+        } else if (call == "insert 4") {
+            failing = [module] { module->InsertLines(4, QStringLiteral("x")); };
+        }
+        if (window && !call.startsWith(QStringLiteral("closed")))
+            QCOMPARE(window->toPlainText(), QStringLiteral("abc\nde")); // a failing call changes nothing
+    }
     const QString description = FailureOf(failing);
     QVERIFY2(!description.trimmed().isEmpty(), "the call must fail with a description");
+}
+
+void tst_HostIde::codePaneSelectionAndLines_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text"); // after the edit
+    QTest::newRow("replace a line with two") << "replace 2" << "a\tb\U0001F600c\none\ntwo\nlast";
+    QTest::newRow("delete the middle line") << "delete 2" << "a\tb\U0001F600c\nlast";
+    QTest::newRow("delete the last lines") << "delete 2,2" << "a\tb\U0001F600c";
+    QTest::newRow("insert before the first line") << "insert 1" << "one\ntwo\na\tb\U0001F600c\nsecond line\nlast";
+    QTest::newRow("append") << "insert 4" << "a\tb\U0001F600c\nsecond line\nlast\none\ntwo";
+}
+
+void tst_HostIde::codePaneSelectionAndLines()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QPlainTextEdit* window = mIde->NewCodeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->setPlainText(QStringLiteral("a\tb\U0001F600c\nsecond line\nlast"));
+    vbide::CodePane* pane = mIde->Application().ActiveCodePane();
+    QVERIFY(pane);
+    QCOMPARE(mIde->Application().ActiveCodePane(), pane); // one pane per window
+    QCOMPARE(pane->Window()->Caption(), QStringLiteral("Module1 (Code)"));
+
+    // The user selects from after the tab over the emoji with the keyboard:
+    // columns count characters, a tab and an emoji one each.
+    QTest::keyClick(window, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Right);
+    QTest::keyClick(window, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(window->textCursor().selectedText(), QStringLiteral("b\U0001F600"));
+    QCOMPARE(vbide::SelectionOf(*pane), (vbide::CodeSelection{1, 3, 1, 5}));
+
+    pane->SetSelection(1, 5, 2, 7);
+    QCOMPARE(window->textCursor().selectedText(), QStringLiteral("c\u2029second"));
+    QCOMPARE(vbide::SelectionOf(*pane), (vbide::CodeSelection{1, 5, 2, 7}));
+    vbide::CodeModule* module = pane->CodeModule();
+    QCOMPARE(vbide::TextOfRange(*module, {1, 5, 2, 7}), QStringLiteral("c\r\nsecond"));
+    QCOMPARE(module->CountOfLines(), 3);
+    QCOMPARE(module->Lines(2, 2), QStringLiteral("second line\r\nlast"));
+
+    if (edit == "replace 2")
+        module->ReplaceLine(2, QStringLiteral("one\r\ntwo"));
+    else if (edit == "delete 2")
+        module->DeleteLines(2, 1);
+    else if (edit == "delete 2,2")
+        module->DeleteLines(2, 2);
+    else if (edit == "insert 1")
+        module->InsertLines(1, QStringLiteral("one\ntwo"));
+    else if (edit == "insert 4")
+        module->InsertLines(4, QStringLiteral("one\r\ntwo"));
+    QCOMPARE(window->toPlainText(), text);
+    window->document()->setModified(false);
 }
 
 void tst_HostIde::activeCodeWindowIsTheMostRecentlyActive()

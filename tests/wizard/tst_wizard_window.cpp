@@ -39,6 +39,7 @@ public:
             throw platform::Error(QStringLiteral("The host IDE did not answer."));
         return this;
     }
+    vbide::CodePane* ActiveCodePane() override { return nullptr; } // the caption chain only
     vbide::Component* ActiveComponent() override { return this; }
     vbide::CodeWindow* CodeWindows(qint32) override { return this; }
     QString Caption() override { return caption; }

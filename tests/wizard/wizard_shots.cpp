@@ -6,6 +6,7 @@
 #include "fake_desktop.h"
 #include "fonts.h"
 #include "frmAbout.h"
+#include "../host/fake_host.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,6 +51,32 @@ void Run(const QString& folder, const QString& tag)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The wizard opened on a message box in a module, as a pick of the menu line
+// with the cursor on its MsgBox line does.
+void RunEdit(const QString& folder, const QString& tag)
+{
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Orders (Code)");
+    host.pane.module.lines = QStringList{
+        "Public Sub AskResize()", "Dim sPrompt As String", "Dim sTitle As String", "Dim nReply As Integer", "",
+        "\tsPrompt = \"Gr\u00F6\u00DFe \u00E4ndern?\"", "\tsTitle = \"Bestellung\"",
+        "\tnReply = MsgBox(sPrompt, vbQuestion + vbYesNo, sTitle)", "\tSelect Case nReply", "\t\tCase vbYes",
+        "\t\tCase vbNo", "\tEnd Select", "End Sub"};
+    host.pane.selection = {8, 3, 8, 3};
+    clsWizard& wizard = clsWizard::Create();
+    wizard.SetFormLoaded(true);
+    frmWizard* window = wizard.Window();
+    wizard.EditActiveCode(&host);
+    (void)QTest::qWaitForWindowExposed(window);
+    Shoot(window, QStringLiteral("%1/%2-edit-step1.png").arg(folder, tag));
+    QTest::mouseClick(window->cmdNext, Qt::LeftButton);
+    QTest::mouseClick(window->cmdNext, Qt::LeftButton);
+    Shoot(window, QStringLiteral("%1/%2-edit-step3.png").arg(folder, tag));
+    wizard.UnloadWindow();
+    goWizard.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +87,7 @@ int main(int argc, char** argv)
     platform::FakeDesktop fake;
     platform::DesktopScope scope(fake);
     Run(folder, QStringLiteral("light"));
+    RunEdit(folder, QStringLiteral("light"));
 
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(45, 45, 48));
@@ -75,5 +103,6 @@ int main(int argc, char** argv)
     dark.setColor(QPalette::Shadow, QColor(0, 0, 0));
     QApplication::setPalette(dark);
     Run(folder, QStringLiteral("dark"));
+    RunEdit(folder, QStringLiteral("dark"));
     return 0;
 }

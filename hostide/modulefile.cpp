@@ -1,0 +1,139 @@
+#include "modulefile.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QByteArray>
+#include <QStringList>
+
+namespace hostide {
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+constexpr const char* kWindows1252 = "windows-1252";
+
+bool IsAscii(const QByteArray& bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+QString FirstLineEnd(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n')
+            return QStringLiteral("\n");
+        if (text[i] == u'\r')
+            return i + 1 < text.size() && text[i + 1] == u'\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+    }
+    return QString();
+}
+
+} // namespace
+
+ModuleText DecodeModuleFile(const QByteArray& bytes)
+{
+    ModuleText result;
+    QString text;
+    if (bytes.startsWith(kBom)) {
+        result.format.encoding = FileEncoding::Utf8Bom;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes.mid(kBom.size()));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError() || IsAscii(bytes)) {
+            QStringDecoder windows(kWindows1252);
+            text = windows.decode(bytes);
+            result.format.encoding = FileEncoding::Windows1252;
+        } else {
+            result.format.encoding = FileEncoding::Utf8;
+        }
+    }
+
+    const QString lineEnd = FirstLineEnd(text);
+    if (!lineEnd.isEmpty())
+        result.format.lineEnd = lineEnd;
+    result.format.finalLineEnd = text.endsWith(u'\n') || text.endsWith(u'\r');
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (result.format.finalLineEnd)
+        text.chop(1);
+    result.text = text;
+    return result;
+}
+
+QByteArray EncodeModuleFile(const QString& text, const ModuleFormat& format)
+{
+    QString out = text;
+    out.replace(u'\n', format.lineEnd);
+    if (format.finalLineEnd)
+        out += format.lineEnd;
+    switch (format.encoding) {
+    case FileEncoding::Windows1252: {
+        QStringEncoder windows(kWindows1252);
+        return windows.encode(out);
+    }
+    case FileEncoding::Utf8Bom:
+        return kBom + out.toUtf8();
+    case FileEncoding::Utf8:
+        break;
+    }
+    return out.toUtf8();
+}
+
+std::optional<Unencodable> FindUnencodable(const QString& text, FileEncoding encoding)
+{
+    const bool windows = encoding == FileEncoding::Windows1252;
+    QStringEncoder whole = windows ? QStringEncoder(kWindows1252) : QStringEncoder(QStringEncoder::Utf8);
+    const QByteArray encoded = whole.encode(text);
+    Q_UNUSED(encoded);
+    if (!whole.hasError())
+        return std::nullopt;
+    int line = 1;
+    int column = 1;
+    for (qsizetype i = 0; i < text.size(); ++column) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, width);
+        if (character == QStringLiteral("\n")) {
+            ++line;
+            column = 0;
+        } else {
+            QStringEncoder one = windows ? QStringEncoder(kWindows1252) : QStringEncoder(QStringEncoder::Utf8);
+            const QByteArray bytes = one.encode(character);
+            Q_UNUSED(bytes);
+            if (one.hasError())
+                return Unencodable{character, line, column};
+        }
+        i += width;
+    }
+    return std::nullopt;
+}
+
+QString EncodingName(FileEncoding encoding)
+{
+    switch (encoding) {
+    case FileEncoding::Windows1252: return QStringLiteral("Windows-1252");
+    case FileEncoding::Utf8: return QStringLiteral("UTF-8");
+    case FileEncoding::Utf8Bom: return QStringLiteral("UTF-8 with byte order mark");
+    }
+    return QString();
+}
+
+QString ModuleNameOf(const QString& text, const QString& filePath)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral("^[ \\t]*Attribute[ \\t]+VB_Name[ \\t]*=[ \\t]*\"([^\"\\n]+)\"[ \\t]*$"),
+        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = attribute.match(text);
+    if (match.hasMatch() && !match.captured(1).trimmed().isEmpty())
+        return match.captured(1).trimmed();
+    const QFileInfo file(filePath);
+    return file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
+}
+
+} // namespace hostide

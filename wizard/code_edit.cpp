@@ -1,0 +1,178 @@
+#include "code_edit.h"
+
+#include <QRegularExpression>
+
+namespace code_edit {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString UnreadableText(const QString& module, int line, const std::string& message)
+{
+    return QStringLiteral("The code in %1 at line %2 could not be read as a message box: %3. "
+                          "The wizard shows your last choices.")
+        .arg(module)
+        .arg(line)
+        .arg(QString::fromStdString(message));
+}
+
+bool MentionsMsgBox(const QString& line)
+{
+    static const QRegularExpression word(QStringLiteral("\\bMsgBox\\b"), QRegularExpression::CaseInsensitiveOption);
+    return word.match(line).hasMatch();
+}
+
+qsizetype LeadingBreaks(const QString& text)
+{
+    qsizetype n = 0;
+    while (text.mid(n * 2, 2) == kCrLf)
+        ++n;
+    return n;
+}
+
+qsizetype TrailingBreaks(const QString& text)
+{
+    qsizetype n = 0;
+    while (text.size() >= (n + 1) * 2 && text.mid(text.size() - (n + 1) * 2, 2) == kCrLf)
+        ++n;
+    return n;
+}
+
+// The first line (from 0) of `code` that holds what the generator does not
+// write back: a comment, or a statement inside the reply block (a Case with
+// code after it, or a line of code between the cases); -1 when none does.
+int FirstLineNotKept(const QString& code)
+{
+    static const QRegularExpression selectLine(QStringLiteral("^\\s*Select\\s+Case\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression caseLine(QStringLiteral("^\\s*(Case\\b[^:]*:?|End\\s+Select)\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression remLine(QStringLiteral("^\\s*Rem\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QStringList lines = code.split(kCrLf);
+    bool inReply = false;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        bool inString = false;
+        for (QChar c : line) {
+            if (c == u'"')
+                inString = !inString;
+            else if (c == u'\'' && !inString)
+                return int(n);
+        }
+        if (remLine.match(line).hasMatch())
+            return int(n);
+        if (inReply && !line.trimmed().isEmpty() && !caseLine.match(line).hasMatch())
+            return int(n);
+        if (selectLine.match(line).hasMatch())
+            inReply = true;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString ModuleNameOfCaption(const QString& caption)
+{
+    const QString suffix = QStringLiteral(" (Code)");
+    return caption.endsWith(suffix) ? caption.chopped(suffix.size()) : caption;
+}
+
+QString PlaceText(const CodeEdit& edit)
+{
+    // A range that ends at the start of a line does not take that line.
+    const qint32 last = edit.range.endColumn == 1 && edit.range.endLine > edit.range.startLine
+        ? edit.range.endLine - 1 : edit.range.endLine;
+    if (last == edit.range.startLine)
+        return QStringLiteral("%1, line %2").arg(edit.moduleName).arg(edit.range.startLine);
+    return QStringLiteral("%1, lines %2 to %3").arg(edit.moduleName).arg(edit.range.startLine).arg(last);
+}
+
+ReadResult ReadActiveCode(vbide::Application* app)
+{
+    if (!app)
+        return Nothing{};
+    CodeEdit edit;
+    try {
+        edit.pane = app->ActiveCodePane();
+        if (!edit.pane)
+            return Nothing{};
+        const vbide::CodeSelection selection = vbide::SelectionOf(*edit.pane);
+        vbide::CodeModule* module = edit.pane->CodeModule();
+        edit.moduleName = ModuleNameOfCaption(edit.pane->Window()->Caption());
+        if (!module)
+            return Nothing{};
+        if (selection.Empty()) {
+            const QString cursorLine = module->Lines(selection.startLine, 1);
+            const QString text = module->Lines(1, module->CountOfLines());
+            const auto found = codegen::FindMessageBoxAt(text.toStdString(),
+                                                         {selection.startLine, selection.startColumn});
+            if (const auto* error = std::get_if<codegen::DecodeError>(&found)) {
+                // A cursor away from any MsgBox simply opens the wizard.
+                if (!MentionsMsgBox(cursorLine))
+                    return Nothing{};
+                return code_edit::Problem{UnreadableText(edit.moduleName, error->where.line, error->message)};
+            }
+            const auto& range = std::get<codegen::CodeRange>(found);
+            edit.range = {range.start.line, range.start.column, range.end.line, range.end.column};
+        } else {
+            edit.range = selection;
+        }
+        edit.original = vbide::TextOfRange(*module, edit.range);
+    } catch (const vbide::Error& error) {
+        return code_edit::Problem{QStringLiteral("The code at the cursor could not be read: %1 "
+                                                 "The wizard shows your last choices.")
+                                      .arg(error.Description())};
+    }
+    if (edit.original.trimmed().isEmpty())
+        return Nothing{};
+
+    const auto decoded = codegen::DecodeCodeText(edit.original.toStdString());
+    if (const auto* error = std::get_if<codegen::DecodeError>(&decoded))
+        return code_edit::Problem{UnreadableText(edit.moduleName, edit.range.startLine + error->where.line - 1, error->message)};
+    // New code in its place would lose what the generator does not write:
+    // such code is left alone.
+    if (const int line = FirstLineNotKept(edit.original); line >= 0)
+        return code_edit::Problem{
+            QStringLiteral("The message box in %1 has comments or statements of its own at line %2, which new "
+                           "code would not keep; it is left as it is. The wizard shows your last choices.")
+                .arg(edit.moduleName)
+                .arg(edit.range.startLine + line)};
+    return Found{edit, std::get<codegen::DecodedMessageBox>(decoded)};
+}
+
+QString FitReplacement(const QString& generated, const QString& original)
+{
+    QString core = generated.mid(LeadingBreaks(generated) * 2);
+    core.chop(TrailingBreaks(core) * 2);
+    // The first line starts where the original's did: its own indent gives
+    // way to the original's (none when the selection began after the indent).
+    const QString rest = original.mid(LeadingBreaks(original) * 2);
+    qsizetype indent = 0;
+    while (indent < rest.size() && (rest[indent] == u' ' || rest[indent] == u'\t'))
+        ++indent;
+    qsizetype own = 0;
+    while (own < core.size() && (core[own] == u' ' || core[own] == u'\t'))
+        ++own;
+    core = rest.left(indent) + core.mid(own);
+    return kCrLf.repeated(LeadingBreaks(original)) + core + kCrLf.repeated(TrailingBreaks(original));
+}
+
+msgbox::Int16 StepNeeded(const codegen::GenerationInputs& in)
+{
+    if (!in.title.empty() || !in.helpFile.empty() || in.systemModal == 1)
+        return 3;
+    if (in.buttonGroup != msgbox::kOKOnly)
+        return 2;
+    return 1;
+}
+
+bool Unchanged(const CodeEdit& edit)
+{
+    if (!edit.pane)
+        return false;
+    vbide::CodeModule* module = edit.pane->CodeModule();
+    return module && vbide::TextOfRange(*module, edit.range) == edit.original;
+}
+
+} // namespace code_edit

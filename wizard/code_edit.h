@@ -1,0 +1,64 @@
+// Editing a message box that is already in a module: reading it from the
+// active code pane of the host IDE (the selection, or the message box whose
+// MsgBox line holds the cursor) and fitting the new code into its place.
+#pragma once
+
+#include "decoder.h"
+#include "vbide.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace code_edit {
+
+// The code that the wizard edits: where it stands and what it was when read.
+struct CodeEdit {
+    vbide::CodePane* pane = nullptr;
+    vbide::CodeSelection range;
+    QString original;   // the range's text as read, CR LF line breaks
+    QString moduleName; // "Module1" of "Module1 (Code)"
+};
+
+struct Found {
+    CodeEdit edit;
+    codegen::DecodedMessageBox box;
+};
+
+// Why the code could not be read, ready to be shown.
+struct Problem {
+    QString message;
+};
+
+// Nothing to edit: no code window, an empty selection away from any MsgBox,
+// or a selection of blanks.
+struct Nothing {};
+
+using ReadResult = std::variant<Nothing, Found, Problem>;
+
+// Reads what the user points at in the active code pane of `app`.
+ReadResult ReadActiveCode(vbide::Application* app);
+
+// The module name of a code window's caption.
+QString ModuleNameOfCaption(const QString& caption);
+
+// "Module1, lines 3 to 12" (or "line 3").
+QString PlaceText(const CodeEdit& edit);
+
+// The generated code as it replaces `original`: without the blank lines that
+// the generator writes at its start and end, and with the line breaks that
+// the original began and ended with, so the module keeps its spacing; its
+// first line is indented as the original's first line was.
+QString FitReplacement(const QString& generated, const QString& original);
+
+// The first step at which the generator writes every field of `in` that is
+// filled in: 3 with a title, help file or system modality, 2 with a button
+// group other than OK only, else 1.
+msgbox::Int16 StepNeeded(const codegen::GenerationInputs& in);
+
+// Whether the range still holds the original text. Throws vbide::Error when
+// the pane or the range can no longer be read.
+bool Unchanged(const CodeEdit& edit);
+
+} // namespace code_edit
