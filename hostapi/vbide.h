@@ -51,6 +51,10 @@ class CodeWindow {
 public:
     virtual ~CodeWindow() = default;
     virtual QString Caption() = 0;
+    // The window system's handle of the window, where the host knows it (a
+    // host whose code window is another program's window); 0 when the
+    // window is found by its caption. The host IDE's windows have none.
+    virtual platform::WindowHandle HWnd() { return 0; }
 };
 
 class Component {
@@ -75,6 +79,10 @@ public:
 // The caption of the active code window through the chain of four calls;
 // empty when there is none. Throws Error when a call fails.
 QString ActiveCodeWindowCaption(Application* app);
+
+// The active code window through the first three calls of the chain; none
+// when there is none. Throws Error when a call fails.
+CodeWindow* ActiveCodeWindow(Application* app);
 
 // What an add-in plugin hands the host: its connector.
 class IConnector {

@@ -78,7 +78,9 @@ private:
     void UpdateNoIconLabel();
     void ShowFullPreview(const QString& prompt);
     void LoadSettings();
-    void ShowNoCodeWindowMessage();
+    // The notice that the code is on the clipboard only; `reason`, when
+    // there is one, on a line of its own below.
+    void ShowNoCodeWindowMessage(const QString& reason = QString());
 
     // Loads a fresh wizard window and shows it with the focus in the prompt.
     void LoadWindow();
