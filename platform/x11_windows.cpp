@@ -74,12 +74,13 @@ private:
 
 // Requests about windows that may be gone at any moment fail with BadWindow;
 // while one of these is alive such errors are recorded instead of ending the
-// program.
+// program. A trap inside another keeps its errors to itself.
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display) : mDisplay(display)
     {
         XSync(mDisplay, False);
+        mOuterFailed = sFailed;
         sFailed = false;
         mPrevious = XSetErrorHandler(&ErrorTrap::Handler);
     }
@@ -87,6 +88,7 @@ public:
     {
         XSync(mDisplay, False);
         XSetErrorHandler(mPrevious);
+        sFailed = mOuterFailed;
     }
     ErrorTrap(const ErrorTrap&) = delete;
     ErrorTrap& operator=(const ErrorTrap&) = delete;
@@ -106,6 +108,7 @@ private:
     static inline bool sFailed = false;
     Display* mDisplay;
     XErrorHandler mPrevious = nullptr;
+    bool mOuterFailed = false;
 };
 
 // A property of `window` as raw items of `format` bits; empty when it is
@@ -159,6 +162,7 @@ bool HasProperty(Connection& x, ::Window window, const char* property)
 // Whether a window manager that follows the EWMH runs and offers `feature`.
 bool ManagerSupports(Connection& x, const char* feature)
 {
+    ErrorTrap trap(x.display());
     const QList<::Window> check = WindowList(x, x.root(), "_NET_SUPPORTING_WM_CHECK");
     if (check.isEmpty() || WindowList(x, check.first(), "_NET_SUPPORTING_WM_CHECK") != check)
         return false;   // a stale check window of a manager that has ended

@@ -7,7 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils openbox
+  libx11-dev libxdo-dev
+  xvfb xauth x11-utils openbox xdotool featherpad
+  groff-base
   fonts-liberation2 fontconfig
 )
 

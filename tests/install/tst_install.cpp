@@ -17,6 +17,7 @@ namespace {
 const QString kBin = QStringLiteral(INSTALL_BINDIR);
 const QString kLib = QStringLiteral(INSTALL_LIBDIR);
 const QString kData = QStringLiteral(INSTALL_DATADIR);
+const QString kMan = QStringLiteral(INSTALL_MANDIR);
 
 // Processes whose program is the file `path`.
 QList<pid_t> ProcessesOf(const QString& path)
@@ -41,6 +42,8 @@ private slots:
     void initTestCase();
     void installsEveryProgramTheAddInAndDesktopFiles();
     void installedProgramStartsTheInstalledViewer();
+    void manPageRendersWithoutWarnings();
+    void desktopEntryStartsAnInstalledProgram();
     void installedFilesFindTheirLibraries_data();
     void installedFilesFindTheirLibraries();
 
@@ -75,12 +78,16 @@ void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
         kBin + QStringLiteral("/clipboard-viewer"),
         kBin + QStringLiteral("/host-ide"),
         kBin + QStringLiteral("/msgbox-codegen"),
+        kBin + QStringLiteral("/msgbox-wizard"),
         kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so"),
         kLib + QStringLiteral("/tolva/libtolva-platform.so"),
         kData + QStringLiteral("/applications/host-ide.desktop"),
+        kData + QStringLiteral("/applications/org.tolva.MsgBoxWizard.desktop"),
         kData + QStringLiteral("/applications/quipster32.desktop"),
         kData + QStringLiteral("/icons/hicolor/scalable/apps/host-ide.svg"),
         kData + QStringLiteral("/icons/hicolor/scalable/apps/quipster32.svg"),
+        kData + QStringLiteral("/icons/hicolor/scalable/apps/tolva-msgbox.svg"),
+        kMan + QStringLiteral("/man1/msgbox-wizard.1"),
     };
     expected.sort();
     QCOMPARE(installed, expected);
@@ -126,11 +133,39 @@ void tst_Install::installedProgramStartsTheInstalledViewer()
     QTRY_VERIFY_WITH_TIMEOUT(ProcessesOf(viewer).isEmpty(), 10000);
 }
 
+void tst_Install::manPageRendersWithoutWarnings()
+{
+    QProcess groff;
+    groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"),
+                                          mPrefix.filePath(kMan + QStringLiteral("/man1/msgbox-wizard.1"))});
+    QVERIFY2(groff.waitForFinished(30000), "groff did not run");
+    QCOMPARE(groff.exitCode(), 0);
+    QCOMPARE(groff.readAllStandardError(), QByteArray());
+}
+
+// The wizard's desktop entry: its program and icon are the installed ones.
+void tst_Install::desktopEntryStartsAnInstalledProgram()
+{
+    QFile entry(mPrefix.filePath(kData + QStringLiteral("/applications/org.tolva.MsgBoxWizard.desktop")));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString exec;
+    QString icon;
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+        if (line.startsWith("Exec="))
+            exec = QString::fromUtf8(line.mid(5));
+        else if (line.startsWith("Icon="))
+            icon = QString::fromUtf8(line.mid(5));
+    }
+    QVERIFY(QFileInfo(mPrefix.filePath(kBin + u'/' + exec.section(u' ', 0, 0))).isExecutable());
+    QVERIFY(QFile::exists(mPrefix.filePath(kData + QStringLiteral("/icons/hicolor/scalable/apps/") + icon
+                                           + QStringLiteral(".svg"))));
+}
+
 void tst_Install::installedFilesFindTheirLibraries_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("usesPlatform");   // links the project's desktop layer
-    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide"})
+    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide", "msgbox-wizard"})
         QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << true;
     QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so") << true;
     for (const char* program : {"msgbox-codegen", "clipboard-viewer"})
