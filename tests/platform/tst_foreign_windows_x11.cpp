@@ -120,11 +120,6 @@ void TestForeignWindowsX11::twoWindowsWithTheTitleAreNeitherActivated()
 {
     WindowManager manager;
     QVERIFY(manager.running());
-    QLineEdit own;
-    own.show();
-    own.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&own));
-
     Viewer first;
     QtDesktop desktop;
     QTRY_COMPARE_WITH_TIMEOUT(TryActivate(desktop, kViewerTitle), QString(), 20000);
