@@ -4,20 +4,23 @@ vbide::Application* goVBInst = nullptr;
 
 namespace vbide {
 
-QString ActiveCodeWindowCaption(Application* app)
+CodeWindow* ActiveCodeWindow(Application* app)
 {
     if (!app)
         throw Error(QStringLiteral("The add-in is not connected to a host IDE."));
     Project* project = app->ActiveProject();
     if (!project)
-        return QString();
+        return nullptr;
     Component* component = project->ActiveComponent();
     if (!component)
-        return QString();
-    CodeWindow* window = component->CodeWindows(0);
-    if (!window)
-        return QString();
-    return window->Caption();
+        return nullptr;
+    return component->CodeWindows(0);
+}
+
+QString ActiveCodeWindowCaption(Application* app)
+{
+    CodeWindow* window = ActiveCodeWindow(app);
+    return window ? window->Caption() : QString();
 }
 
 } // namespace vbide

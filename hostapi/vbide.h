@@ -52,6 +52,10 @@ class CodeWindow {
 public:
     virtual ~CodeWindow() = default;
     virtual QString Caption() = 0;
+    // The window system's handle of the window, where the host knows it (a
+    // host whose code window is another program's window); 0 when the
+    // window is found by its caption. The host IDE's windows have none.
+    virtual platform::WindowHandle HWnd() { return 0; }
 };
 
 // The text of a module, line by line. Lines count from 1; a line's text never
@@ -136,6 +140,10 @@ qint32 ColumnAt(const QString& line, qsizetype index);
 // The text of `range` of the module, lines joined with CR LF. Throws Error
 // when the range lies outside the module or a call fails.
 QString TextOfRange(CodeModule& module, const CodeSelection& range);
+
+// The active code window through the first three calls of the chain; none
+// when there is none. Throws Error when a call fails.
+CodeWindow* ActiveCodeWindow(Application* app);
 
 // What an add-in plugin hands the host: its connector.
 class IConnector {

@@ -27,6 +27,23 @@ bool IDesktop::SaveSettings(const QString& app, const QList<SettingChange>& chan
     return written;
 }
 
+WindowHandle IDesktop::ActiveWindowHandle()
+{
+    throw TargetWindowError(QStringLiteral("This desktop cannot reach the windows of other programs."));
+}
+
+void IDesktop::AppActivateWindow(WindowHandle window)
+{
+    Q_UNUSED(window);
+    throw TargetWindowError(QStringLiteral("This desktop cannot reach the windows of other programs."));
+}
+
+bool IDesktop::WaitForClipboardFetch(int timeoutMs)
+{
+    Q_UNUSED(timeoutMs);
+    return true;
+}
+
 IDesktop& Desktop()
 {
     return gCurrent ? *gCurrent : QtInstance();

@@ -26,6 +26,18 @@ private:
     QString mDescription;
 };
 
+// A window to activate or to send keys to could not be reached (gone, not
+// unique, not focused, or out of this window system's reach). The description
+// says why, in words for the user.
+class TargetWindowError : public Error {
+public:
+    using Error::Error;
+};
+
+// A top-level window of any program by its window system handle (the X11
+// window id); 0 is none.
+using WindowHandle = quint64;
+
 // Compiled-in information about the running program.
 struct AppInfo {
     QString productName;   // e.g. "Tolva Message Box Wizard"
@@ -87,13 +99,38 @@ public:
                                            const QString& value, const QString& fileName) = 0;
 
     // Raises, activates and focuses the top-level window of this process whose
-    // title equals `caption`. Throws Error when there is none.
+    // title equals `caption`; where the window system lets us (X11), a window of
+    // another program when this process has none of that title and exactly one
+    // other window has it. Throws Error when there is none (TargetWindowError
+    // says why, e.g. several windows with the title).
     virtual void AppActivate(const QString& caption) = 0;
 
     // Keystrokes in the classic notation ("+{INSERT}", "^c", "%f", "{ENTER}", ...)
     // delivered to the focused widget of the active window; with `wait`, returns
-    // once they are processed. Throws Error on unknown notation or no target.
+    // once they are processed. After another program's window was activated,
+    // the keys go to it through the window system, each only while the focus is
+    // still in that window (else TargetWindowError, and nothing more is sent).
+    // Throws Error on unknown notation or no target.
     virtual void SendKeys(const QString& keys, bool wait) = 0;
+
+    // The top-level window the user is working in, of whatever program: on X11
+    // the window manager's active window, or the top level of the input focus
+    // when no window manager runs. 0 when no window has the focus. Throws
+    // TargetWindowError when the window system does not tell (Wayland,
+    // offscreen); the default does so.
+    virtual WindowHandle ActiveWindowHandle();
+
+    // Activates `window` (of any program) as AppActivate does, waiting until it
+    // has the focus; the keys of SendKeys then go to it. Throws
+    // TargetWindowError when it is gone, does not take the focus, or the window
+    // system does not allow it; the default does so.
+    virtual void AppActivateWindow(WindowHandle window);
+
+    // After keys were sent to another program's window: serves the clipboard
+    // (runs the event loop) until that program has fetched the clipboard's text
+    // or `timeoutMs` have passed. True when nothing is pending any more. The
+    // default has nothing to wait for.
+    virtual bool WaitForClipboardFetch(int timeoutMs);
 
     // Starts a program detached. "Clipbrd.exe" stands for the project's own
     // clipboard viewer, taken only from the program's own folders; other names

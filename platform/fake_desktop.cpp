@@ -116,6 +116,22 @@ void FakeDesktop::AppActivate(const QString& caption)
     activated.append(caption);
 }
 
+WindowHandle FakeDesktop::ActiveWindowHandle()
+{
+    if (!unreachable.isEmpty())
+        throw TargetWindowError(unreachable);
+    return activeWindow;
+}
+
+void FakeDesktop::AppActivateWindow(WindowHandle window)
+{
+    if (!unreachable.isEmpty())
+        throw TargetWindowError(unreachable);
+    if (!windowHandles.contains(window))
+        throw TargetWindowError(QStringLiteral("The target window is no longer open."));
+    activatedHandles.append(window);
+}
+
 void FakeDesktop::SendKeys(const QString& keys, bool wait)
 {
     sentKeys.append(SendKeysCall{keys, wait});

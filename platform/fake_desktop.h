@@ -38,6 +38,7 @@ public:
     int clipboardClears = 0;
     QStringList clipboardWrites;   // every text set, in order
     QStringList activated;         // captions passed to AppActivate that succeeded
+    QList<WindowHandle> activatedHandles;   // handles passed to AppActivateWindow that succeeded
     SendKeysCalls sentKeys;        // every SendKeys call, in order (also those that threw)
     QStringList started;           // programs passed to Shell that succeeded
     int doEventsCalls = 0;
@@ -53,6 +54,11 @@ public:
     // Called inside MsgBox after the call is recorded, before it returns (e.g. to inspect state).
     std::function<void(const MsgBoxCall&)> onMsgBox;
     QStringList windows;           // captions that AppActivate finds
+    QList<WindowHandle> windowHandles;   // other programs' windows that AppActivateWindow finds
+    // What ActiveWindowHandle gives; with `unreachable` set it throws
+    // TargetWindowError with that text instead.
+    WindowHandle activeWindow = 0;
+    QString unreachable;
     bool failSendKeys = false;
     bool failShell = false;
     bool failSettingsWrites = false;
@@ -80,6 +86,8 @@ public:
                                    const QString& value, const QString& fileName) override;
     void AppActivate(const QString& caption) override;
     void SendKeys(const QString& keys, bool wait) override;
+    WindowHandle ActiveWindowHandle() override;
+    void AppActivateWindow(WindowHandle window) override;
     void Shell(const QString& program, int windowStyle = vbNormalFocus) override;
     void DoEvents() override;
     QSize ScreenSizeTwips() override;

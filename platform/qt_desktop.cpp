@@ -5,8 +5,10 @@
 #include "send_keys.h"
 #include "twips.h"
 #include "user_settings.h"
+#include "x11_windows.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -89,6 +91,13 @@ bool QtDesktop::WritePrivateProfileString(const QString& section, const QString&
     return profile::WritePrivateProfileString(section, key, value, path);
 }
 
+namespace {
+
+// How long another program's window may take to get the focus.
+constexpr int kForeignActivationMs = 3000;
+
+} // namespace
+
 void QtDesktop::AppActivate(const QString& caption)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -112,14 +121,82 @@ void QtDesktop::AppActivate(const QString& caption)
             focus->setFocus(Qt::ActiveWindowFocusReason);
         else
             window->setFocus(Qt::ActiveWindowFocusReason);
+        mForeignTarget = 0;
         return;
     }
-    throw Error(QStringLiteral("No window with the title \"%1\" is open.").arg(caption));
+    const QString notOpen = QStringLiteral("No window with the title \"%1\" is open.").arg(caption);
+    const QString unavailable = x11::UnavailableReason();
+    if (!unavailable.isEmpty())
+        throw TargetWindowError(notOpen + u' ' + unavailable);
+    // Another program's window, when the title names exactly one: with two,
+    // either could be the wrong one.
+    const QList<WindowHandle> found = x11::ForeignWindowsTitled(caption);
+    if (found.isEmpty())
+        throw TargetWindowError(notOpen);
+    if (found.size() > 1) {
+        throw TargetWindowError(QStringLiteral("%1 windows have the title \"%2\"; the keys are sent to none of them.")
+                                    .arg(found.size())
+                                    .arg(caption));
+    }
+    ActivateForeign(found.first(), QStringLiteral("\"%1\"").arg(caption));
+}
+
+WindowHandle QtDesktop::ActiveWindowHandle()
+{
+    const QString unavailable = x11::UnavailableReason();
+    if (!unavailable.isEmpty())
+        throw TargetWindowError(unavailable);
+    return x11::ActiveWindow();
+}
+
+void QtDesktop::AppActivateWindow(WindowHandle window)
+{
+    const QString unavailable = x11::UnavailableReason();
+    if (!unavailable.isEmpty())
+        throw TargetWindowError(unavailable);
+    if (!x11::IsForeignWindow(window))
+        throw TargetWindowError(QStringLiteral("The target window is no longer open."));
+    ActivateForeign(window, QStringLiteral("\"%1\"").arg(x11::WindowTitle(window)));
+}
+
+void QtDesktop::ActivateForeign(WindowHandle window, const QString& shownName)
+{
+    mForeignTarget = 0;
+    if (!x11::Activate(window, kForeignActivationMs))
+        throw TargetWindowError(QStringLiteral("The window %1 did not take the focus.").arg(shownName));
+    mForeignTarget = window;
 }
 
 void QtDesktop::SendKeys(const QString& keys, bool wait)
 {
-    DeliverKeys(ParseSendKeys(keys), wait);
+    const QList<KeyStroke> strokes = ParseSendKeys(keys);
+    if (!mForeignTarget) {
+        DeliverKeys(strokes, wait);
+        return;
+    }
+    // Another program's window: typed through the window system, and only
+    // while the focus is still in that window.
+    const quint64 fetches = x11::ClipboardFetches();
+    x11::TypeInto(mForeignTarget, strokes);
+    if (!mFetchesAtForeignKeys)
+        mFetchesAtForeignKeys = fetches;
+}
+
+bool QtDesktop::WaitForClipboardFetch(int timeoutMs)
+{
+    if (!mFetchesAtForeignKeys)
+        return true;
+    const QDeadlineTimer deadline(timeoutMs);
+    // Nothing to serve once another program owns the clipboard.
+    while (x11::ClipboardFetches() == *mFetchesAtForeignKeys && QGuiApplication::clipboard()->ownsClipboard()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    // The request is counted before the toolkit answers it: one more round.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    mFetchesAtForeignKeys.reset();
+    return true;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
 
 class QtDesktop : public IDesktop {
@@ -34,6 +36,9 @@ public:
                                    const QString& value, const QString& fileName) override;
     void AppActivate(const QString& caption) override;
     void SendKeys(const QString& keys, bool wait) override;
+    WindowHandle ActiveWindowHandle() override;
+    void AppActivateWindow(WindowHandle window) override;
+    bool WaitForClipboardFetch(int timeoutMs) override;
     void Shell(const QString& program, int windowStyle = vbNormalFocus) override;
     void DoEvents() override;
     QSize ScreenSizeTwips() override;
@@ -41,7 +46,16 @@ public:
     quint64 TotalPhysicalMemory() override;
 
 private:
+    // Activates a window of another program and makes it the keys' target.
+    void ActivateForeign(WindowHandle window, const QString& shownName);
+
     AppInfo mInfo;
+    // The other program's window that the last activation reached; 0 when it
+    // was one of ours. Keys go to it through the window system.
+    WindowHandle mForeignTarget = 0;
+    // The clipboard fetches counted when keys last went to another program,
+    // while that program has not fetched the clipboard since.
+    std::optional<quint64> mFetchesAtForeignKeys;
 };
 
 // The program that Shell starts for `program`, for the running program.

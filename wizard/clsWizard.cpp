@@ -403,13 +403,24 @@ void clsWizard::GenerateCode()
     }
 
     try {
-        const QString caption = vbide::ActiveCodeWindowCaption(goVBInst);
-        if (caption.isEmpty()) {
-            ShowNoCodeWindowMessage();
-            return;
+        vbide::CodeWindow* codeWindow = vbide::ActiveCodeWindow(goVBInst);
+        // A window known by its handle is activated by it, so that no other
+        // window of the same title can take the keys.
+        const platform::WindowHandle handle = codeWindow ? codeWindow->HWnd() : 0;
+        if (handle != 0) {
+            platform::Desktop().AppActivateWindow(handle);
+        } else {
+            const QString caption = codeWindow ? codeWindow->Caption() : QString();
+            if (caption.isEmpty()) {
+                ShowNoCodeWindowMessage();
+                return;
+            }
+            platform::Desktop().AppActivate(caption);
         }
-        platform::Desktop().AppActivate(caption);
         platform::Desktop().SendKeys(QStringLiteral("+{INSERT}"), true);
+    } catch (const platform::TargetWindowError& error) {
+        // The desktop tells why the window could not be reached.
+        ShowNoCodeWindowMessage(error.Description());
     } catch (const std::exception&) {
         // Every failure of the insertion (a host call, the activation or the
         // keystroke) ends in the one notice; the code is on the clipboard.
@@ -506,10 +517,12 @@ void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
     window->txtPrompt->setFocus(Qt::OtherFocusReason);
 }
 
-void clsWizard::ShowNoCodeWindowMessage()
+void clsWizard::ShowNoCodeWindowMessage(const QString& reason)
 {
-    platform::Desktop().MsgBox(
-        QStringLiteral("Unable to find active code window -- generated code copied to clipboard only."), 16);
+    QString notice = QStringLiteral("Unable to find active code window -- generated code copied to clipboard only.");
+    if (!reason.isEmpty())
+        notice += QStringLiteral("\n\n") + reason;
+    platform::Desktop().MsgBox(notice, 16);
 }
 
 // ---------------------------------------------------------------- settings

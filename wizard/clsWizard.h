@@ -88,7 +88,9 @@ private:
     void UpdateNoIconLabel();
     void ShowFullPreview(const QString& prompt);
     void LoadSettings();
-    void ShowNoCodeWindowMessage();
+    // The notice that the code is on the clipboard only; `reason`, when
+    // there is one, on a line of its own below.
+    void ShowNoCodeWindowMessage(const QString& reason = QString());
     // Loads a message box read from code into the pages, at step 1.
     void LoadDecoded(const codegen::DecodedMessageBox& box);
     // The generator's inputs from the pages.

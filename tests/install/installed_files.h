@@ -14,10 +14,12 @@ inline QStringList InstalledFiles(const QString& bin, const QString& lib, const 
         bin + QStringLiteral("/clipboard-viewer"),
         bin + QStringLiteral("/host-ide"),
         bin + QStringLiteral("/msgbox-codegen"),
+        bin + QStringLiteral("/msgbox-wizard"),
         lib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so"),
         lib + QStringLiteral("/tolva/libtolva-platform.so"),
         data + QStringLiteral("/bash-completion/completions/msgbox-codegen"),
         data + QStringLiteral("/man/man1/msgbox-codegen.1"),
+        data + QStringLiteral("/man/man1/msgbox-wizard.1"),
     };
     QStringList apps{QStringLiteral("org.tolva.HostIde"), QStringLiteral("org.tolva.Quipster32")};
     // The wizard's own program brings its desktop entry; from then on its

@@ -23,6 +23,7 @@ namespace {
 const QString kBin = QStringLiteral(INSTALL_BINDIR);
 const QString kLib = QStringLiteral(INSTALL_LIBDIR);
 const QString kData = QStringLiteral(INSTALL_DATADIR);
+const QString kMan = QStringLiteral(INSTALL_MANDIR);
 
 // Processes whose program is the file `path`.
 QList<pid_t> ProcessesOf(const QString& path)
@@ -47,6 +48,8 @@ private slots:
     void initTestCase();
     void installsEveryProgramTheAddInAndDesktopFiles();
     void installedProgramStartsTheInstalledViewer();
+    void manPageRendersWithoutWarnings();
+    void desktopEntryStartsAnInstalledProgram();
     void installedFilesFindTheirLibraries_data();
     void installedFilesFindTheirLibraries();
     void bashFindsTheInstalledCompletion();
@@ -124,11 +127,39 @@ void tst_Install::installedProgramStartsTheInstalledViewer()
     QTRY_VERIFY_WITH_TIMEOUT(ProcessesOf(viewer).isEmpty(), 10000);
 }
 
+void tst_Install::manPageRendersWithoutWarnings()
+{
+    QProcess groff;
+    groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"),
+                                          mPrefix.filePath(kMan + QStringLiteral("/man1/msgbox-wizard.1"))});
+    QVERIFY2(groff.waitForFinished(30000), "groff did not run");
+    QCOMPARE(groff.exitCode(), 0);
+    QCOMPARE(groff.readAllStandardError(), QByteArray());
+}
+
+// The wizard's desktop entry: its program and icon are the installed ones.
+void tst_Install::desktopEntryStartsAnInstalledProgram()
+{
+    QFile entry(mPrefix.filePath(kData + QStringLiteral("/applications/org.tolva.MsgBoxWizard.desktop")));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString exec;
+    QString icon;
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+        if (line.startsWith("Exec="))
+            exec = QString::fromUtf8(line.mid(5));
+        else if (line.startsWith("Icon="))
+            icon = QString::fromUtf8(line.mid(5));
+    }
+    QVERIFY(QFileInfo(mPrefix.filePath(kBin + u'/' + exec.section(u' ', 0, 0))).isExecutable());
+    QVERIFY(QFile::exists(mPrefix.filePath(kData + QStringLiteral("/icons/hicolor/scalable/apps/") + icon
+                                           + QStringLiteral(".svg"))));
+}
+
 void tst_Install::installedFilesFindTheirLibraries_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("usesPlatform");   // links the project's desktop layer
-    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide", "clipboard-viewer"})
+    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide", "clipboard-viewer", "msgbox-wizard"})
         QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << true;
     QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so") << true;
     QTest::newRow("msgbox-codegen") << kBin + QStringLiteral("/msgbox-codegen") << false;

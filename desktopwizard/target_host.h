@@ -1,0 +1,52 @@
+// What the wizard pastes into when it runs as a program of its own: the host's
+// object model, reduced to one project with one component whose code window
+// is a window of another program on the desktop. The wizard reaches it
+// through goVBInst as it reaches the host IDE's active code window.
+#pragma once
+
+#include "desktop.h"
+#include "vbide.h"
+
+#include <QString>
+
+namespace desktopwizard {
+
+// The window that Finish pastes into: by its handle (the window the user was
+// working in when the wizard started), or by its exact title. With neither,
+// `unreachable` says why there is none.
+struct Target {
+    platform::WindowHandle window = 0;
+    QString title;
+    QString unreachable;
+};
+
+// The window that is active now, as the target; asked before the wizard
+// shows a window of its own.
+Target ActiveWindowTarget();
+
+// The one window with the exact title `title`, looked up when Finish pastes.
+Target TitledTarget(const QString& title);
+
+class TargetHost : public vbide::Application,
+                   private vbide::Project,
+                   private vbide::Component,
+                   private vbide::CodeWindow {
+public:
+    explicit TargetHost(Target target) : mTarget(std::move(target)) {}
+
+    // There is no add-in menu: the program opens the wizard at once.
+    vbide::Menu* AddInMenu() override { return nullptr; }
+    vbide::Project* ActiveProject() override { return this; }
+
+private:
+    vbide::Component* ActiveComponent() override { return this; }
+    // The target's code window; throws TargetWindowError, saying why, when
+    // there is no target.
+    vbide::CodeWindow* CodeWindows(qint32 index) override;
+    QString Caption() override { return mTarget.title; }
+    platform::WindowHandle HWnd() override { return mTarget.window; }
+
+    Target mTarget;
+};
+
+} // namespace desktopwizard

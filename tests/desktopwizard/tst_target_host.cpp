@@ -1,0 +1,111 @@
+// The wizard as a program of its own, on the recording desktop: Finish
+// pastes into the window remembered at the start (by its handle) or named by
+// its title, and every way of not reaching it ends in the notice with the
+// reason below it, the code on the clipboard and no keys sent.
+#include "../wizard/wizard_fixture.h"
+#include "target_host.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kNotice = QStringLiteral("Unable to find active code window -- generated code copied to clipboard only.");
+
+// The program's host, in place for the wizard while it lives.
+struct Hosted {
+    explicit Hosted(desktopwizard::Target target) : host(std::move(target)) { goVBInst = &host; }
+    ~Hosted() { goVBInst = nullptr; }
+    Hosted(const Hosted&) = delete;
+    Hosted& operator=(const Hosted&) = delete;
+    desktopwizard::TargetHost host;
+};
+
+void LeaveOpen(platform::FakeDesktop& fake)
+{
+    WizardRun::store(fake, settings::kSectionOptions, settings::kKeyFinishOption, QStringLiteral("0"));
+}
+
+} // namespace
+
+class tst_TargetHost : public QObject {
+    Q_OBJECT
+
+private slots:
+    void finishReachesTheRememberedWindow_data();
+    void finishReachesTheRememberedWindow();
+    void titledTargetIsActivatedByTitle();
+};
+
+void tst_TargetHost::finishReachesTheRememberedWindow_data()
+{
+    QTest::addColumn<platform::WindowHandle>("activeAtStart");   // what the desktop reports at the start
+    QTest::addColumn<QString>("unreachable");   // the desktop's refusal, if any
+    QTest::addColumn<bool>("stillOpen");        // the window is still there at Finish
+    QTest::addColumn<QString>("reason");        // the notice's second part; empty: pasted
+
+    QTest::newRow("open") << platform::WindowHandle(0x2a00007) << QString() << true << QString();
+    QTest::newRow("closed before Finish") << platform::WindowHandle(0x2a00007) << QString() << false
+                                          << QStringLiteral("The target window is no longer open.");
+    QTest::newRow("none active at the start") << platform::WindowHandle(0) << QString() << true
+                                              << QStringLiteral("No window was active when the wizard started.");
+    QTest::newRow("window system without access")
+        << platform::WindowHandle(0) << QStringLiteral("Windows of other programs can be reached on an X11 desktop only.")
+        << true << QStringLiteral("Windows of other programs can be reached on an X11 desktop only.");
+}
+
+void tst_TargetHost::finishReachesTheRememberedWindow()
+{
+    QFETCH(platform::WindowHandle, activeAtStart);
+    QFETCH(QString, unreachable);
+    QFETCH(bool, stillOpen);
+    QFETCH(QString, reason);
+
+    platform::FakeDesktop desktop;
+    desktop.activeWindow = activeAtStart;
+    desktop.unreachable = unreachable;
+    std::optional<Hosted> hosted;
+    {
+        platform::DesktopScope scope(desktop);
+        hosted.emplace(desktopwizard::ActiveWindowTarget());
+    }
+    WizardRun run([&](platform::FakeDesktop& fake) {
+        LeaveOpen(fake);
+        fake.unreachable = unreachable;
+        if (stillOpen && activeAtStart)
+            fake.windowHandles = {activeAtStart};
+    });
+    Type(QStringLiteral("Hi"));
+    QTest::mouseClick(run.child<QPushButton>("cmdFinish"), Qt::LeftButton);
+
+    QVERIFY(run.fake.clipboard.contains(QStringLiteral("\"Hi\"")));
+    QVERIFY(run.fake.activated.isEmpty());   // never looked for by a title
+    if (reason.isEmpty()) {
+        QCOMPARE(run.fake.activatedHandles, QList<platform::WindowHandle>{activeAtStart});
+        QCOMPARE(run.fake.sentKeys, (platform::FakeDesktop::SendKeysCalls{{QStringLiteral("+{INSERT}"), true}}));
+        QVERIFY(run.fake.msgBoxes.isEmpty());
+    } else {
+        QVERIFY(run.fake.activatedHandles.isEmpty());
+        QVERIFY(run.fake.sentKeys.isEmpty());
+        QCOMPARE(run.fake.msgBoxes.size(), 1);
+        QCOMPARE(run.fake.msgBoxes[0].prompt, kNotice + QStringLiteral("\n\n") + reason);
+        QCOMPARE(run.fake.msgBoxes[0].style, 16);
+    }
+}
+
+void tst_TargetHost::titledTargetIsActivatedByTitle()
+{
+    Hosted hosted(desktopwizard::TitledTarget(QStringLiteral("Module1.bas - Editor")));
+    WizardRun run([](platform::FakeDesktop& fake) {
+        LeaveOpen(fake);
+        fake.windows = QStringList{QStringLiteral("Module1.bas - Editor")};
+    });
+    Type(QStringLiteral("Hi"));
+    QTest::mouseClick(run.child<QPushButton>("cmdFinish"), Qt::LeftButton);
+    QCOMPARE(run.fake.activated, QStringList{QStringLiteral("Module1.bas - Editor")});
+    QCOMPARE(run.fake.sentKeys, (platform::FakeDesktop::SendKeysCalls{{QStringLiteral("+{INSERT}"), true}}));
+    QVERIFY(run.fake.msgBoxes.isEmpty());
+}
+
+QTEST_MAIN(tst_TargetHost)
+#include "tst_target_host.moc"
