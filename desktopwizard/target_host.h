@@ -37,6 +37,9 @@ public:
     // There is no add-in menu: the program opens the wizard at once.
     vbide::Menu* AddInMenu() override { return nullptr; }
     vbide::Project* ActiveProject() override { return this; }
+    // Another program's window has no code pane that could be read or
+    // selected: the wizard always writes new code there.
+    vbide::CodePane* ActiveCodePane() override { return nullptr; }
 
 private:
     vbide::Component* ActiveComponent() override { return this; }

@@ -108,6 +108,7 @@ frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
     lblEditing = new QLabel(this);
     lblEditing->setObjectName(QStringLiteral("lblEditing"));
     lblEditing->setTextFormat(Qt::PlainText);
+    lblEditing->setAccessibleName(QStringLiteral("Code being edited"));
     statusBar()->setObjectName(QStringLiteral("editingBar"));
     statusBar()->setSizeGripEnabled(false);
     statusBar()->addWidget(lblEditing, 1);
@@ -462,7 +463,8 @@ QPushButton* frmWizard::SampleButton(int buttonGroup, int index) const
 void frmWizard::ShowEditing(const QString& text)
 {
     lblEditing->setText(text);
-    lblEditing->setAccessibleName(text);
+    // Read as its text while it shows; hidden, it still has a name.
+    lblEditing->setAccessibleName(text.isEmpty() ? QStringLiteral("Code being edited") : text);
     statusBar()->setVisible(!text.isEmpty());
 }
 
