@@ -8,7 +8,6 @@
 #include "frmMain.h"
 #include "hostide.h"
 #include "program_icon.h"
-#include "quipster_version.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -145,14 +144,7 @@ void HostAndWizard()
 void Quipster()
 {
     QApplication::setWindowIcon(quipster::ProgramIcon());
-    platform::AppInfo info;
-    info.productName = QStringLiteral("Quipster");
-    info.title = QStringLiteral("Quipster 32");
-    info.description = QStringLiteral("MsgBox Code Generator");
-    info.major = quipster::kVersionMajor;
-    info.minor = quipster::kVersionMinor;
-    info.revision = quipster::kVersionRevision;
-    platform::InitDesktop(info);
+    platform::InitDesktop(quipster::ProgramInfo());
     quipster::frmMain window;
     window.show();
     Save(&window, QStringLiteral("quipster"));

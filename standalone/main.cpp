@@ -43,14 +43,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(quipster::ProgramIcon());
     platform::RegisterFontSubstitutions();
 
-    platform::AppInfo info;
-    info.productName = QStringLiteral("Quipster");
-    info.title = QStringLiteral("Quipster 32");
-    info.description = QStringLiteral("MsgBox Code Generator");
-    info.major = quipster::kVersionMajor;
-    info.minor = quipster::kVersionMinor;
-    info.revision = quipster::kVersionRevision;
-    platform::InitDesktop(info);
+    platform::InitDesktop(quipster::ProgramInfo());
 
     quipster::frmMain window;
     window.show();
