@@ -1117,29 +1117,16 @@ std::string PromptText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    std::size_t lineStart = 0;
-    auto endLine = [&] {
-        const std::string_view line = TrimSpaces(std::string_view(out).substr(lineStart));
-        if (line.empty()) {
-            out.resize(lineStart);
-            return;
-        }
-        const std::size_t from = static_cast<std::size_t>(line.data() - out.data());
-        out.erase(from + line.size());
-        out.erase(lineStart, from - lineStart);
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (const std::size_t br = LineBreakAt(text, i)) {
-            endLine();
-            out += "\r\n";
-            lineStart = out.size();
-            i += br - 1;
-        } else {
-            out += text[i];
-        }
+    for (std::size_t begin = 0;;) {
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        out += TrimSpaces(text.substr(begin, end - begin));
+        if (end == text.size())
+            return out;
+        out += "\r\n";
+        begin = end + LineBreakAt(text, end);
     }
-    endLine();
-    return out;
 }
 
 // ---------------------------------------------------------------------------
