@@ -751,6 +751,10 @@ private:
         Value v = ReadSum();
         while (AtSymbol("&")) {
             const std::size_t op = lexedOffset(mPos++);
+            if (v.isText && AppendPlainText(v.text)) {
+                RefuseLong(v, op);
+                continue;
+            }
             Value rhs = ReadSum();
             if (!v.isText) {
                 v.text = AsText(v);
@@ -767,6 +771,47 @@ private:
             v.digits = {};
         }
         return v;
+    }
+
+    // A text literal or text constant that stands alone between two &, the
+    // usual case of a long text, goes straight onto `out`, without a Value of
+    // its own. False, and nothing read, for anything else: there ReadSum
+    // reads the operand (and fails where it must).
+    bool AppendPlainText(std::string& out)
+    {
+        if (mPos >= mEnd || mDepth >= kMaxDepth)
+            return false;
+        if (mPos + 1 < mEnd && (mLexed.IsSymbol(mPos + 1, "+") || mLexed.IsSymbol(mPos + 1, "(")))
+            return false; // a sum or a call: read in full
+        const Token& t = mLexed.Tokens()[mPos];
+        const std::string_view spelling = mLexed.Spelling(mPos);
+        if (t.kind == Kind::Text) {
+            AppendLiteral(out, spelling);
+        } else if (t.kind == Kind::Name && t.word == Word::None && BaseName(spelling).size() > 2
+                   && Lower(spelling[0]) == 'v' && Lower(spelling[1]) == 'b') {
+            const std::string_view* text = msgbox::FindTextConstant(spelling);
+            if (!text)
+                return false;
+            out += *text;
+        } else {
+            return false;
+        }
+        ++mPos;
+        return true;
+    }
+
+    // The text between the quotes of a literal, a doubled quote taken once.
+    static void AppendLiteral(std::string& out, std::string_view spelling)
+    {
+        for (std::string_view rest = spelling.substr(1, spelling.size() - 2);;) {
+            const std::size_t quote = rest.find('"');
+            if (quote == std::string_view::npos) {
+                out += rest;
+                return;
+            }
+            out += rest.substr(0, quote + 1);
+            rest.remove_prefix(quote + 2);
+        }
     }
 
     Value ReadSum()
@@ -836,16 +881,8 @@ private:
         case Kind::Text:
             ++mPos;
             v.isText = true;
-            // The text between the quotes, a doubled quote taken once.
-            for (std::string_view rest = spelling.substr(1, spelling.size() - 2);;) {
-                const std::size_t quote = rest.find('"');
-                if (quote == std::string_view::npos) {
-                    v.text += rest;
-                    return v;
-                }
-                v.text += rest.substr(0, quote + 1);
-                rest.remove_prefix(quote + 2);
-            }
+            AppendLiteral(v.text, spelling);
+            return v;
         case Kind::Number:
             ++mPos;
             return NumberLiteral(t.offset, spelling);
