@@ -373,6 +373,28 @@ constexpr std::uint8_t ClassOf(char c)
     return kCharClasses[static_cast<unsigned char>(c)];
 }
 
+// One lookup for the two loops that run over most of the bytes: the
+// characters that go on a name after its first letter, and those that end a
+// run of plain ASCII in a text (a quote, a line break, a byte beyond ASCII).
+enum ByteFlag : std::uint8_t { kNameByte = 1, kEndsPlainText = 2 };
+
+constexpr std::array<std::uint8_t, 256> kByteFlags = [] {
+    std::array<std::uint8_t, 256> flags{};
+    for (std::size_t c = 0; c < flags.size(); ++c) {
+        const std::uint8_t cls = kCharClasses[c];
+        if (cls == kLetter || cls == kDigit || cls == kUnderscore)
+            flags[c] |= kNameByte;
+        if (cls == kQuote || cls == kBreak || cls == kHigh)
+            flags[c] |= kEndsPlainText;
+    }
+    return flags;
+}();
+
+constexpr bool HasFlag(char c, ByteFlag flag)
+{
+    return (kByteFlags[static_cast<unsigned char>(c)] & flag) != 0;
+}
+
 void Lexed::Lex()
 {
     const std::string_view code = mCode;
@@ -455,7 +477,7 @@ void Lexed::Lex()
         }
         case kLetter: {
             std::size_t j = i + 1;
-            while (j < size && (ClassOf(code[j]) == kLetter || ClassOf(code[j]) == kDigit || ClassOf(code[j]) == kUnderscore))
+            while (j < size && HasFlag(code[j], kNameByte))
                 ++j;
             if (statementStart && j - i == 3 && EqualNoCase(code.substr(i, 3), "Rem")
                 && (j == size || ClassOf(code[j]) == kBlank || ClassOf(code[j]) == kBreak)) {
@@ -473,11 +495,11 @@ void Lexed::Lex()
         case kQuote: {
             std::size_t j = i + 1;
             for (;;) {
-                while (j < size) {
-                    const std::uint8_t cls = ClassOf(code[j]);
-                    if (cls == kQuote || cls == kBreak)
-                        break;
-                    j += cls == kHigh ? checkUtf8(j) : 1;
+                while (j < size && !HasFlag(code[j], kEndsPlainText))
+                    ++j;
+                if (j < size && ClassOf(code[j]) == kHigh) {
+                    j += checkUtf8(j);
+                    continue;
                 }
                 if (j >= size || code[j] != '"') {
                     Add(Kind::OpenText, start, j);
