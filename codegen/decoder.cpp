@@ -153,12 +153,14 @@ enum class Word : std::uint8_t {
     Or, WithEvents, Chr, ChrW, Else,
 };
 
-// Up to eight letters in one number, lower case, for comparing names quickly.
+// Up to eight characters of a name in one number, letters in lower case, for
+// comparing names with keywords quickly. Setting bit 5 lowers a letter and
+// leaves a digit as it is; it turns '_' into a byte that no keyword holds.
 constexpr std::uint64_t Packed(std::string_view word)
 {
     std::uint64_t packed = 0;
     for (const char c : word)
-        packed = (packed << 8) | static_cast<unsigned char>(Lower(c));
+        packed = (packed << 8) | (static_cast<unsigned char>(c) | 0x20u);
     return packed;
 }
 
