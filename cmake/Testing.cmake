@@ -23,3 +23,14 @@ function(tolva_add_qtest name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};XDG_CONFIG_HOME=${config_home};HOME=${config_home}")
 endfunction()
+
+# tolva_use_bash_completion(target): BASH_COMPLETION_SCRIPT, the
+# bash-completion package's main script, for a test that runs a completion;
+# left undefined where the package is not installed.
+function(tolva_use_bash_completion target)
+  find_package(bash-completion QUIET)
+  if(BASH_COMPLETION_FOUND)
+    target_compile_definitions(${target} PRIVATE
+      BASH_COMPLETION_SCRIPT="${BASH_COMPLETION_PREFIX}/share/bash-completion/bash_completion")
+  endif()
+endfunction()

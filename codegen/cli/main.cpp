@@ -26,37 +26,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-// The length of the UTF-8 sequence at `p` (1 to 4), or 0 where the bytes are
-// not valid UTF-8: a stray continuation byte, a sequence cut short, an overlong
-// form, an encoded surrogate or a value beyond U+10FFFF. `p` ends in a NUL,
-// which is never a continuation byte.
-int Utf8SequenceLength(const unsigned char* p)
-{
-    const auto tail = [p](int count) {
-        for (int i = 1; i <= count; ++i) {
-            if ((p[i] & 0xc0) != 0x80)
-                return false;
-        }
-        return true;
-    };
-    const unsigned char b = p[0];
-    if (b < 0x80)
-        return 1;
-    if (b >= 0xc2 && b <= 0xdf)
-        return tail(1) ? 2 : 0;
-    if (b >= 0xe0 && b <= 0xef) {
-        const unsigned char low = b == 0xe0 ? 0xa0 : 0x80;
-        const unsigned char high = b == 0xed ? 0x9f : 0xbf;
-        return p[1] >= low && p[1] <= high && tail(2) ? 3 : 0;
-    }
-    if (b >= 0xf0 && b <= 0xf4) {
-        const unsigned char low = b == 0xf0 ? 0x90 : 0x80;
-        const unsigned char high = b == 0xf4 ? 0x8f : 0xbf;
-        return p[1] >= low && p[1] <= high && tail(3) ? 4 : 0;
-    }
-    return 0;
-}
-
 // An argument as text. A byte that is not part of valid UTF-8 becomes a lone
 // surrogate, U+DC80 to U+DCFF: no valid text decodes to one, so the checks
 // after parsing can tell which option got such bytes, and a message can show
@@ -64,16 +33,17 @@ int Utf8SequenceLength(const unsigned char* p)
 QString DecodeArgument(const char* argument)
 {
     QString text;
-    const auto* p = reinterpret_cast<const unsigned char*>(argument);
-    while (*p) {
-        const unsigned char* run = p;
-        int length = 0;
-        while (*p && (length = Utf8SequenceLength(p)) > 0)
-            p += length;
-        text += QString::fromUtf8(reinterpret_cast<const char*>(run), p - run);
-        if (*p) {
-            text += QChar(char16_t(0xdc00 | *p));
-            ++p;
+    const std::string_view bytes(argument);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t run = i;
+        std::size_t length = 0;
+        while (i < bytes.size() && (length = codegen::Utf8SequenceAt(bytes, i)) > 0)
+            i += length;
+        text += QString::fromUtf8(bytes.data() + run, static_cast<qsizetype>(i - run));
+        if (i < bytes.size()) {
+            text += QChar(char16_t(0xdc00 | static_cast<unsigned char>(bytes[i])));
+            ++i;
         }
     }
     return text;

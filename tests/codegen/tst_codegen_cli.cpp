@@ -40,22 +40,7 @@ struct Result {
     int exitCode = -1;
 };
 
-// Runs the program with `input` on its standard input, which then ends.
-Result Run(const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    Result result;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    result.exitCode = process.exitCode();
-    return result;
-}
-
+// Runs `program` with `input` on its standard input, which then ends.
 Result RunWithInput(const QString& program, const QStringList& arguments, const QByteArray& input)
 {
     QProcess process;
@@ -69,6 +54,12 @@ Result RunWithInput(const QString& program, const QStringList& arguments, const 
     result.err = process.readAllStandardError();
     result.exitCode = process.exitCode();
     return result;
+}
+
+// Runs msgbox-codegen the same way.
+Result Run(const QStringList& arguments, const QByteArray& input = {})
+{
+    return RunWithInput(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments, input);
 }
 
 // Runs the program with arguments byte for byte: QProcess takes its arguments
