@@ -209,7 +209,8 @@ void tst_Package::changelogAndCopyright()
     for (const char* field : {"\nFiles: *\n", "\nCopyright: ", "\nLicense: "})
         QVERIFY2(copyright.contains(field), field);
 
-    const Run unpacked = RunProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), doc + QStringLiteral("changelog.gz")});
+    const Run unpacked =
+        RunProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), doc + QStringLiteral("changelog.gz")});
     QCOMPARE(unpacked.exitCode, 0);
     QCOMPARE(unpacked.out, ReadAll(QStringLiteral(SOURCE_DIR "/share/doc/changelog")));
     QTemporaryDir folder;

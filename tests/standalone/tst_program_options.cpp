@@ -138,7 +138,8 @@ void TestProgramOptions::answersWithoutADisplay()
         QCOMPARE(gotOut, out);
     QCOMPARE(gotErr, err);
     // Nothing was written: no settings, no registration.
-    QVERIFY2(QDir(home.path()).isEmpty(), qPrintable(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ')));
+    const QStringList written = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestProgramOptions)
