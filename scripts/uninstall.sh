@@ -9,8 +9,9 @@ if [[ $# -lt 1 || $# -gt 2 || -z $1 ]]; then
   echo "usage: uninstall.sh PREFIX [LIST]   (LIST: build/default/install_manifest.txt)" >&2
   exit 2
 fi
-# The prefix as cmake writes it in the list: absolute, without "." or ".."
-# parts or a closing slash; symbolic links are not followed.
+# Paths are compared with their "." and ".." parts worked out and without a
+# closing slash; symbolic links are not followed. (cmake writes the prefix as
+# it was given, made absolute.)
 prefix=$(realpath -ms -- "$1")
 list=${2:-build/default/install_manifest.txt}
 if [[ $prefix == / ]]; then
@@ -21,15 +22,21 @@ if [[ ! -r $list ]]; then
   echo "uninstall.sh: cannot read the install list $list" >&2
   exit 1
 fi
+files=()
+while IFS= read -r file || [[ -n $file ]]; do
+  [[ -z $file ]] || files+=("$file")
+done < "$list"
 removed=0
 outside=0
-while IFS= read -r file || [[ -n $file ]]; do
-  [[ -n $file ]] || continue
-  if [[ $file != "$prefix"/* ]]; then
-    outside=$((outside + 1))
-  elif [[ -f $file || -L $file ]]; then
-    rm -f -- "$file"
-    removed=$((removed + 1))
-  fi
-done < "$list"
+if ((${#files[@]})); then
+  mapfile -t normal < <(realpath -ms -- "${files[@]}")
+  for i in "${!files[@]}"; do
+    if [[ ${normal[i]} != "$prefix"/* ]]; then
+      outside=$((outside + 1))
+    elif [[ -f ${files[i]} || -L ${files[i]} ]]; then
+      rm -f -- "${files[i]}"
+      removed=$((removed + 1))
+    fi
+  done
+fi
 echo "Removed $removed files under $prefix; left alone $outside files of the list that are not under it."

@@ -379,9 +379,12 @@ void tst_Install::uninstallRemovesOnlyThePrefix()
     const QString prefix = other.filePath(QStringLiteral("prefix"));
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
+    // Given with a ".." part, which cmake keeps in the paths it lists; the
+    // uninstall below is given the prefix written another way.
     install.start(QStringLiteral(CMAKE_PROGRAM),
-                  {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix,
-                   QStringLiteral("--component"), QStringLiteral(INSTALL_COMPONENT)});
+                  {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
+                   other.filePath(QStringLiteral("x/../prefix")), QStringLiteral("--component"),
+                   QStringLiteral(INSTALL_COMPONENT)});
     QVERIFY(install.waitForFinished(120000));
     QVERIFY2(install.exitCode() == 0, install.readAll().constData());
     // The list as cmake writes it: absolute paths, one a line, no line end
@@ -389,7 +392,7 @@ void tst_Install::uninstallRemovesOnlyThePrefix()
     QStringList installed;
     QDirIterator files(prefix, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext())
-        installed.append(files.next());
+        installed.append(other.filePath(QStringLiteral("x/../prefix/")) + QDir(prefix).relativeFilePath(files.next()));
     QCOMPARE(installed.size(), InstalledFiles(kBin, kLib, kData).size());
     QByteArray list = installed.join(u'\n').toUtf8();
 
