@@ -1,7 +1,6 @@
 # A Debian package of the install (cpack -G DEB in the build folder): the
-# programs, the add-in, the desktop entries, metadata and icons under /usr.
-# The package's dependencies are worked out by dpkg-shlibdeps (package
-# dpkg-dev) from the libraries that the installed programs use.
+# programs, the add-in, the desktop entries, metadata and icons, the manual
+# pages and the copyright and changelog under /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tolva-msgbox)
 set(CPACK_PACKAGE_VENDOR "The Tolva team")
@@ -13,13 +12,25 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "standalone Quipster window, and msgbox-codegen for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The install of the project's one component (cmake/Install.cmake), so that
+# packing lists the files it copied into its own manifest
+# (install_manifest_tolva-msgbox.txt) and never replaces the build folder's
+# install_manifest.txt, the list of the user's own `cmake --install`, with the
+# package's /usr paths.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME};/")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# (The project's own desktop layer, in the package's private folder, is found
-# through the programs' run path.) Qt loads its platform plugins at run time,
-# so no linked library names their package.
+# The package's dependencies are worked out by dpkg-shlibdeps (package
+# dpkg-dev) from the libraries that the installed programs use, in
+# PackageDepends.cmake rather than by CPack's own option: that option also
+# gives the package maintainer scripts that run ldconfig for any library in a
+# folder of /usr/lib, and the project's desktop layer, in its private folder
+# there, is found through the programs' run path, not through ldconfig.
+# Qt loads its platform plugins at run time, so no linked library names their
+# package: it is added here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageDepends.cmake)
 
 include(CPack)

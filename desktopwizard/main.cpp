@@ -5,11 +5,11 @@
 #include "desktop.h"
 #include "fonts.h"
 #include "frmConfigure.h"
+#include "program_options.h"
 #include "target_host.h"
 #include "tolva_version.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
 #include <cstdio>
 
@@ -26,40 +26,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("msgbox-wizard"));
     QApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    platform::ProgramOptions options(QStringLiteral(
         "Composes a Visual Basic message box in a three-step wizard and pastes the generated code into the window "
-        "that was active when the wizard started."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+        "that was active when the wizard started."), platform::ProgramOptions::Kind::Window);
+    QCommandLineParser& parser = options.Parser();
     const QCommandLineOption targetTitle(
         QStringLiteral("target-title"),
         QStringLiteral("Paste into the one window whose title is exactly <title> instead."), QStringLiteral("title"));
     parser.addOption(targetTitle);
-    // Read before the window system is reached, so that --help and --version
-    // work without a display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "msgbox-wizard: %s\n", qPrintable(parser.errorText()));
-        return 1;
-    }
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        // Without an application object the parser does not know the
-        // program's name.
-        QString help = parser.helpText();
-        help.replace(QStringLiteral("<executable_name>"), QStringLiteral("msgbox-wizard"));
-        std::fputs(qPrintable(help), stdout);
-        return 0;
-    }
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "msgbox-wizard: unexpected argument \"%s\" (see --help)\n",
-                     qPrintable(parser.positionalArguments().first()));
-        return 2;
-    }
+    if (const std::optional<int> status = options.Read(argc, argv))
+        return *status;
     if (parser.isSet(targetTitle) && parser.value(targetTitle).isEmpty()) {
         std::fprintf(stderr, "msgbox-wizard: --target-title needs a title\n");
         return 2;

@@ -1,10 +1,10 @@
 // Run by itself the add-in registers with the host IDE, says on the terminal
 // what it did and opens no window, so that scripts and installers can run it.
+#include "program_options.h"
 #include "registration.h"
 #include "startup.h"
 #include "tolva_version.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -20,17 +20,15 @@ void Print(std::FILE* stream, const QString& line)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TolvaMsgBox"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
+    platform::ProgramOptions options(
         QStringLiteral("Registers the Tolva Message Box Wizard add-in with the host IDE (in its VB.INI), so that "
-                       "the host's Add-In Manager lists it. An existing entry is left as it is."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
+                       "the host's Add-In Manager lists it. An existing entry is left as it is."),
+        platform::ProgramOptions::Kind::Console);
+    if (const std::optional<int> status = options.Read(argc, argv))
+        return *status;
+    QCoreApplication app(argc, argv);
 
     platform::InitDesktop(addin::AddInInfo());
     const QString file = vbide::SettingsFilePath();

@@ -1,26 +1,35 @@
 // The files that an install holds, relative to its prefix: what cmake --install
-// puts there and what the Debian package carries under /usr.
+// puts there and what the Debian package carries under /usr; and how Debian
+// wants a compressed file made.
 #pragma once
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
+// The programs in the install's bin folder.
+inline QStringList InstalledPrograms()
+{
+    return {QStringLiteral("Quipster32"),       QStringLiteral("TolvaMsgBox"),    QStringLiteral("clipboard-viewer"),
+            QStringLiteral("host-ide"),         QStringLiteral("msgbox-codegen"), QStringLiteral("msgbox-wizard")};
+}
+
 inline QStringList InstalledFiles(const QString& bin, const QString& lib, const QString& data)
 {
-    QStringList files{
-        bin + QStringLiteral("/Quipster32"),
-        bin + QStringLiteral("/TolvaMsgBox"),
-        bin + QStringLiteral("/clipboard-viewer"),
-        bin + QStringLiteral("/host-ide"),
-        bin + QStringLiteral("/msgbox-codegen"),
-        bin + QStringLiteral("/msgbox-wizard"),
+    QStringList files;
+    for (const QString& program : InstalledPrograms())
+        files.append(bin + u'/' + program);
+    files += QStringList{
         lib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so"),
         lib + QStringLiteral("/tolva/libtolva-platform.so"),
         data + QStringLiteral("/bash-completion/completions/msgbox-codegen"),
-        data + QStringLiteral("/man/man1/msgbox-codegen.1"),
-        data + QStringLiteral("/man/man1/msgbox-wizard.1"),
+        data + QStringLiteral("/doc/tolva-msgbox/changelog.gz"),
+        data + QStringLiteral("/doc/tolva-msgbox/copyright"),
     };
+    // Each program has its manual page, compressed.
+    for (const QString& program : InstalledPrograms())
+        files.append(data + QStringLiteral("/man/man1/%1.1.gz").arg(program));
     QStringList apps{QStringLiteral("org.tolva.HostIde"), QStringLiteral("org.tolva.Quipster32")};
     // The wizard's own program brings its desktop entry; from then on its
     // metadata and icons are installed too.
@@ -35,4 +44,20 @@ inline QStringList InstalledFiles(const QString& bin, const QString& lib, const 
     }
     files.sort();
     return files;
+}
+
+// What keeps the gzip data from being made as Debian makes its compressed
+// files (gzip -9n: the best compression, no file name, no time stamp, so the
+// same text gives the same bytes), or nothing when it is made so.
+inline QString GzipFault(const QByteArray& data)
+{
+    if (data.size() < 18 || quint8(data[0]) != 0x1f || quint8(data[1]) != 0x8b || data[2] != 8)
+        return QStringLiteral("not gzip data");
+    if (data[3] & 0x08)
+        return QStringLiteral("holds a file name");
+    if (data.mid(4, 4) != QByteArray(4, '\0'))
+        return QStringLiteral("holds a time stamp");
+    if (data[8] != 2)
+        return QStringLiteral("not made with the best compression (-9)");
+    return QString();
 }

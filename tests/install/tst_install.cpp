@@ -48,7 +48,8 @@ private slots:
     void initTestCase();
     void installsEveryProgramTheAddInAndDesktopFiles();
     void installedProgramStartsTheInstalledViewer();
-    void manPageRendersWithoutWarnings();
+    void manPagesDescribeThePrograms_data();
+    void manPagesDescribeThePrograms();
     void desktopEntryStartsAnInstalledProgram();
     void installedFilesFindTheirLibraries_data();
     void installedFilesFindTheirLibraries();
@@ -57,6 +58,7 @@ private slots:
     void desktopMetadataIsValid();
     void pngIconsHaveTheirSize_data();
     void pngIconsHaveTheirSize();
+    void uninstallRemovesOnlyThePrefix();
 
 private:
     QTemporaryDir mPrefix;
@@ -67,9 +69,11 @@ void tst_Install::initTestCase()
     QVERIFY(mPrefix.isValid());
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
+    // The project's component, so that the build folder's install_manifest.txt
+    // (the list of the user's own install) stays as it is.
     install.start(QStringLiteral(CMAKE_PROGRAM),
                   {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
-                   mPrefix.path()});
+                   mPrefix.path(), QStringLiteral("--component"), QStringLiteral(INSTALL_COMPONENT)});
     QVERIFY(install.waitForFinished(120000));
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
              install.readAll().constData());
@@ -127,14 +131,58 @@ void tst_Install::installedProgramStartsTheInstalledViewer()
     QTRY_VERIFY_WITH_TIMEOUT(ProcessesOf(viewer).isEmpty(), 10000);
 }
 
-void tst_Install::manPageRendersWithoutWarnings()
+void tst_Install::manPagesDescribeThePrograms_data()
 {
+    QTest::addColumn<QString>("program");
+    for (const QString& program : InstalledPrograms())
+        QTest::newRow(qPrintable(program)) << program;
+}
+
+// Each installed program has its manual page; groff reads it without a
+// warning, it describes every option that the program's --help lists, and
+// the suite's pages it refers to are there.
+void tst_Install::manPagesDescribeThePrograms()
+{
+    QFETCH(QString, program);
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"),
+               {QStringLiteral("-dc"), mPrefix.filePath(kMan + QStringLiteral("/man1/%1.1.gz").arg(program))});
+    QVERIFY(gzip.waitForFinished(30000));
+    QVERIFY2(gzip.exitCode() == 0, gzip.readAllStandardError().constData());
+
     QProcess groff;
-    groff.start(QStringLiteral("groff"), {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"),
-                                          mPrefix.filePath(kMan + QStringLiteral("/man1/msgbox-wizard.1"))});
+    groff.start(QStringLiteral("groff"),
+                {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-Tutf8"), QStringLiteral("-P-cbou")});
+    groff.write(gzip.readAllStandardOutput());
+    groff.closeWriteChannel();
     QVERIFY2(groff.waitForFinished(30000), "groff did not run");
     QCOMPARE(groff.exitCode(), 0);
     QCOMPARE(groff.readAllStandardError(), QByteArray());
+    const QString page = QString::fromUtf8(groff.readAllStandardOutput());
+    QVERIFY2(page.contains(QStringLiteral("EXIT STATUS")), qPrintable(page));
+    // Every page of the suite that it refers to (as "host-ide(1)") is installed.
+    const QRegularExpression reference(QStringLiteral("(?<![\\w-])([A-Za-z][\\w.-]*)\\(([1-8])\\)"));
+    for (auto match = reference.globalMatch(page); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (InstalledPrograms().contains(found.captured(1)))
+            QVERIFY2(QFileInfo::exists(mPrefix.filePath(
+                         kMan + QStringLiteral("/man%2/%1.%2.gz").arg(found.captured(1), found.captured(2)))),
+                     qPrintable(found.captured()));
+    }
+
+    QProcess run;
+    run.start(mPrefix.filePath(kBin + u'/' + program), {QStringLiteral("--help")});
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitCode(), 0);
+    const QString help = QString::fromUtf8(run.readAllStandardOutput());
+    const QRegularExpression optionName(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+    QStringList options;
+    for (auto match = optionName.globalMatch(help.section(QStringLiteral("Options:"), 1)); match.hasNext();)
+        options << match.next().captured();
+    QVERIFY(options.contains(QStringLiteral("--version")));
+    for (const QString& option : std::as_const(options))
+        QVERIFY2(page.contains(QRegularExpression(QRegularExpression::escape(option) + QStringLiteral("(?![\\w-])"))),
+                 qPrintable(option));
 }
 
 // The wizard's desktop entry: its program and icon are the installed ones.
@@ -318,6 +366,63 @@ void tst_Install::pngIconsHaveTheirSize()
             opaque += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
     }
     QVERIFY2(opaque > size * size / 4, "the picture is (nearly) empty");
+}
+
+// The README's uninstall (scripts/uninstall.sh) removes the files of the
+// install list that lie under the prefix it is given, and nothing else: the
+// list may name files of another install (another prefix, a package's /usr).
+void tst_Install::uninstallRemovesOnlyThePrefix()
+{
+    QTemporaryDir other;
+    QTemporaryDir outside;
+    QVERIFY(other.isValid() && outside.isValid());
+    const QString prefix = other.filePath(QStringLiteral("prefix"));
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    // Given with a ".." part, which cmake keeps in the paths it lists; the
+    // uninstall below is given the prefix written another way.
+    install.start(QStringLiteral(CMAKE_PROGRAM),
+                  {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"),
+                   other.filePath(QStringLiteral("x/../prefix")), QStringLiteral("--component"),
+                   QStringLiteral(INSTALL_COMPONENT)});
+    QVERIFY(install.waitForFinished(120000));
+    QVERIFY2(install.exitCode() == 0, install.readAll().constData());
+    // The list as cmake writes it: absolute paths, one a line, no line end
+    // after the last.
+    QStringList installed;
+    QDirIterator files(prefix, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        installed.append(other.filePath(QStringLiteral("x/../prefix/")) + QDir(prefix).relativeFilePath(files.next()));
+    QCOMPARE(installed.size(), InstalledFiles(kBin, kLib, kData).size());
+    QByteArray list = installed.join(u'\n').toUtf8();
+
+    // Files of the list that are not under the prefix: one of another install,
+    // one beside the prefix whose name starts like it.
+    const QString elsewhere = mPrefix.filePath(kBin + QStringLiteral("/host-ide"));
+    const QString beside = prefix + QStringLiteral("2/bin/host-ide");
+    QVERIFY(QDir().mkpath(QFileInfo(beside).path()));
+    QVERIFY(QFile::copy(elsewhere, beside));
+    list = elsewhere.toUtf8() + '\n' + list + '\n' + beside.toUtf8() + '\n';
+    const QString manifest = outside.filePath(QStringLiteral("install_manifest.txt"));
+    QFile file(manifest);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(list) == list.size());
+    file.close();
+
+    QProcess uninstall;
+    uninstall.start(QStringLiteral("bash"),
+                    {QStringLiteral(SOURCE_DIR "/scripts/uninstall.sh"), prefix + QStringLiteral("/"), manifest});
+    QVERIFY(uninstall.waitForFinished(30000));
+    QCOMPARE(uninstall.readAllStandardError(), QByteArray());
+    QCOMPARE(uninstall.exitCode(), 0);
+    QCOMPARE(uninstall.readAllStandardOutput(),
+             QStringLiteral("Removed %1 files under %2; left alone 2 files of the list that are not under it.\n")
+                 .arg(InstalledFiles(kBin, kLib, kData).size())
+                 .arg(prefix)
+                 .toUtf8());
+    QDirIterator left(prefix, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+    QVERIFY(QFileInfo::exists(elsewhere));
+    QVERIFY(QFileInfo::exists(beside));
 }
 
 QTEST_GUILESS_MAIN(tst_Install)

@@ -1,10 +1,14 @@
 // The Debian package: cpack -G DEB builds it from the build tree into a
-// temporary folder; it holds the install's files under /usr, depends on the
-// libraries its programs use, and its programs run from an unpacked copy.
+// temporary folder, leaving the build's install list alone; it holds the
+// install's files under /usr with Debian's documentation folder and
+// compressed files, depends on the libraries its programs use, has no
+// maintainer scripts, and its programs run from an unpacked copy.
 #include "installed_files.h"
 #include "tolva_version.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +43,22 @@ Run RunProgram(const QString& program, const QStringList& arguments,
     return run;
 }
 
+// The build folder's install list (of the user's own cmake --install), or
+// a note that there is none.
+QByteArray InstallList()
+{
+    QFile file(QStringLiteral(BUILD_DIR "/install_manifest.txt"));
+    if (!file.exists())
+        return QByteArrayLiteral("(none)");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("(unreadable)");
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_Package : public QObject {
@@ -46,8 +66,13 @@ class tst_Package : public QObject {
 
 private slots:
     void initTestCase();
+    void leavesTheBuildsInstallListAlone();
     void holdsTheInstallUnderUsr();
     void controlFields();
+    void noMaintainerScripts();
+    void compressedAsDebianDoes_data();
+    void compressedAsDebianDoes();
+    void changelogAndCopyright();
     void unpackedProgramsRun_data();
     void unpackedProgramsRun();
 
@@ -57,16 +82,20 @@ private:
     QTemporaryDir mOutput;
     QTemporaryDir mRoot; // the package unpacked
     QString mPackage;
+    QByteArray mInstallListBefore;
+    QByteArray mInstallListAfter;
 };
 
 void tst_Package::initTestCase()
 {
     QVERIFY(mOutput.isValid() && mRoot.isValid());
+    mInstallListBefore = InstallList();
     const Run cpack = RunProgram(QStringLiteral(CPACK_PROGRAM),
                                  {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
                                   QStringLiteral(BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
                                   mOutput.path()},
                                  QProcessEnvironment::systemEnvironment(), mOutput.path());
+    mInstallListAfter = InstallList();
     QVERIFY2(cpack.exitCode == 0, (cpack.out + cpack.err).constData());
     const QStringList packages = QDir(mOutput.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);
     QCOMPARE(packages.size(), 1);
@@ -79,6 +108,15 @@ QString tst_Package::Field(const QString& name) const
 {
     return QString::fromUtf8(RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), mPackage, name}).out)
         .trimmed();
+}
+
+// Packing installs into a staging folder of its own; the build folder's list
+// of the user's install, which the README's uninstall reads, keeps naming
+// that install (a list of the package's /usr paths would make the uninstall
+// delete the installed package's files).
+void tst_Package::leavesTheBuildsInstallListAlone()
+{
+    QCOMPARE(mInstallListAfter, mInstallListBefore);
 }
 
 void tst_Package::holdsTheInstallUnderUsr()
@@ -122,6 +160,74 @@ void tst_Package::controlFields()
     for (const char* package : {"libqt6widgets6", "libqt6svg6", "libstdc++6", "qt6-qpa-plugins"})
         QVERIFY2(depends.contains(QLatin1String(package)), qPrintable(depends));
     QVERIFY2(!depends.contains(QStringLiteral("tolva")), qPrintable(depends));
+}
+
+// The package's control archive holds its fields and checksums only: its
+// private libraries are found through the programs' run path, so nothing runs
+// ldconfig (no postinst, postrm or trigger).
+void tst_Package::noMaintainerScripts()
+{
+    const Run info = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--info"), mPackage});
+    QCOMPARE(info.exitCode, 0);
+    QStringList members;
+    // Lines like " 1234 bytes,    12 lines      control".
+    for (const QString& line : QString::fromUtf8(info.out).split(u'\n')) {
+        if (line.contains(QStringLiteral(" bytes,")))
+            members.append(line.simplified().section(u' ', -1));
+    }
+    members.sort();
+    QCOMPARE(members, (QStringList{QStringLiteral("control"), QStringLiteral("md5sums")}));
+}
+
+void tst_Package::compressedAsDebianDoes_data()
+{
+    QTest::addColumn<QString>("file");
+    QDirIterator files(mRoot.path(), {QStringLiteral("*.gz")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QTest::newRow(qPrintable(QDir(mRoot.path()).relativeFilePath(file))) << file;
+    }
+}
+
+// The manual pages and the changelog, compressed with gzip -9n.
+void tst_Package::compressedAsDebianDoes()
+{
+    QFETCH(QString, file);
+    const QString fault = GzipFault(ReadAll(file));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// /usr/share/doc/tolva-msgbox: the copyright in Debian's machine-readable
+// form, and the changelog in Debian's form, whose newest entry is this version
+// of this package by its maintainer.
+void tst_Package::changelogAndCopyright()
+{
+    const QString doc = mRoot.filePath(QStringLiteral("usr/" INSTALL_DATADIR "/doc/tolva-msgbox/"));
+    const QByteArray copyright = ReadAll(doc + QStringLiteral("copyright"));
+    QVERIFY2(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"),
+             copyright.constData());
+    for (const char* field : {"\nFiles: *\n", "\nCopyright: ", "\nLicense: "})
+        QVERIFY2(copyright.contains(field), field);
+
+    const Run unpacked =
+        RunProgram(QStringLiteral("gzip"), {QStringLiteral("-dc"), doc + QStringLiteral("changelog.gz")});
+    QCOMPARE(unpacked.exitCode, 0);
+    QCOMPARE(unpacked.out, ReadAll(QStringLiteral(SOURCE_DIR "/share/doc/changelog")));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile changelog(folder.filePath(QStringLiteral("changelog")));
+    QVERIFY(changelog.open(QIODevice::WriteOnly) && changelog.write(unpacked.out) == unpacked.out.size());
+    changelog.close();
+    const auto entry = [&changelog](const char* field) {
+        const Run parsed = RunProgram(QStringLiteral("dpkg-parsechangelog"),
+                                      {QStringLiteral("-l"), changelog.fileName(), QStringLiteral("-S"),
+                                       QLatin1String(field)});
+        return parsed.exitCode == 0 && parsed.err.isEmpty() ? QString::fromUtf8(parsed.out).trimmed()
+                                                             : QString::fromUtf8("(error) " + parsed.err);
+    };
+    QCOMPARE(entry("Source"), Field(QStringLiteral("Package")));
+    QCOMPARE(entry("Version"), QStringLiteral(TOLVA_VERSION));
+    QCOMPARE(entry("Maintainer"), Field(QStringLiteral("Maintainer")));
 }
 
 void tst_Package::unpackedProgramsRun_data()
