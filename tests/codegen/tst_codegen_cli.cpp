@@ -679,6 +679,8 @@ void TestCodegenCli::completion_data()
     QTest::newRow("prompt file by prefix") << QStringList{"--prompt=x", "--prompt-file", "p"} << QString()
                                            << QStringList{"prompt.txt"};
     QTest::newRow("prompt text is free") << QStringList{"--prompt", ""} << QString() << QStringList{};
+    QTest::newRow("decode formats") << QStringList{"--decode", "--format", ""} << QString()
+                                    << QStringList{"json", "options"};
 }
 
 // The bash completion, sourced into bash with bash-completion and called as
