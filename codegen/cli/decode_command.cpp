@@ -1,15 +1,20 @@
 #include "decode_command.h"
 
+#include "code_limits.h"
 #include "codegen.h"
 #include "decoder.h"
+#include "program_io.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <variant>
+
+#include <unistd.h>
 
 namespace {
 
@@ -88,7 +93,8 @@ std::string OptionsLine(const codegen::GenerationInputs& in)
     auto text = [&](const char* name, const std::string& value) {
         line += " --";
         line += name;
-        line += ' ';
+        // "--prompt -" would read the prompt from standard input.
+        line += value == "-" ? '=' : ' ';
         line += ShellQuoted(value);
     };
     number("step", in.step);
@@ -109,9 +115,12 @@ std::string OptionsLine(const codegen::GenerationInputs& in)
     return line;
 }
 
-std::string JsonLine(const codegen::GenerationInputs& in)
+std::string JsonLine(const codegen::DecodedMessageBox& box)
 {
-    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    const codegen::GenerationInputs& in = box.inputs;
+    const auto text = [](const std::string& value) {
+        return cli::ExactUtf8(QByteArrayView(value.data(), qsizetype(value.size())));
+    };
     const QJsonObject object{
         {QStringLiteral("step"), in.step},
         {QStringLiteral("use-settings"), in.useSettings},
@@ -125,17 +134,33 @@ std::string JsonLine(const codegen::GenerationInputs& in)
         {QStringLiteral("title"), text(in.title)},
         {QStringLiteral("help-file"), text(in.helpFile)},
         {QStringLiteral("context-id"), text(in.contextId)},
+        {QStringLiteral("call-in-expression"), box.callInExpression},
+        {QStringLiteral("reply-block-has-code"), box.replyBlockHasCode},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
 }
 
-bool ReadAll(std::FILE* file, std::string& out)
+// What code generated from the decoded options would leave out of the
+// piece, in words; empty when it keeps all of it.
+QString DroppedCode(const codegen::DecodedMessageBox& box)
 {
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        out.append(buffer, got);
-    return !std::ferror(file);
+    QStringList dropped;
+    if (box.callInExpression)
+        dropped << QStringLiteral("the expression or If that holds the MsgBox call (an If's body included)");
+    if (box.replyBlockHasCode)
+        dropped << QStringLiteral("the statements in the reply block");
+    return dropped.join(QStringLiteral(" and "));
+}
+
+// The first text that holds a NUL character, which no argument can carry.
+const char* TextWithNul(const codegen::GenerationInputs& in)
+{
+    for (const auto& [name, text] : {std::pair{"prompt", &in.prompt}, std::pair{"title", &in.title},
+                                     std::pair{"help file", &in.helpFile}, std::pair{"context ID", &in.contextId}}) {
+        if (text->find('\0') != std::string::npos)
+            return name;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -144,10 +169,14 @@ DecodeCommand::DecodeCommand(QCommandLineParser& parser)
     : mDecode(QStringLiteral("decode"),
               QStringLiteral("Reads a message box's code text (standard input or --input) and prints, on "
                              "one line, the options that generate it again.")),
-      mInput(QStringLiteral("input"), QStringLiteral("With --decode: reads the code from this file."),
+      mInput(QStringLiteral("input"),
+             QStringLiteral("With --decode: reads the code from this regular file, - for standard input "
+                            "(at most %1 MiB).")
+                 .arg(codegen::kMaxModuleBytes >> 20),
              QStringLiteral("file")),
       mFormat(QStringLiteral("format"),
-              QStringLiteral("With --decode: 'options' (default) or 'json', an object keyed by option name."),
+              QStringLiteral("With --decode: 'options' (default) or 'json', an object keyed by option name, "
+                             "with call-in-expression and reply-block-has-code."),
               QStringLiteral("format"), QStringLiteral("options"))
 {
     parser.addOption(mDecode);
@@ -183,22 +212,13 @@ int DecodeCommand::Run(const QCommandLineParser& parser, void (*fail)(const QStr
         return kUsageError;
     }
 
-    std::string code;
-    if (parser.isSet(mInput)) {
-        QFile file(parser.value(mInput));
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-            return kUsageError;
-        }
-        code = file.readAll().toStdString();
-        if (file.error() != QFileDevice::NoError) {
-            fail(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
-            return kUsageError;
-        }
-    } else if (!ReadAll(stdin, code)) {
-        fail(QStringLiteral("cannot read standard input"));
+    const QString path = parser.isSet(mInput) ? parser.value(mInput) : QStringLiteral("-");
+    std::variant<std::string, QString> read = cli::ReadInput(path, codegen::kMaxModuleBytes);
+    if (const QString* error = std::get_if<QString>(&read)) {
+        fail(*error);
         return kUsageError;
     }
+    const std::string code = std::move(std::get<std::string>(read));
 
     const codegen::DecodeResult result = codegen::DecodeCodeText(code);
     if (const auto* error = std::get_if<codegen::DecodeError>(&result)) {
@@ -208,11 +228,23 @@ int DecodeCommand::Run(const QCommandLineParser& parser, void (*fail)(const QStr
                  .arg(QString::fromStdString(error->message)));
         return kUsageError;
     }
-    const codegen::GenerationInputs& inputs = std::get<codegen::DecodedMessageBox>(result).inputs;
-    const std::string line = (format == QLatin1String("json") ? JsonLine(inputs) : OptionsLine(inputs)) + '\n';
+    const codegen::DecodedMessageBox& box = std::get<codegen::DecodedMessageBox>(result);
+    if (const char* text = TextWithNul(box.inputs)) {
+        fail(QStringLiteral("the %1 holds a NUL character, which no option can carry").arg(QLatin1String(text)));
+        return kUsageError;
+    }
+    const std::string line = (format == QLatin1String("json") ? JsonLine(box) : OptionsLine(box.inputs)) + '\n';
+    if (cli::StandardStreamWasClosed(STDOUT_FILENO)) {
+        fail(QStringLiteral("cannot write to standard output: it is closed"));
+        return 1;
+    }
     if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
         fail(QStringLiteral("cannot write to standard output"));
         return 1;
     }
+    // Exit status 0 all the same: the options are right for the message box;
+    // the caller decides whether to write the code again.
+    if (const QString dropped = DroppedCode(box); !dropped.isEmpty())
+        fail(QStringLiteral("warning: code generated from these options leaves out %1").arg(dropped));
     return 0;
 }

@@ -5,19 +5,22 @@
 #include "codegen.h"
 #include "decode_command.h"
 #include "msgbox_model.h"
+#include "program_io.h"
 #include "tolva_version.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <span>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include <unistd.h>
@@ -25,29 +28,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-
-// An argument as text. A byte that is not part of valid UTF-8 becomes a lone
-// surrogate, U+DC80 to U+DCFF: no valid text decodes to one, so the checks
-// after parsing can tell which option got such bytes, and a message can show
-// the byte itself.
-QString DecodeArgument(const char* argument)
-{
-    QString text;
-    const std::string_view bytes(argument);
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::size_t run = i;
-        std::size_t length = 0;
-        while (i < bytes.size() && (length = codegen::Utf8SequenceAt(bytes, i)) > 0)
-            i += length;
-        text += QString::fromUtf8(bytes.data() + run, static_cast<qsizetype>(i - run));
-        if (i < bytes.size()) {
-            text += QChar(char16_t(0xdc00 | static_cast<unsigned char>(bytes[i])));
-            ++i;
-        }
-    }
-    return text;
-}
 
 bool IsLoneSurrogate(const QString& text, qsizetype i)
 {
@@ -218,6 +198,29 @@ QStringList ExpandSwitch(const QStringList& arguments, const QString& switchName
     return out;
 }
 
+// Whether the prompt is to be read from standard input: the last --prompt
+// was given as two arguments, "--prompt" and "-". "--prompt=-" is the text
+// "-", so that every prompt can be given as an argument. `arguments` are
+// those that the parser reads, after ExpandSwitch.
+bool PromptFromStandardInput(const QStringList& arguments, const QStringList& namesWithValue)
+{
+    bool fromInput = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument == QStringLiteral("--prompt") && i + 1 < arguments.size()) {
+            fromInput = arguments[++i] == QStringLiteral("-");
+        } else if (argument.startsWith(QStringLiteral("--prompt="))) {
+            fromInput = false;
+        } else if (argument.startsWith(QStringLiteral("--")) && !argument.contains(u'=')
+                   && namesWithValue.contains(argument.sliced(2))) {
+            ++i; // a value, whatever it looks like
+        }
+    }
+    return fromInput;
+}
+
 // The prompt read from a file, or from standard input for "-": UTF-8 text
 // (a leading byte order mark dropped), whose LF and CR LF line ends become
 // the prompt's CR LF line breaks. The file's last line end, if it has one,
@@ -226,34 +229,18 @@ QStringList ExpandSwitch(const QStringList& arguments, const QString& switchName
 std::optional<QString> ReadPromptFile(const QString& path, const QString& optionName)
 {
     // More than a message box can show by far; a bound that keeps a device
-    // such as /dev/zero from filling the memory.
-    constexpr qint64 kMaxBytes = 1 << 20;
-    const bool standardInput = path == QStringLiteral("-");
-    const QString source = standardInput ? QStringLiteral("standard input")
-                                         : QStringLiteral("'%1'").arg(path);
-    QFile file(path);
-    const bool opened = standardInput ? file.open(STDIN_FILENO, QIODevice::ReadOnly)
-                                      : file.open(QIODevice::ReadOnly);
-    QByteArray data;
-    if (opened) {
-        while (data.size() <= kMaxBytes) {
-            const QByteArray chunk = file.read(kMaxBytes + 1 - data.size());
-            if (chunk.isEmpty())
-                break;
-            data += chunk;
-        }
-    }
-    if (!opened || file.error() != QFileDevice::NoError) {
-        Fail(QStringLiteral("%1: cannot read %2: %3").arg(optionName, source, file.errorString()));
+    // such as /dev/zero on standard input from filling the memory.
+    constexpr std::size_t kMaxBytes = 1 << 20;
+    const QString source = cli::InputName(path);
+    const std::variant<std::string, QString> read = cli::ReadInput(path, kMaxBytes);
+    if (const QString* error = std::get_if<QString>(&read)) {
+        Fail(QStringLiteral("%1: %2").arg(optionName, *error));
         return std::nullopt;
     }
-    if (data.size() > kMaxBytes) {
-        Fail(QStringLiteral("%1: %2 is larger than %3 bytes").arg(optionName, source).arg(kMaxBytes));
-        return std::nullopt;
-    }
+    const std::string& data = std::get<std::string>(read);
     // Stateless: a sequence cut short at the end is an error, not a wait for more.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(data);
+    QString text = decoder(QByteArrayView(data.data(), qsizetype(data.size())));
     if (decoder.hasError()) {
         Fail(QStringLiteral("%1: %2 is not valid UTF-8").arg(optionName, source));
         return std::nullopt;
@@ -289,7 +276,7 @@ int Run(const QStringList& arguments)
                        "Texts are taken as given; a CR LF in the prompt is a line break.\n"
                        "A prompt read with --prompt-file or --prompt - (standard input) is\n"
                        "UTF-8; its LF and CR LF line ends are line breaks, but for a last one\n"
-                       "at its end.\n"
+                       "at its end. --prompt=- is a prompt of one hyphen.\n"
                        "Exit status: 0 done, 1 the code could not be written, 2 usage error."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Describes the options and exits."));
@@ -381,7 +368,8 @@ int Run(const QStringList& arguments)
         namesWithValue << n.option.names();
     for (const auto& t : texts)
         namesWithValue << t.option.names();
-    if (!parser.parse(ExpandSwitch(arguments, QStringLiteral("system-modal"), namesWithValue))) {
+    const QStringList expanded = ExpandSwitch(arguments, QStringLiteral("system-modal"), namesWithValue);
+    if (!parser.parse(expanded)) {
         Fail(parser.errorText());
         return kUsageError;
     }
@@ -458,6 +446,22 @@ int Run(const QStringList& arguments)
                      .arg(table));
             return kUsageError;
         }
+        // The generator writes the default button only where the group has
+        // a button at its place: past the last one it would be left out.
+        const int place = msgbox::DefaultButtonPlace(inputs.defaultButton);
+        const int count = msgbox::ButtonCount(inputs.buttonGroup);
+        if (count > 0 && place > count) {
+            const auto& names = msgbox::ButtonGroupNames();
+            const auto group = std::find_if(names.begin(), names.end(), [&](const msgbox::NamedValue& entry) {
+                return entry.value == inputs.buttonGroup;
+            });
+            Fail(QStringLiteral("--default-button: button %1 is past the last button of the group %2 (%3 button%4)")
+                     .arg(place)
+                     .arg(QString::fromLatin1(group->name.data(), qsizetype(group->name.size())))
+                     .arg(count)
+                     .arg(count == 1 ? QString() : QStringLiteral("s")));
+            return kUsageError;
+        }
     }
     if (inputs.step < 1 || inputs.step > 3) {
         Fail(QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step));
@@ -480,7 +484,7 @@ int Run(const QStringList& arguments)
         Fail(QStringLiteral("--prompt and --prompt-file cannot be given together"));
         return kUsageError;
     }
-    if (parser.isSet(promptFileOption) || parser.value(promptOption) == QStringLiteral("-")) {
+    if (parser.isSet(promptFileOption) || PromptFromStandardInput(expanded, namesWithValue)) {
         const bool fromFile = parser.isSet(promptFileOption);
         const std::optional<QString> prompt =
             ReadPromptFile(fromFile ? parser.value(promptFileOption) : QStringLiteral("-"),
@@ -491,6 +495,10 @@ int Run(const QStringList& arguments)
     }
 
     const std::string code = codegen::BuildCodeText(inputs);
+    if (cli::StandardStreamWasClosed(STDOUT_FILENO)) {
+        Fail(QStringLiteral("cannot write to standard output: it is closed"));
+        return 1;
+    }
     const std::size_t written = std::fwrite(code.data(), 1, code.size(), stdout);
     if (written != code.size() || std::fflush(stdout) != 0) {
         Fail(QStringLiteral("cannot write to standard output"));
@@ -503,14 +511,15 @@ int Run(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    cli::ClaimStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("msgbox-codegen"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
     // QCoreApplication::arguments() puts U+FFFD where the bytes are not UTF-8,
     // which cannot be told from a real U+FFFD; the raw arguments are decoded
-    // here instead.
+    // here instead, exactly.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments.append(DecodeArgument(argv[i]));
+        arguments.append(cli::ArgumentText(argv[i]));
     return Run(arguments);
 }

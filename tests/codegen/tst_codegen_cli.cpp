@@ -2,6 +2,7 @@
 // and usage errors reported on one line with exit status 2.
 
 #include "../common/worked_examples.h"
+#include "code_limits.h"
 #include "msgbox_model.h"
 #include "tolva_version.h"
 
@@ -17,6 +18,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,12 +42,24 @@ struct Result {
     int exitCode = -1;
 };
 
+// How a program's standard streams are set up besides the defaults.
+struct Streams {
+    QString inputFile = {}; // standard input reads this file, not the input given
+    int closedStream = -1;  // this standard stream is closed before the program starts
+};
+
 // Runs `program` with `input` on its standard input, which then ends.
-Result RunWithInput(const QString& program, const QStringList& arguments, const QByteArray& input)
+Result RunWithInput(const QString& program, const QStringList& arguments, const QByteArray& input,
+                    const Streams& streams = {})
 {
     QProcess process;
+    if (!streams.inputFile.isEmpty())
+        process.setStandardInputFile(streams.inputFile);
+    if (streams.closedStream >= 0)
+        process.setChildProcessModifier([fd = streams.closedStream] { ::close(fd); });
     process.start(program, arguments);
-    process.write(input);
+    if (streams.inputFile.isEmpty())
+        process.write(input);
     process.closeWriteChannel();
     Result result;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
@@ -57,9 +71,9 @@ Result RunWithInput(const QString& program, const QStringList& arguments, const 
 }
 
 // Runs msgbox-codegen the same way.
-Result Run(const QStringList& arguments, const QByteArray& input = {})
+Result Run(const QStringList& arguments, const QByteArray& input = {}, const Streams& streams = {})
 {
-    return RunWithInput(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments, input);
+    return RunWithInput(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments, input, streams);
 }
 
 // Runs the program with arguments byte for byte: QProcess takes its arguments
@@ -107,6 +121,8 @@ private slots:
     void promptFromFile();
     void unreadablePrompt_data();
     void unreadablePrompt();
+    void closedStandardStreams_data();
+    void closedStandardStreams();
     void help();
     void version();
     void manPage();
@@ -117,6 +133,7 @@ private slots:
     void decodeThenGenerate();
     void decodeErrors_data();
     void decodeErrors();
+    void decodeAsJson_data();
     void decodeAsJson();
     void decodeFromFile();
 
@@ -233,6 +250,24 @@ void TestCodegenCli::codeText_data()
     QTest::newRow("prompt - is standard input, here empty")
         << QStringList{"--use-variables=0", "--icon=0", "--prompt", "-"}
         << Lines({"", "", "\tMsgBox \"\", vbOKOnly", "", ""});
+    // "--prompt=-" is a prompt of one hyphen, so that every prompt can be an
+    // argument; the last --prompt counts.
+    QTest::newRow("prompt=- is the text -")
+        << QStringList{"--use-variables=0", "--icon=0", "--prompt=-"}
+        << Lines({"", "", "\tMsgBox \"-\", vbOKOnly", "", ""});
+    QTest::newRow("prompt - then prompt=-")
+        << QStringList{"--use-variables=0", "--icon=0", "--prompt", "-", "--prompt=-"}
+        << Lines({"", "", "\tMsgBox \"-\", vbOKOnly", "", ""});
+    // A U+FEFF at the start of an argument is a character like any other.
+    QTest::newRow("byte order marks in texts stay")
+        << QStringList{"--use-variables=0", "--icon=0", "--prompt", QStringLiteral("\ufeffHi"), "--title",
+                       QStringLiteral("\ufeffT"), "--help-file", QStringLiteral("\ufeff")}
+        << Lines({"", "", "\tMsgBox \"\xef\xbb\xbfHi\", vbOKOnly, \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"", "", ""});
+    QTest::newRow("default past the group's buttons, raw")
+        << QStringList{"--use-variables=0", "--icon=0", "--buttons=yes-no", "--default=3", "--prompt=x",
+                       "--raw-values"}
+        << Lines({"Dim nReply      As Integer", "", "", "\tnReply = MsgBox (\"x\", vbYesNo + vbDefaultButton3)", "",
+                  "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\tEnd Select", ""});
 }
 
 void TestCodegenCli::codeText()
@@ -308,6 +343,12 @@ void TestCodegenCli::usageErrors_data()
         << QStringList{"--raw-values", "--buttons=nine"} << "buttons";
     QTest::newRow("prompt and prompt file")
         << QStringList{"--prompt=x", "--prompt-file", "p.txt"} << "prompt-file";
+    // A default button past the group's last one would be left out of the code.
+    QTest::newRow("second place with OK alone") << QStringList{"--default", "2"} << "default-button";
+    QTest::newRow("third place of two buttons") << QStringList{"--buttons=yes-no", "--default=3"}
+                                                << "default-button";
+    QTest::newRow("value 512 with two buttons")
+        << QStringList{"--buttons", "ok-cancel", "--default-button=512", "--step=2"} << "default-button";
 }
 
 void TestCodegenCli::usageErrors()
@@ -482,6 +523,16 @@ void TestCodegenCli::unreadablePrompt_data()
                                            << "--prompt: standard input holds a NUL character";
     QTest::newRow("more than 1 MiB") << QStringLiteral("large.txt") << QByteArray((1 << 20) + 1, 'a')
                                      << "large.txt' is larger than 1048576 bytes";
+    // Only regular files: a device can be endless, a FIFO blocks on opening.
+    QTest::newRow("a character device") << QStringLiteral("/dev/zero") << QByteArray()
+                                        << "--prompt-file: cannot read '/dev/zero': it is not a regular file but a "
+                                           "character device";
+    const QString fifo = mFiles.filePath(QStringLiteral("fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QTest::newRow("a FIFO") << fifo << QByteArray()
+                            << "--prompt-file: cannot read '" + fifo + "': it is not a regular file but a FIFO";
+    QTest::newRow("an empty name") << QStringLiteral("") << QByteArray()
+                                   << "--prompt-file: cannot read '': No such file or directory";
 }
 
 // A prompt file that cannot be read or is not UTF-8 text: one line naming
@@ -505,6 +556,45 @@ void TestCodegenCli::unreadablePrompt()
                  && result.err.count('\n') == 1,
              result.err.constData());
     QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+}
+
+void TestCodegenCli::closedStandardStreams_data()
+{
+    QTest::addColumn<int>("closed");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("prompt from closed standard input")
+        << 0 << QStringList{"--prompt", "-"} << 2
+        << QByteArray("msgbox-codegen: --prompt: cannot read standard input: it is closed\n");
+    QTest::newRow("prompt file - from closed standard input")
+        << 0 << QStringList{"--prompt-file=-"} << 2
+        << QByteArray("msgbox-codegen: --prompt-file: cannot read standard input: it is closed\n");
+    QTest::newRow("code from closed standard input")
+        << 0 << QStringList{"--decode"} << 2
+        << QByteArray("msgbox-codegen: cannot read standard input: it is closed\n");
+    // Nothing the program opens takes the place of a closed output: the code
+    // is not written elsewhere, and the failure is told.
+    QTest::newRow("code to closed standard output")
+        << 1 << QStringList{"--prompt=x"} << 1
+        << QByteArray("msgbox-codegen: cannot write to standard output: it is closed\n");
+    QTest::newRow("options to closed standard output")
+        << 1 << QStringList{"--decode", "--input", WriteFile(QStringLiteral("closed.bas"), "MsgBox \"x\"")} << 1
+        << QByteArray("msgbox-codegen: cannot write to standard output: it is closed\n");
+}
+
+void TestCodegenCli::closedStandardStreams()
+{
+    QFETCH(int, closed);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+
+    const Result result = Run(arguments, {}, Streams{.closedStream = closed});
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.err, message);
 }
 
 void TestCodegenCli::help()
@@ -589,6 +679,8 @@ void TestCodegenCli::completion_data()
     QTest::newRow("prompt file by prefix") << QStringList{"--prompt=x", "--prompt-file", "p"} << QString()
                                            << QStringList{"prompt.txt"};
     QTest::newRow("prompt text is free") << QStringList{"--prompt", ""} << QString() << QStringList{};
+    QTest::newRow("decode formats") << QStringList{"--decode", "--format", ""} << QString()
+                                    << QStringList{"json", "options"};
 }
 
 // The bash completion, sourced into bash with bash-completion and called as
@@ -637,30 +729,59 @@ void TestCodegenCli::decodeThenGenerate_data()
 {
     QTest::addColumn<QByteArray>("code");
     QTest::addColumn<QByteArray>("regenerated");
+    QTest::addColumn<QByteArray>("warning"); // on standard error, the exit status 0 all the same
 
     for (const auto& [name, code] : {std::pair{"example 1", worked_examples::kSaveChangesCode},
                                      std::pair{"example 2", worked_examples::kHelloWorldCode},
                                      std::pair{"example 3", worked_examples::kDiskFullCode},
                                      std::pair{"example 4", worked_examples::kRetryCode}})
-        QTest::newRow(name) << Bytes(code) << Bytes(code);
+        QTest::newRow(name) << Bytes(code) << Bytes(code) << QByteArray();
     QTest::newRow("quotes, shell characters and non-ASCII, by hand")
         << QByteArray("msgbox \"It's $HOME `id` \\\\ !x \"\"q\"\" \xc3\xa9\", vbYesNo, \"a'b\"\n")
         << Lines({"", "",
                   "\tnReply = MsgBox (\"It's $HOME `id` \\\\ !x \"\"q\"\" \xc3\xa9\", vbYesNo + vbDefaultButton1, \"a'b\")",
-                  "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\tEnd Select", ""});
+                  "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\tEnd Select", ""})
+        << QByteArray();
     QTest::newRow("control characters in the title and an empty prompt")
         << QByteArray("MsgBox \"\", , \"a\" & vbTab & \"b\" & vbCr & \"c\" & Chr(10) & \"'\"")
-        << Lines({"", "", "\tMsgBox \"\", vbOKOnly, \"a\tb\" & vbCr & \"c\" & vbLf & \"'\"", "", ""});
+        << Lines({"", "", "\tMsgBox \"\", vbOKOnly, \"a\tb\" & vbCr & \"c\" & vbLf & \"'\"", "", ""})
+        << QByteArray();
+    // "--prompt -" would read standard input.
+    QTest::newRow("a prompt of one hyphen")
+        << QByteArray("MsgBox \"-\"\r\n") << Lines({"", "", "\tMsgBox \"-\"", "", ""}) << QByteArray();
+    QTest::newRow("byte order marks at the start of the texts")
+        << QByteArray("MsgBox \"\xef\xbb\xbfHi\", , \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"\r\n")
+        << Lines({"", "", "\tMsgBox \"\xef\xbb\xbfHi\", vbOKOnly, \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"", "", ""})
+        << QByteArray();
+    // Code that the generator's form leaves out: said on standard error, so
+    // that a script can stop before it writes the code again.
+    const QByteArray yesNoReply = Lines({"", "", "\tnReply = MsgBox (\"Save changes?\", vbQuestion + vbYesNo + "
+                                                 "vbDefaultButton1, \"Editor\")",
+                                         "", "\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:",
+                                         "\tEnd Select", ""});
+    QTest::newRow("call in an If, with its body")
+        << Lines({"If MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\") = vbYes Then", "\tSaveAll",
+                  "End If"})
+        << yesNoReply
+        << QByteArray("msgbox-codegen: warning: code generated from these options leaves out the expression or If "
+                      "that holds the MsgBox call (an If's body included)\n");
+    QTest::newRow("statements in the reply block")
+        << Lines({"nReply = MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\")", "Select Case nReply",
+                  "\tCase vbYes: SaveAll", "\tCase vbNo", "\t\tDiscard", "End Select"})
+        << yesNoReply
+        << QByteArray("msgbox-codegen: warning: code generated from these options leaves out the statements in the "
+                      "reply block\n");
 }
 
 void TestCodegenCli::decodeThenGenerate()
 {
     QFETCH(QByteArray, code);
     QFETCH(QByteArray, regenerated);
+    QFETCH(QByteArray, warning);
 
     const QString program = QStringLiteral(MSGBOX_CODEGEN_PROGRAM);
     const Result decoded = RunWithInput(program, {QStringLiteral("--decode")}, code);
-    QCOMPARE(decoded.err, QByteArray());
+    QCOMPARE(decoded.err, warning);
     QCOMPARE(decoded.exitCode, 0);
     QVERIFY2(decoded.out.endsWith('\n') && decoded.out.count('\n') == 1, decoded.out.constData());
 
@@ -677,56 +798,129 @@ void TestCodegenCli::decodeErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QString>("inputFile"); // read on standard input instead of the code, if given
     QTest::addColumn<QByteArray>("message");
 
     const QStringList decode{QStringLiteral("--decode")};
     QTest::newRow("decoder error with its place")
-        << decode << QByteArray("sP = \"x\"\r\n\r\nMsgBox sP, vbQuestion + vbOops\r\n")
+        << decode << QByteArray("sP = \"x\"\r\n\r\nMsgBox sP, vbQuestion + vbOops\r\n") << QString()
         << QByteArray("msgbox-codegen: line 3, column 25: unknown constant vbOops\n");
     QTest::newRow("control character quoted on one line")
-        << decode << QByteArray("MsgBox \"x\", \x1b")
+        << decode << QByteArray("MsgBox \"x\", \x1b") << QString()
         << QByteArray("msgbox-codegen: line 1, column 13: unexpected character '\\x1b'\n");
-    QTest::newRow("empty input") << decode << QByteArray()
+    QTest::newRow("empty input") << decode << QByteArray() << QString()
                                  << QByteArray("msgbox-codegen: line 1, column 1: there is no MsgBox in the piece\n");
     QTest::newRow("unknown format") << QStringList{"--decode", "--format=xml"} << QByteArray("MsgBox \"x\"")
+                                    << QString()
                                     << QByteArray("msgbox-codegen: --format: 'xml' is neither options nor json\n");
     QTest::newRow("generation option") << QStringList{"--decode", "--icon=16"} << QByteArray("MsgBox \"x\"")
+                                       << QString()
                                        << QByteArray("msgbox-codegen: --decode cannot be combined with --icon\n");
-    QTest::newRow("input without decode") << QStringList{"--input=/dev/null"} << QByteArray()
+    QTest::newRow("input without decode") << QStringList{"--input=/dev/null"} << QByteArray() << QString()
                                           << QByteArray("msgbox-codegen: --input and --format need --decode\n");
+    // A NUL cannot be passed in an argument: bash would cut the text there.
+    QTest::newRow("NUL in the prompt")
+        << decode << QByteArray("MsgBox \"a\0b\"", 12) << QString()
+        << QByteArray("msgbox-codegen: the prompt holds a NUL character, which no option can carry\n");
+    QTest::newRow("NUL in the title, as JSON")
+        << QStringList{"--decode", "--format=json"} << QByteArray("MsgBox \"a\", , \"\0\"", 17) << QString()
+        << QByteArray("msgbox-codegen: the title holds a NUL character, which no option can carry\n");
+    // Only regular files are read, and at most 64 MiB of code from a file or
+    // standard input.
+    QTest::newRow("a character device") << QStringList{"--decode", "--input", "/dev/zero"} << QByteArray()
+                                        << QString()
+                                        << QByteArray("msgbox-codegen: cannot read '/dev/zero': it is not a regular "
+                                                      "file but a character device\n");
+    const QString fifo = mFiles.filePath(QStringLiteral("code-fifo"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QTest::newRow("a FIFO") << QStringList{"--decode", "--input=" + fifo} << QByteArray() << QString()
+                            << "msgbox-codegen: cannot read '" + fifo.toUtf8() + "': it is not a regular file but a FIFO\n";
+    QTest::newRow("a folder") << QStringList{"--decode", "--input", mFiles.path()} << QByteArray() << QString()
+                              << "msgbox-codegen: cannot read '" + mFiles.path().toUtf8()
+                                     + "': it is not a regular file but a folder\n";
+    QTest::newRow("an empty name") << QStringList{"--decode", "--input", ""} << QByteArray() << QString()
+                                   << QByteArray("msgbox-codegen: cannot read '': No such file or directory\n");
+    const QString large = mFiles.filePath(QStringLiteral("large.bas"));
+    QFile largeFile(large);
+    QVERIFY(largeFile.open(QIODevice::WriteOnly) && largeFile.resize(qint64(codegen::kMaxModuleBytes) + 1));
+    QTest::newRow("a file past the limit") << QStringList{"--decode", "--input", large} << QByteArray() << QString()
+                                           << "msgbox-codegen: '" + large.toUtf8() + "' is larger than 67108864 bytes\n";
+    QTest::newRow("endless standard input") << decode << QByteArray() << QStringLiteral("/dev/zero")
+                                            << QByteArray("msgbox-codegen: standard input is larger than 67108864 "
+                                                          "bytes\n");
+    QTest::newRow("standard input past the limit") << decode << QByteArray() << large
+                                                   << QByteArray("msgbox-codegen: standard input is larger than "
+                                                                 "67108864 bytes\n");
 }
 
 void TestCodegenCli::decodeErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, code);
+    QFETCH(QString, inputFile);
     QFETCH(QByteArray, message);
 
-    const Result result = RunWithInput(QStringLiteral(MSGBOX_CODEGEN_PROGRAM), arguments, code);
+    const Result result = Run(arguments, code, Streams{.inputFile = inputFile});
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(result.err, message);
 }
 
+void TestCodegenCli::decodeAsJson_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QJsonObject>("expected"); // the values of these keys
+
+    const codegen::GenerationInputs& in = worked_examples::kDiskFull;
+    QTest::newRow("example 3") << Bytes(worked_examples::kDiskFullCode)
+                               << QJsonObject{{"step", 3},
+                                              {"use-variables", in.useVariables},
+                                              {"icon", in.icon},
+                                              {"buttons", in.buttonGroup},
+                                              {"system-modal", in.systemModal},
+                                              {"prompt", QString::fromStdString(in.prompt)},
+                                              {"help-file", QString::fromStdString(in.helpFile)},
+                                              {"context-id", QString::fromStdString(in.contextId)},
+                                              {"call-in-expression", false},
+                                              {"reply-block-has-code", false}};
+    QTest::newRow("call in an expression")
+        << QByteArray("x = MsgBox(\"Sure?\", vbYesNo) + 1") << QJsonObject{{"prompt", "Sure?"},
+                                                                          {"buttons", 4},
+                                                                          {"call-in-expression", true},
+                                                                          {"reply-block-has-code", false}};
+    QTest::newRow("statements in the reply block")
+        << Lines({"r = MsgBox(\"Sure?\", vbYesNo)", "Select Case r", "Case vbYes", "Beep", "End Select"})
+        << QJsonObject{{"prompt", "Sure?"}, {"call-in-expression", false}, {"reply-block-has-code", true}};
+    QTest::newRow("byte order marks at the start of the texts")
+        << QByteArray("MsgBox \"\xef\xbb\xbfHi\", , \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"")
+        << QJsonObject{{"prompt", QStringLiteral("\ufeffHi")},
+                       {"title", QStringLiteral("\ufeffT")},
+                       {"help-file", QStringLiteral("\ufeff")}};
+}
+
 void TestCodegenCli::decodeAsJson()
 {
+    QFETCH(QByteArray, code);
+    QFETCH(QJsonObject, expected);
+
     const Result result = RunWithInput(QStringLiteral(MSGBOX_CODEGEN_PROGRAM),
                                        {QStringLiteral("--decode"), QStringLiteral("--format"), QStringLiteral("json")},
-                                       Bytes(worked_examples::kDiskFullCode));
+                                       code);
     QCOMPARE(result.exitCode, 0);
     QVERIFY(result.out.endsWith('\n') && result.out.count('\n') == 1);
+    // QJsonDocument drops a U+FEFF written as UTF-8 at the start of some
+    // strings, but not the same character as an escape.
+    QByteArray json = result.out;
+    json.replace("\xef\xbb\xbf", "\\ufeff");
     QJsonParseError error;
-    const QJsonObject object = QJsonDocument::fromJson(result.out, &error).object();
+    const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    const codegen::GenerationInputs& in = worked_examples::kDiskFull;
-    QCOMPARE(object.value(QStringLiteral("step")).toInt(), 3);
-    QCOMPARE(object.value(QStringLiteral("use-variables")).toInt(), int{in.useVariables});
-    QCOMPARE(object.value(QStringLiteral("icon")).toInt(), int{in.icon});
-    QCOMPARE(object.value(QStringLiteral("buttons")).toInt(), int{in.buttonGroup});
-    QCOMPARE(object.value(QStringLiteral("system-modal")).toInt(), int{in.systemModal});
-    QCOMPARE(object.value(QStringLiteral("prompt")).toString().toStdString(), in.prompt);
-    QCOMPARE(object.value(QStringLiteral("help-file")).toString().toStdString(), in.helpFile);
-    QCOMPARE(object.value(QStringLiteral("context-id")).toString().toStdString(), in.contextId);
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(object.value(it.key()), it.value());
+    // The warning line goes with a flag that is set.
+    const bool drops = object.value(QStringLiteral("call-in-expression")).toBool()
+                       || object.value(QStringLiteral("reply-block-has-code")).toBool();
+    QCOMPARE(result.err.startsWith("msgbox-codegen: warning: "), drops);
 }
 
 void TestCodegenCli::decodeFromFile()
