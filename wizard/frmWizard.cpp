@@ -604,8 +604,14 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event)
             txtContextID->setSelection(0, int(txtContextID->text().size()));
     } else if (watched == cboTitle || watched == cboHelpfile) {
         if (event->type() == QEvent::FocusOut
-            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && goWizard)
-            goWizard->MaintainItemList(static_cast<QComboBox*>(watched));
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && goWizard) {
+            auto* combo = static_cast<QComboBox*>(watched);
+            // A text left in the box goes to the top of its list.
+            const QString used = combo->currentText();
+            goWizard->MaintainItemList(combo);
+            if (!used.isEmpty())
+                (combo == cboTitle ? mUsedTitles : mUsedHelpFiles).append(used);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -614,10 +620,16 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event)
 
 void frmWizard::closeEvent(QCloseEvent* event)
 {
-    // The unload is never refused; it saves the settings first.
+    // The unload is never refused; it saves the settings first. They are
+    // read from the controls, then the window leaves the screen, then the
+    // file is written (its disk flushes are the slow part): the user sees
+    // the window go at once, and a failing write is still told before the
+    // close returns.
     if (!mbUnloaded) {
-        SaveSettings();
+        settings::SettingsWrite save = SettingsToSave();
         mbUnloaded = true;
+        hide();
+        save.Commit();
         if (goWizard)
             goWizard->WindowUnloaded(this);
     }
@@ -630,17 +642,17 @@ void frmWizard::WritePosition()
                            settings::FormatWindowPosition(PositionTwips()));
 }
 
-void frmWizard::SaveSettings()
+settings::SettingsWrite frmWizard::SettingsToSave() const
 {
-    if (!goWizard)
-        return;
     using namespace settings;
+    SettingsWrite save;
+    if (!goWizard)
+        return save;
     const clsWizard& wizard = *goWizard;
     // Written in this order, with one write of the store.
     // An edit given up (closed before Finish) leaves the stored choices as
     // they were: the pages hold what the code held, not the user's choices.
     const bool choices = !wizard.Edit().has_value();
-    SettingsWrite save;
     if (choices)
         save.Write(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()))
             .Write(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()))
@@ -650,9 +662,17 @@ void frmWizard::SaveSettings()
     if (choices)
         save.Write(kSectionSettings, kKeyHelpContextID, txtContextID->text())
             .Write(kSectionSettings, kKeySystemModal, chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // Another wizard (the add-in's and msgbox-wizard's share the file) may
+    // have saved its lists since this window loaded them: the lists are
+    // merged with what the file holds now rather than written over it.
+    const Int16 maxItems = wizard.MaxItems();
+    const QStringList titles =
+        MergedItemList(ItemTexts(cboTitle), mUsedTitles, LoadItemList(kSectionTitles, maxItems));
+    const QStringList helpFiles =
+        MergedItemList(ItemTexts(cboHelpfile), mUsedHelpFiles, LoadItemList(kSectionHelpFiles, maxItems));
     save.DeleteSection(kSectionTitles)
         .DeleteSection(kSectionHelpFiles);
-    SaveItemList(ItemTexts(cboTitle), kSectionTitles, wizard.MaxItems(), save);
-    SaveItemList(ItemTexts(cboHelpfile), kSectionHelpFiles, wizard.MaxItems(), save);
-    save.Commit();
+    SaveItemList(titles, kSectionTitles, maxItems, save);
+    SaveItemList(helpFiles, kSectionHelpFiles, maxItems, save);
+    return save;
 }

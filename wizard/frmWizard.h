@@ -4,9 +4,11 @@
 // remembered prompt length; they reach the wizard through goWizard.
 #pragma once
 
+#include "settings_store.h"
 #include "wizard_widgets.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -113,9 +115,15 @@ private:
     bool HiddenIconKey(QKeyEvent* event);
     bool ContextIdKey(QKeyEvent* event);
 
-    void SaveSettings();
+    // What the unload writes, in its order, read from the controls while
+    // they exist; written with one write of the store.
+    settings::SettingsWrite SettingsToSave() const;
     void WritePosition();
 
     int mnPromptLength = 0;   // the prompt's remembered length
     bool mbUnloaded = false;
+    // The entries that the user put at the top of each recent-entry list in
+    // this window; they stay on top of what another program saved meanwhile.
+    QStringList mUsedTitles;
+    QStringList mUsedHelpFiles;
 };
