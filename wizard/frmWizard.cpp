@@ -31,12 +31,18 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 using platform::TwipsRect;
 
 namespace {
 
 OptionsDialogOpener gOpenOptionsDialog;
+
+// The next window, built ahead while the program is idle after a close, and
+// the pending build of it.
+QPointer<frmWizard> gNext;
+QPointer<QTimer> gNextBuild;
 
 constexpr Qt::WindowFlags kWizardFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -121,11 +127,45 @@ frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
+}
+
+frmWizard* frmWizard::Load()
+{
+    delete gNextBuild.data();
+    frmWizard* window = gNext ? gNext.data() : new frmWizard();
+    gNext = nullptr;
+    window->mnuFileConfigure->setEnabled(bool(gOpenOptionsDialog));
     // The native window exists from the load on, so that the frame (and with
     // it the outer size the position rules work with) is known before showing.
-    winId();
+    window->winId();
+    window->LoadHandling();
+    return window;
+}
 
-    LoadHandling();
+void frmWizard::PrepareNext()
+{
+    if (gNext || gNextBuild || QCoreApplication::closingDown())
+        return;
+    // Once the events waiting now are handled. The window has no native
+    // window yet, so the window system (and a screen reader) knows nothing
+    // of it until it is loaded.
+    auto* build = new QTimer(QCoreApplication::instance());
+    build->setSingleShot(true);
+    connect(build, &QTimer::timeout, build, [build] {
+        build->deleteLater();
+        if (gNext)
+            return;
+        gNext = new frmWizard();
+        gNext->ensurePolished();
+    });
+    gNextBuild = build;
+    build->start(0);
+}
+
+void frmWizard::DiscardPrepared()
+{
+    delete gNextBuild.data();
+    delete gNext.data();
 }
 
 frmWizard::~frmWizard()
@@ -410,7 +450,6 @@ void frmWizard::BuildMenus()
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
     mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
 
-    mnuFileConfigure->setEnabled(bool(gOpenOptionsDialog));
     connect(mnuFileConfigure, &QAction::triggered, this, &frmWizard::OnConfigure);
     connect(mnuFileClipboardViewer, &QAction::triggered, this, &frmWizard::OnClipboardViewer);
     connect(mnuFileExit, &QAction::triggered, cmdCancel, &QPushButton::click);
@@ -630,8 +669,11 @@ void frmWizard::closeEvent(QCloseEvent* event)
         mbUnloaded = true;
         hide();
         save.Commit();
-        if (goWizard)
+        if (goWizard) {
             goWizard->WindowUnloaded(this);
+            // The next menu pick finds its window built.
+            PrepareNext();
+        }
     }
     event->accept();
 }

@@ -30,8 +30,19 @@ void SetOptionsDialogOpener(OptionsDialogOpener opener);
 class frmWizard : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window from its design and runs its load handling; the
-    // window is not shown.
+    // Loads a window: built from its design, its load handling run, not
+    // shown. The window comes from PrepareNext when one is ready; it is the
+    // same as a new one.
+    static frmWizard* Load();
+    // Builds the next window ahead, once the events waiting now are handled
+    // (the window has been closed: a later menu pick then only restores the
+    // settings and shows it). Building it costs more than showing it.
+    static void PrepareNext();
+    // Discards the window built ahead, and a build still to come (the
+    // wizard object is going).
+    static void DiscardPrepared();
+
+    // Builds the window from its design; Load makes it a loaded window.
     frmWizard();
     ~frmWizard() override;
 

@@ -204,6 +204,11 @@ int main(int argc, char* argv[])
         return 1;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
 
+    // The offscreen platform's notes on what it cannot do would hide the figures.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    });
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRuns;
     platform::RegisterFontSubstitutions();
@@ -219,6 +224,7 @@ int main(int argc, char* argv[])
     }
     Settle();
     CloseWizard();
+    Settle();
 
     Series openWizard, openBare, hideWizard, hideBare, closeWizard, closeBare;
     for (int run = 0; run < kWarmUpRuns + runs; ++run) {
