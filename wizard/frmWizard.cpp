@@ -659,15 +659,15 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event)
 
 void frmWizard::closeEvent(QCloseEvent* event)
 {
-    // The unload is never refused; it saves the settings first. They are
-    // read from the controls, then the window leaves the screen, then the
-    // file is written (its disk flushes are the slow part): the user sees
-    // the window go at once, and a failing write is still told before the
-    // close returns.
+    // The unload is never refused; it saves the settings first. The window
+    // leaves the screen at once; its controls, which the save reads, stay as
+    // they are (no handler runs for them once the unload has begun). Then the
+    // file is read for the lists and written (its disk flushes are the slow
+    // part); a failing write is still told before the close returns.
     if (!mbUnloaded) {
-        settings::SettingsWrite save = SettingsToSave();
         mbUnloaded = true;
         hide();
+        settings::SettingsWrite save = SettingsToSave();
         save.Commit();
         if (goWizard) {
             goWizard->WindowUnloaded(this);
