@@ -290,6 +290,10 @@ void SetChooserValue(QWidget* widget, const QString& value)
     if (old == value)
         return;
     widget->setProperty(kValueProperty, value);
+    // Nobody to tell while no screen reader is connected (each event would
+    // make, and keep, the control's accessible object).
+    if (!QAccessible::isActive())
+        return;
     // The value event tells readers that follow combo boxes; the text event
     // those that read the text of a read-only field.
     QAccessibleValueChangeEvent valueEvent(widget, value);
@@ -315,6 +319,8 @@ void SetChoiceChosen(QAbstractButton* button, bool chosen)
     if (button->property(kChosenProperty).toBool() == chosen)
         return;
     button->setProperty(kChosenProperty, chosen);
+    if (!QAccessible::isActive())
+        return;
     QAccessible::State changed;
     changed.checked = true;
     QAccessibleStateChangeEvent event(button, changed);

@@ -1,5 +1,8 @@
 #include "svg_icon.h"
 
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -7,13 +10,34 @@ namespace platform {
 
 namespace {
 
-QPixmap Render(QSvgRenderer& renderer, int size)
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+QImage Render(QSvgRenderer& renderer, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     renderer.render(&painter, QRectF(0, 0, size, size));
-    return pixmap;
+    return image;
+}
+
+// The pictures of a built-in icon (a Qt resource, which cannot change while
+// the program runs) at every size, drawn once: drawing them is far slower
+// than the window that shows them (a window loaded again would wait for it
+// each time). Kept as images, which outlive the application object safely.
+const QList<QImage>* BuiltInIconImages(const QString& file)
+{
+    static QHash<QString, QList<QImage>> drawn;
+    const auto found = drawn.constFind(file);
+    if (found != drawn.constEnd())
+        return &found.value();
+    QSvgRenderer renderer(file);
+    if (!renderer.isValid())
+        return nullptr;
+    QList<QImage> images;
+    for (int size : kIconSizes)
+        images.append(Render(renderer, size));
+    return &drawn.insert(file, images).value();
 }
 
 } // namespace
@@ -23,17 +47,25 @@ QPixmap SvgPixmap(const QString& file, int size)
     QSvgRenderer renderer(file);
     if (!renderer.isValid() || size <= 0)
         return QPixmap();
-    return Render(renderer, size);
+    return QPixmap::fromImage(Render(renderer, size));
 }
 
 QIcon SvgIcon(const QString& file)
 {
+    QIcon icon;
+    if (file.startsWith(u':')) {
+        const QList<QImage>* images = BuiltInIconImages(file);
+        if (!images)
+            return QIcon();
+        for (const QImage& image : *images)
+            icon.addPixmap(QPixmap::fromImage(image));
+        return icon;
+    }
     QSvgRenderer renderer(file);
     if (!renderer.isValid())
         return QIcon();
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(Render(renderer, size));
+    for (int size : kIconSizes)
+        icon.addPixmap(QPixmap::fromImage(Render(renderer, size)));
     return icon;
 }
 

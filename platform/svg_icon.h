@@ -14,7 +14,8 @@ namespace platform {
 QPixmap SvgPixmap(const QString& file, int size);
 
 // An icon with the picture at the usual sizes from 16 to 256 pixels; a null
-// icon when the file cannot be read as SVG.
+// icon when the file cannot be read as SVG. A built-in picture (a resource
+// path, ":/...") is drawn once per run; later calls reuse the drawing.
 QIcon SvgIcon(const QString& file);
 
 } // namespace platform

@@ -25,6 +25,18 @@ QStringList MaintainedItemList(QStringList items, const QString& text, Int16 max
     return items;
 }
 
+QStringList MergedItemList(const QStringList& shown, const QStringList& used, const QStringList& stored)
+{
+    QStringList merged;
+    for (const QString& entry : shown)
+        if (used.contains(entry) && !merged.contains(entry))
+            merged.append(entry);
+    for (const QString& entry : stored)
+        if (!merged.contains(entry))
+            merged.append(entry);
+    return merged;
+}
+
 void SaveItemList(const QStringList& items, const QString& section, Int16 maxItems, SettingsWrite& save)
 {
     const Int16 count = items.size() > std::numeric_limits<Int16>::max() ? std::numeric_limits<Int16>::max()

@@ -15,6 +15,13 @@ Int16 LesserOf(Int16 a, Int16 b);
 // maxItems - 1 is dropped to make room, and the text goes first. An empty
 // text changes nothing.
 QStringList MaintainedItemList(QStringList items, const QString& text, Int16 maxItems);
+// The list to save when another program (the add-in's wizard and
+// msgbox-wizard, say) may have saved the same list since this one was loaded:
+// the entries of `shown` that the user put at the top in this window
+// (`used`), in the order shown, then the entries that the store holds now
+// (`stored`) that are not among them. Each program's own choices come first;
+// what the other saved meanwhile is kept below them.
+QStringList MergedItemList(const QStringList& shown, const QStringList& used, const QStringList& stored);
 // Adds the writes of the first LesserOf(maxItems, count) entries under keys
 // 0, 1, ... to `save`.
 void SaveItemList(const QStringList& items, const QString& section, Int16 maxItems, SettingsWrite& save);

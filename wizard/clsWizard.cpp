@@ -80,6 +80,7 @@ clsWizard::~clsWizard()
     // The connector unloads the window before it releases the wizard; a window
     // still around here is discarded without its unload handling.
     delete mfrmWizard.data();
+    frmWizard::DiscardPrepared();
 }
 
 // ---------------------------------------------------------------- creation
@@ -107,7 +108,7 @@ clsWizard& clsWizard::Create()
 
 void clsWizard::LoadWindow()
 {
-    mfrmWizard = new frmWizard();
+    mfrmWizard = frmWizard::Load();
 }
 
 void clsWizard::ShowWindow()

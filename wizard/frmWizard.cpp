@@ -31,12 +31,18 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 using platform::TwipsRect;
 
 namespace {
 
 OptionsDialogOpener gOpenOptionsDialog;
+
+// The next window, built ahead while the program is idle after a close, and
+// the pending build of it.
+QPointer<frmWizard> gNext;
+QPointer<QTimer> gNextBuild;
 
 constexpr Qt::WindowFlags kWizardFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -121,11 +127,45 @@ frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
+}
+
+frmWizard* frmWizard::Load()
+{
+    delete gNextBuild.data();
+    frmWizard* window = gNext ? gNext.data() : new frmWizard();
+    gNext = nullptr;
+    window->mnuFileConfigure->setEnabled(bool(gOpenOptionsDialog));
     // The native window exists from the load on, so that the frame (and with
     // it the outer size the position rules work with) is known before showing.
-    winId();
+    window->winId();
+    window->LoadHandling();
+    return window;
+}
 
-    LoadHandling();
+void frmWizard::PrepareNext()
+{
+    if (gNext || gNextBuild || QCoreApplication::closingDown())
+        return;
+    // Once the events waiting now are handled. The window has no native
+    // window yet, so the window system (and a screen reader) knows nothing
+    // of it until it is loaded.
+    auto* build = new QTimer(QCoreApplication::instance());
+    build->setSingleShot(true);
+    connect(build, &QTimer::timeout, build, [build] {
+        build->deleteLater();
+        if (gNext)
+            return;
+        gNext = new frmWizard();
+        gNext->ensurePolished();
+    });
+    gNextBuild = build;
+    build->start(0);
+}
+
+void frmWizard::DiscardPrepared()
+{
+    delete gNextBuild.data();
+    delete gNext.data();
 }
 
 frmWizard::~frmWizard()
@@ -410,7 +450,6 @@ void frmWizard::BuildMenus()
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
     mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
 
-    mnuFileConfigure->setEnabled(bool(gOpenOptionsDialog));
     connect(mnuFileConfigure, &QAction::triggered, this, &frmWizard::OnConfigure);
     connect(mnuFileClipboardViewer, &QAction::triggered, this, &frmWizard::OnClipboardViewer);
     connect(mnuFileExit, &QAction::triggered, cmdCancel, &QPushButton::click);
@@ -604,8 +643,14 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event)
             txtContextID->setSelection(0, int(txtContextID->text().size()));
     } else if (watched == cboTitle || watched == cboHelpfile) {
         if (event->type() == QEvent::FocusOut
-            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && goWizard)
-            goWizard->MaintainItemList(static_cast<QComboBox*>(watched));
+            && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && goWizard) {
+            auto* combo = static_cast<QComboBox*>(watched);
+            // A text left in the box goes to the top of its list.
+            const QString used = combo->currentText();
+            goWizard->MaintainItemList(combo);
+            if (!used.isEmpty())
+                (combo == cboTitle ? mUsedTitles : mUsedHelpFiles).append(used);
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -614,12 +659,21 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event)
 
 void frmWizard::closeEvent(QCloseEvent* event)
 {
-    // The unload is never refused; it saves the settings first.
+    // The unload is never refused; it saves the settings first. The window
+    // leaves the screen at once; its controls, which the save reads, stay as
+    // they are (no handler runs for them once the unload has begun). Then the
+    // file is read for the lists and written (its disk flushes are the slow
+    // part); a failing write is still told before the close returns.
     if (!mbUnloaded) {
-        SaveSettings();
         mbUnloaded = true;
-        if (goWizard)
+        hide();
+        settings::SettingsWrite save = SettingsToSave();
+        save.Commit();
+        if (goWizard) {
             goWizard->WindowUnloaded(this);
+            // The next menu pick finds its window built.
+            PrepareNext();
+        }
     }
     event->accept();
 }
@@ -630,17 +684,17 @@ void frmWizard::WritePosition()
                            settings::FormatWindowPosition(PositionTwips()));
 }
 
-void frmWizard::SaveSettings()
+settings::SettingsWrite frmWizard::SettingsToSave() const
 {
-    if (!goWizard)
-        return;
     using namespace settings;
+    SettingsWrite save;
+    if (!goWizard)
+        return save;
     const clsWizard& wizard = *goWizard;
     // Written in this order, with one write of the store.
     // An edit given up (closed before Finish) leaves the stored choices as
     // they were: the pages hold what the code held, not the user's choices.
     const bool choices = !wizard.Edit().has_value();
-    SettingsWrite save;
     if (choices)
         save.Write(kSectionSettings, kKeyIcon, QString::number(wizard.Icon()))
             .Write(kSectionSettings, kKeyButtons, QString::number(wizard.ButtonGroup()))
@@ -650,9 +704,17 @@ void frmWizard::SaveSettings()
     if (choices)
         save.Write(kSectionSettings, kKeyHelpContextID, txtContextID->text())
             .Write(kSectionSettings, kKeySystemModal, chkSystemModal->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // Another wizard (the add-in's and msgbox-wizard's share the file) may
+    // have saved its lists since this window loaded them: the lists are
+    // merged with what the file holds now rather than written over it.
+    const Int16 maxItems = wizard.MaxItems();
+    const QStringList titles =
+        MergedItemList(ItemTexts(cboTitle), mUsedTitles, LoadItemList(kSectionTitles, maxItems));
+    const QStringList helpFiles =
+        MergedItemList(ItemTexts(cboHelpfile), mUsedHelpFiles, LoadItemList(kSectionHelpFiles, maxItems));
     save.DeleteSection(kSectionTitles)
         .DeleteSection(kSectionHelpFiles);
-    SaveItemList(ItemTexts(cboTitle), kSectionTitles, wizard.MaxItems(), save);
-    SaveItemList(ItemTexts(cboHelpfile), kSectionHelpFiles, wizard.MaxItems(), save);
-    save.Commit();
+    SaveItemList(titles, kSectionTitles, maxItems, save);
+    SaveItemList(helpFiles, kSectionHelpFiles, maxItems, save);
+    return save;
 }

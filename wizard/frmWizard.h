@@ -4,9 +4,11 @@
 // remembered prompt length; they reach the wizard through goWizard.
 #pragma once
 
+#include "settings_store.h"
 #include "wizard_widgets.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -28,8 +30,19 @@ void SetOptionsDialogOpener(OptionsDialogOpener opener);
 class frmWizard : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window from its design and runs its load handling; the
-    // window is not shown.
+    // Loads a window: built from its design, its load handling run, not
+    // shown. The window comes from PrepareNext when one is ready; it is the
+    // same as a new one.
+    static frmWizard* Load();
+    // Builds the next window ahead, once the events waiting now are handled
+    // (the window has been closed: a later menu pick then only restores the
+    // settings and shows it). Building it costs more than showing it.
+    static void PrepareNext();
+    // Discards the window built ahead, and a build still to come (the
+    // wizard object is going).
+    static void DiscardPrepared();
+
+    // Builds the window from its design; Load makes it a loaded window.
     frmWizard();
     ~frmWizard() override;
 
@@ -113,9 +126,15 @@ private:
     bool HiddenIconKey(QKeyEvent* event);
     bool ContextIdKey(QKeyEvent* event);
 
-    void SaveSettings();
+    // What the unload writes, in its order, read from the controls while
+    // they exist; written with one write of the store.
+    settings::SettingsWrite SettingsToSave() const;
     void WritePosition();
 
     int mnPromptLength = 0;   // the prompt's remembered length
     bool mbUnloaded = false;
+    // The entries that the user put at the top of each recent-entry list in
+    // this window; they stay on top of what another program saved meanwhile.
+    QStringList mUsedTitles;
+    QStringList mUsedHelpFiles;
 };

@@ -54,6 +54,8 @@ private slots:
 
     void maintainItemList_data();
     void maintainItemList();
+    void mergedItemList_data();
+    void mergedItemList();
     void saveItemList_data();
     void saveItemList();
     void loadItemList_data();
@@ -370,6 +372,46 @@ void TestSettingsStore::maintainItemList()
     QFETCH(QStringList, expected);
 
     QCOMPARE(MaintainedItemList(entries, text, Int16(maxItems)), expected);
+}
+
+void TestSettingsStore::mergedItemList_data()
+{
+    QTest::addColumn<QStringList>("shown");    // the window's list at the save
+    QTest::addColumn<QStringList>("used");     // put at the top in this window, in that order
+    QTest::addColumn<QStringList>("stored");   // what the store holds at the save
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nothing used: the store as it is")
+        << QStringList{"A", "B"} << QStringList{} << QStringList{"N", "A", "B"} << QStringList{"N", "A", "B"};
+    QTest::newRow("new entry above what the other saved")
+        << QStringList{"mine", "A"} << QStringList{"mine"} << QStringList{"theirs", "A"}
+        << QStringList{"mine", "theirs", "A"};
+    QTest::newRow("used entries in the order shown, not the order used")
+        << QStringList{"b", "a", "X"} << QStringList{"a", "b"} << QStringList{"X"}
+        << QStringList{"b", "a", "X"};
+    QTest::newRow("re-used entry leaves its old place in the store")
+        << QStringList{"C", "A", "B"} << QStringList{"C"} << QStringList{"A", "B", "C"}
+        << QStringList{"C", "A", "B"};
+    QTest::newRow("entry used twice counts once")
+        << QStringList{"a", "b"} << QStringList{"a", "b", "a"} << QStringList{} << QStringList{"a", "b"};
+    QTest::newRow("used entry that the cap pushed out of the window stays out")
+        << QStringList{"f", "e"} << QStringList{"d", "e", "f"} << QStringList{} << QStringList{"f", "e"};
+    QTest::newRow("entry dropped from the store by the other is not brought back")
+        << QStringList{"old", "A"} << QStringList{} << QStringList{"new", "A"} << QStringList{"new", "A"};
+    QTest::newRow("store emptied: only the used entries")
+        << QStringList{"mine", "A"} << QStringList{"mine"} << QStringList{} << QStringList{"mine"};
+    QTest::newRow("letter case and blanks make other entries")
+        << QStringList{"abc"} << QStringList{"abc"} << QStringList{"ABC", " abc", "abc"}
+        << QStringList{"abc", "ABC", " abc"};
+}
+
+void TestSettingsStore::mergedItemList()
+{
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, used);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, expected);
+    QCOMPARE(MergedItemList(shown, used, stored), expected);
 }
 
 void TestSettingsStore::saveItemList_data()

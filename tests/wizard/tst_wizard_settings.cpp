@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
@@ -93,6 +94,7 @@ struct SeenBox {
     QString text;
     QString title;
     bool seen = false;
+    bool wizardShown = false;   // a wizard window was on the screen beside it
 };
 
 // Watches for the next modal box and answers it with `key`. The watch ends by
@@ -112,6 +114,10 @@ QPointer<QTimer> AnswerNextBox(SeenBox* seen, Qt::Key key)
         seen->text = box->text();
         seen->title = box->windowTitle();
         seen->seen = true;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        seen->wizardShown = std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+            return qobject_cast<const frmWizard*>(w) && w->isVisible();
+        });
         timer->stop();
         timer->deleteLater();
         QTest::keyClick(box, key);
@@ -166,6 +172,8 @@ private slots:
     void listUpdates_data();
     void listUpdates();
     void roundTripThroughARealFile();
+    void twoWizardsShareOneFile_data();
+    void twoWizardsShareOneFile();
     void previewShownAsARealBox();
     void failingStoreTellsOnceAndTheWizardStaysUsable();
     void unwritableRealStoreTellsOnce();
@@ -727,6 +735,92 @@ void TestWizardSettings::roundTripThroughARealFile()
     QCOMPARE(run.window->cboHelpfile->currentText(), QString());
 }
 
+void TestWizardSettings::twoWizardsShareOneFile_data()
+{
+    QTest::addColumn<QString>("section");          // the list both wizards use
+    QTest::addColumn<int>("maxItems");
+    QTest::addColumn<QStringList>("stored");       // in the file before both open
+    QTest::addColumn<QStringList>("firstUses");    // left in the box of the wizard that closes first
+    QTest::addColumn<QStringList>("secondUses");   // ... of the one that closes last
+    QTest::addColumn<QStringList>("saved");        // in the file at the end
+
+    QTest::newRow("a new title each") << "Titles" << 5 << QStringList{"Old"} << QStringList{"A"}
+                                      << QStringList{"B"} << QStringList{"B", "A", "Old"};
+    QTest::newRow("a new help file each")
+        << "Help Files" << 5 << QStringList{"old.hlp"} << QStringList{"a.hlp"} << QStringList{"b.hlp"}
+        << QStringList{"b.hlp", "a.hlp", "old.hlp"};
+    QTest::newRow("the first moved an entry up, the last used none")
+        << "Titles" << 5 << QStringList{"X", "Y", "Z"} << QStringList{"Z"} << QStringList{}
+        << QStringList{"Z", "X", "Y"};
+    QTest::newRow("the last's entries first, in its order")
+        << "Titles" << 5 << QStringList{"Old"} << QStringList{"a"} << QStringList{"b1", "b2"}
+        << QStringList{"b2", "b1", "a", "Old"};
+    QTest::newRow("both used the same text") << "Titles" << 5 << QStringList{"Old"} << QStringList{"T"}
+                                             << QStringList{"T"} << QStringList{"T", "Old"};
+    QTest::newRow("within Max Items") << "Help Files" << 3 << QStringList{"1", "2", "3"} << QStringList{"a"}
+                                      << QStringList{"b"} << QStringList{"b", "a", "1"};
+}
+
+// The add-in's wizard and msgbox-wizard open at once on one settings file:
+// two wizard objects, each with its window and its own copy of the lists
+// (goWizard is switched to the one the user acts in, as each program has its
+// own). What the first saved at its close is still there after the second's.
+void TestWizardSettings::twoWizardsShareOneFile()
+{
+    QFETCH(QString, section);
+    QFETCH(int, maxItems);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, firstUses);
+    QFETCH(QStringList, secondUses);
+    QFETCH(QStringList, saved);
+
+    settings::SettingsWrite fill;
+    fill.Write("Options", "Max Items", QString::number(maxItems));
+    for (int i = 0; i < stored.size(); ++i)
+        fill.Write(section, QString::number(i), stored.at(i));
+    QVERIFY(fill.Commit());
+
+    std::unique_ptr<clsWizard> other;
+    const auto release = qScopeGuard([&] {
+        for (int i = 0; i < 2; ++i) {
+            if (goWizard && goWizard->Window())
+                goWizard->UnloadWindow();
+            goWizard.reset();
+            std::swap(goWizard, other);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    auto openAndUse = [&](const QStringList& texts) {
+        clsWizard::Create();
+        goWizard->SetFormLoaded(true);
+        frmWizard* window = goWizard->Window();
+        QVERIFY(window && QTest::qWaitForWindowActive(window));
+        QTest::keyClicks(window->txtPrompt, QStringLiteral("Save?"));
+        Click(window->cmdNext);
+        Click(window->cmdNext);
+        for (const QString& text : texts)
+            EnterAndLeave(section == "Titles" ? window->cboTitle : window->cboHelpfile, text);
+    };
+
+    openAndUse(firstUses);   // both read the file as it was
+    std::swap(goWizard, other);
+    openAndUse(secondUses);
+    if (QTest::currentTestFailed())
+        return;
+    std::swap(goWizard, other);
+    goWizard->UnloadWindow();   // the first closes, then the second
+    std::swap(goWizard, other);
+    goWizard->UnloadWindow();
+
+    QStringList file;
+    for (int i = 0; i < settings::kMaxItemsLimit; ++i) {
+        const QString entry = settings::ReadSetting(section, QString::number(i), QString());
+        if (!entry.isNull())
+            file << entry;
+    }
+    QCOMPARE(file, saved);
+}
+
 void TestWizardSettings::previewShownAsARealBox()
 {
     WizardRun run({}, /*real=*/true);
@@ -799,6 +893,9 @@ void TestWizardSettings::unwritableRealStoreTellsOnce()
     run.wizard().UnloadWindow();
     QVERIFY(seen.seen);
     QVERIFY2(seen.text.contains("could not be saved"), qPrintable(seen.text));
+    // The window left the screen before the write; the failure is told
+    // before the close returns.
+    QVERIFY(!seen.wizardShown);
     QVERIFY2(seen.text.contains(QDir::toNativeSeparators(RealStoreFile())), qPrintable(seen.text));
     QVERIFY(!run.wizard().FormLoaded());
 

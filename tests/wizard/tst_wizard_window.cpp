@@ -52,6 +52,7 @@ class TestWizardWindow : public QObject {
 private slots:
     void initTestCase() { platform::RegisterFontSubstitutions(); }
 
+    void freshWindow_data();
     void freshWindow();
     void promptRule_data();
     void promptRule();
@@ -80,9 +81,50 @@ private slots:
     void aboutBox();
 };
 
+void TestWizardWindow::freshWindow_data()
+{
+    QTest::addColumn<QString>("load");
+    QTest::newRow("first load") << "first";
+    // Used, closed and loaded again by the next menu pick: the same fresh
+    // window, whether it is built at the pick or was built ahead while the
+    // program was idle.
+    QTest::newRow("loaded again at once") << "again";
+    QTest::newRow("loaded again after an idle moment") << "idle";
+}
+
 void TestWizardWindow::freshWindow()
 {
+    QFETCH(QString, load);
     WizardRun run;
+    if (load != "first") {
+        QTest::keyClicks(run.window->txtPrompt, QStringLiteral("Used?"));
+        QTest::mouseClick(run.window->cmdNext, Qt::LeftButton);
+        QTest::mouseClick(run.window->cmdNext, Qt::LeftButton);
+        QTest::keyClicks(run.window->cboHelpfile->lineEdit(), QStringLiteral("typed.hlp"));
+        const QPointer<frmWizard> used = run.window;
+        run.wizard().UnloadWindow();
+        QPointer<frmWizard> ahead;
+        if (load == "idle") {
+            auto builtAhead = [&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* window = qobject_cast<frmWizard*>(widget); window && window != used)
+                        ahead = window;
+                return bool(ahead);
+            };
+            QTRY_VERIFY(builtAhead());
+            // Unknown to the window system until it is loaded.
+            QVERIFY(!ahead->isVisible());
+            QVERIFY(!ahead->windowHandle());
+        }
+        run.wizard().Show();
+        run.wizard().SetFormLoaded(true);
+        run.Reattach();
+        QVERIFY(run.window && run.window != used);
+        if (ahead)
+            QCOMPARE(run.window.data(), ahead.data());
+        QCOMPARE(run.child<QComboBox>("cboHelpfile")->currentText(), QString());
+        QVERIFY(run.child<PromptEdit>("txtPrompt")->Text().isEmpty());
+    }
     QVERIFY(run.window);
     QVERIFY(run.activeWindow);
     frmWizard* w = run.window;
