@@ -1380,9 +1380,22 @@ constexpr std::array<std::string_view, kArgumentCount> kArgumentNames = {
 class PieceReader {
 public:
     explicit PieceReader(std::string_view code)
-        : mLexed(code), mCopyBudget(kMinCopyBudget + 8 * code.size())
+        : mLexed(code), mCopyBudget(kMinCopyBudget + 8 * code.size()), mWork(std::move(sSpare))
     {
+        // The thread's last piece left its storage behind, as the lexer's.
+        sSpare = {};
+        mWork.assignments.clear();
+        mWork.reads.clear();
+        mWork.readers.clear();
+        mWork.pending.clear();
     }
+    ~PieceReader()
+    {
+        if (mWork.assignments.capacity() <= 64 && mWork.reads.capacity() <= 256)
+            sSpare = std::move(mWork);
+    }
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
 
     DecodedMessageBox Read();
 
@@ -1423,9 +1436,19 @@ private:
     std::array<Argument, kArgumentCount> mArguments{};
     std::size_t mCallOffset = 0;
     std::string_view mReplyVariable;
-    std::vector<Assignment> mAssignments;
-    std::vector<std::uint32_t> mReads;
+    struct Work {
+        std::vector<Assignment> assignments;
+        std::vector<std::uint32_t> reads;   // what the names of the assignments read
+        std::vector<std::uint32_t> readers; // per assignment: how many needed ones read it
+        std::vector<std::uint32_t> pending;
+    };
+    Work mWork;
+    std::vector<Assignment>& mAssignments = mWork.assignments;
+    std::vector<std::uint32_t>& mReads = mWork.reads;
+    static thread_local Work sSpare;
 };
+
+thread_local PieceReader::Work PieceReader::sSpare;
 
 void PieceReader::RefuseBadTokens(const Statement& s) const
 {
@@ -1671,8 +1694,9 @@ void PieceReader::ReadNeededAssignments()
     // never read, so what they hold does not count.
     // A value is given up once the last assignment that reads it has been
     // read; those that the call reads are kept.
-    std::vector<std::uint32_t> pending;
-    std::vector<std::uint32_t> readers(mAssignments.size());
+    std::vector<std::uint32_t>& pending = mWork.pending;
+    std::vector<std::uint32_t>& readers = mWork.readers;
+    readers.assign(mAssignments.size(), 0);
     auto need = [&](std::uint32_t assignment) {
         if (!mAssignments[assignment].needed) {
             mAssignments[assignment].needed = true;
