@@ -1,7 +1,9 @@
 // Throughput of the code generator: the four worked examples of the code
 // text and a long multi-line prompt, each built into a reused buffer
 // (AppendCodeText) and into a fresh string (BuildCodeText); and of the
-// decoder, reading those code texts back (DecodeCodeText). The counter
+// decoder, reading those code texts back (DecodeCodeText) and reading and
+// searching whole modules of 64 KiB and 1 MiB (DecodeModule,
+// FindMessageBoxAt). The counter
 // "allocs" is the number of heap allocations per code text, "texts" the
 // code texts built or read per second.
 
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -114,10 +117,58 @@ void BM_DecodeCodeText(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * code.size()));
 }
 
+// A module of about `bytes` bytes: procedures, each with one of the code
+// texts and a few lines of other code around it.
+std::string BigModule(std::size_t bytes, int& msgBoxLine)
+{
+    std::string module = "Option Explicit\r\n";
+    for (int n = 0; module.size() < bytes; ++n) {
+        module += "Private Sub Ask" + std::to_string(n) + "()\r\n\tDim i As Integer\r\n\ti = " + std::to_string(n)
+                  + "\r\n";
+        module += codegen::BuildCodeText(Inputs(1 + n % 5));
+        module += "End Sub\r\n\r\n";
+    }
+    // The message box of the last procedure.
+    const std::size_t call = module.rfind("MsgBox");
+    msgBoxLine = 1 + static_cast<int>(std::count(module.begin(), module.begin() + static_cast<std::ptrdiff_t>(call), '\n'));
+    return module;
+}
+
+// A whole module of state.range(0) KiB, read as one piece (an error, after
+// reading every line) and searched for the message box of its last line.
+void BM_DecodeModule(benchmark::State& state)
+{
+    int line = 0;
+    const std::string module = BigModule(static_cast<std::size_t>(state.range(0)) << 10, line);
+    for (auto _ : state) {
+        codegen::DecodeResult decoded = codegen::DecodeCodeText(module);
+        benchmark::DoNotOptimize(&decoded);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * module.size()));
+}
+
+void BM_FindMessageBoxAt(benchmark::State& state)
+{
+    int line = 0;
+    const std::string module = BigModule(static_cast<std::size_t>(state.range(0)) << 10, line);
+    if (!std::holds_alternative<codegen::CodeRange>(codegen::FindMessageBoxAt(module, {line, 1}))) {
+        state.SkipWithError("no message box found");
+        return;
+    }
+    for (auto _ : state) {
+        auto found = codegen::FindMessageBoxAt(module, {line, 1});
+        benchmark::DoNotOptimize(&found);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * module.size()));
+}
+
 // Arguments 1 to 4: the worked examples; 5: the 200-line prompt.
 BENCHMARK(BM_AppendCodeText)->DenseRange(1, 5);
 BENCHMARK(BM_BuildCodeText)->DenseRange(1, 5);
 BENCHMARK(BM_DecodeCodeText)->DenseRange(1, 5);
+// Modules of 64 KiB and 1 MiB: the time per byte stays the same.
+BENCHMARK(BM_DecodeModule)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindMessageBoxAt)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

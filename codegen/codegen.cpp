@@ -150,16 +150,26 @@ void EndArgument(std::string& list, std::size_t argumentStart)
     list.resize(kept == 0 ? argumentStart - 1 : argumentStart + kept);
 }
 
-struct Declared {
-    std::string_view name;
-    std::string_view declaration;
-    std::string_view assignment;
-};
+// "Dim <name> As <type>" and CR LF, the name padded so that "As" begins at
+// the 17th character (one space at least after a longer name).
+void AppendDeclaration(std::string& out, std::string_view name, std::string_view type)
+{
+    constexpr std::size_t kNameWidth = 12;
+    out += "Dim ";
+    out += name;
+    out.append(name.size() < kNameWidth ? kNameWidth - name.size() : 1, ' ');
+    out += "As ";
+    out += type;
+    out += kCrLf;
+}
 
-constexpr Declared kPromptVar{"sPrompt", "Dim sPrompt     As String\r\n", "\tsPrompt = "};
-constexpr Declared kTitleVar{"sTitle", "Dim sTitle      As String\r\n", "\tsTitle = "};
-constexpr Declared kHelpFileVar{"sHelpFile", "Dim sHelpFile   As String\r\n", "\tsHelpFile = "};
-constexpr Declared kContextVar{"sContextID", "Dim sContextID  As String\r\n", "\tsContextID = "};
+// One tab, "<name> = ".
+void AppendAssignmentStart(std::string& out, std::string_view name)
+{
+    out += '\t';
+    out += name;
+    out += " = ";
+}
 
 } // namespace
 
@@ -291,40 +301,43 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
 
     // Room for the longest fixed lines plus the texts, most of which appear
     // once, so that one allocation is enough for an ordinary message box.
-    out.reserve(out.size() + 448 + in.prompt.size() + in.prompt.size() / 2 + title.size()
+    // Each variable name stands in up to three places.
+    const std::size_t names = in.promptVariable.size() + in.titleVariable.size() + in.helpFileVariable.size()
+                              + in.contextVariable.size() + in.replyVariable.size();
+    out.reserve(out.size() + 448 + 3 * names + in.prompt.size() + in.prompt.size() / 2 + title.size()
                 + helpFile.size() + context.size());
 
     // Declarations.
     if (useVariables && declare) {
-        out += kPromptVar.declaration;
+        AppendDeclaration(out, in.promptVariable, "String");
         if (hasTitle)
-            out += kTitleVar.declaration;
+            AppendDeclaration(out, in.titleVariable, "String");
         if (hasHelpFile)
-            out += kHelpFileVar.declaration;
+            AppendDeclaration(out, in.helpFileVariable, "String");
         if (hasContext)
-            out += kContextVar.declaration;
+            AppendDeclaration(out, in.contextVariable, "String");
     }
     if (replyForm && declare)
-        out += "Dim nReply      As Integer\r\n";
+        AppendDeclaration(out, in.replyVariable, "Integer");
     out += kCrLf;
 
     // Assignments.
     if (useVariables) {
-        out += kPromptVar.assignment;
+        AppendAssignmentStart(out, in.promptVariable);
         AppendPromptValue(out, in.prompt);
         out += kCrLf;
         if (hasTitle) {
-            out += kTitleVar.assignment;
+            AppendAssignmentStart(out, in.titleVariable);
             AppendQuoted(out, title);
             out += kCrLf;
         }
         if (hasHelpFile) {
-            out += kHelpFileVar.assignment;
+            AppendAssignmentStart(out, in.helpFileVariable);
             AppendQuoted(out, helpFile);
             out += kCrLf;
         }
         if (hasContext) {
-            out += kContextVar.assignment;
+            AppendAssignmentStart(out, in.contextVariable);
             out += context;
             out += kCrLf;
         }
@@ -334,10 +347,15 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     // The call line: the prompt, then the style, title, help file and context
     // number as arguments, built in place at the end of `out`; the empty
     // arguments at the end are left out.
-    out += replyForm ? std::string_view{"\tnReply = MsgBox ("} : std::string_view{"\tMsgBox "};
+    if (replyForm) {
+        AppendAssignmentStart(out, in.replyVariable);
+        out += "MsgBox (";
+    } else {
+        out += "\tMsgBox ";
+    }
     const std::size_t listStart = out.size();
     if (useVariables)
-        out += kPromptVar.name;
+        out += in.promptVariable;
     else
         AppendPromptValue(out, in.prompt);
 
@@ -350,18 +368,18 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
 
     // A text as its variable or as a literal; an empty text is an empty
     // argument either way.
-    auto appendText = [&](const Declared& var, std::string_view text) {
+    auto appendText = [&](std::string_view variable, std::string_view text) {
         if (useVariables && !text.empty()) {
-            AppendArgument(out, var.name);
+            AppendArgument(out, variable);
             return;
         }
         const std::size_t start = BeginArgument(out);
         AppendQuoted(out, text);
         EndArgument(out, start);
     };
-    appendText(kTitleVar, title);
-    appendText(kHelpFileVar, helpFile);
-    AppendArgument(out, useVariables && hasContext ? kContextVar.name : context);
+    appendText(in.titleVariable, title);
+    appendText(in.helpFileVariable, helpFile);
+    AppendArgument(out, useVariables && hasContext ? std::string_view(in.contextVariable) : context);
 
     TrimTrailingCommas(out, listStart);
     if (replyForm)
@@ -371,7 +389,9 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
 
     // The reply block.
     if (replyForm) {
-        out += "\tSelect Case nReply\r\n";
+        out += "\tSelect Case ";
+        out += in.replyVariable;
+        out += kCrLf;
         for (const std::string_view caseLine : msgbox::ReplyCases(in.buttonGroup)) {
             out += "\t\t";
             out += caseLine;

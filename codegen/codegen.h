@@ -26,6 +26,13 @@ struct GenerationInputs {
     std::string title;
     std::string helpFile;
     std::string contextId;        // digits as typed
+    // The names of the variables that the code writes. A message box read
+    // back from code keeps the names its code used.
+    std::string promptVariable = "sPrompt";
+    std::string titleVariable = "sTitle";
+    std::string helpFileVariable = "sHelpFile";
+    std::string contextVariable = "sContextID";
+    std::string replyVariable = "nReply";
 
     bool operator==(const GenerationInputs&) const = default;
 };

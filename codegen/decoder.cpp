@@ -1,5 +1,6 @@
 #include "decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -118,7 +119,7 @@ enum class Kind : std::uint8_t {
 // The keywords and names that the reader acts on, told apart once by the lexer.
 enum class Word : std::uint8_t {
     None, MsgBox, If, Then, Select, Case, End, Dim, Static, Private, Public, Global, Const, Let, Call,
-    Or, WithEvents, Chr, ChrW, Else,
+    Or, WithEvents, Chr, ChrW, Else, Sub, Function, Property, Friend, Option, Explicit,
 };
 
 // Up to eight characters of a name in one number, letters in lower case, for
@@ -137,7 +138,7 @@ Word WordOf(std::string_view name)
     // Most names (vbYesNo, sPrompt) are told apart by their first letter.
     constexpr std::uint32_t kInitials = [] {
         std::uint32_t bits = 0;
-        for (const char c : std::string_view("mitscedpglow"))
+        for (const char c : std::string_view("mitscedpglowf"))
             bits |= 1u << (c - 'a');
         return bits;
     }();
@@ -168,6 +169,12 @@ Word WordOf(std::string_view name)
     case Packed("chr"): return Word::Chr;
     case Packed("chrw"): return Word::ChrW;
     case Packed("else"): return Word::Else;
+    case Packed("sub"): return Word::Sub;
+    case Packed("function"): return Word::Function;
+    case Packed("property"): return Word::Property;
+    case Packed("friend"): return Word::Friend;
+    case Packed("option"): return Word::Option;
+    case Packed("explicit"): return Word::Explicit;
     default: return Word::None;
     }
 }
@@ -179,14 +186,15 @@ struct Token {
     std::uint32_t length;
 };
 
-// A logical line: one or more physical lines joined by " _".
+// A logical line: one or more physical lines joined by " _". Only lines with
+// tokens or a comment are kept; blank lines are the gaps between them.
 struct Line {
     std::uint32_t tokenBegin = 0;
     std::uint32_t tokenEnd = 0;
-    std::size_t begin = 0; // offset of its first physical line
-    std::size_t end = 0;   // offset past the line break of its last physical line
-    std::size_t statementBegin = 0; // its statements
-    std::size_t statementEnd = 0;
+    std::uint32_t begin = 0; // offset of its first physical line
+    std::uint32_t end = 0;   // offset past the line break of its last physical line
+    std::uint32_t statementBegin = 0; // its statements
+    std::uint32_t statementEnd = 0;
     int firstLine = 1;
     int lastLine = 1;
     bool comment = false;
@@ -379,11 +387,12 @@ void Lexed::Lex()
     auto endLine = [&](std::size_t end) {
         line.tokenEnd = static_cast<std::uint32_t>(mTokens.size());
         line.lastLine = physical;
-        line.end = end;
-        mLines.push_back(line);
+        line.end = static_cast<std::uint32_t>(end);
+        if (line.tokenBegin != line.tokenEnd || line.comment)
+            mLines.push_back(line);
         line = Line{};
         line.tokenBegin = static_cast<std::uint32_t>(mTokens.size());
-        line.begin = end;
+        line.begin = static_cast<std::uint32_t>(end);
         line.firstLine = physical + 1;
         statementStart = true;
     };
@@ -403,6 +412,24 @@ void Lexed::Lex()
             from += cls == kHigh ? checkUtf8(from) : 1;
         }
         return from;
+    };
+    // A comment from `from` (its ' or Rem) to the end of its line; a comment
+    // whose line ends in " _" goes on over the next physical line, as in
+    // Visual Basic.
+    auto commentEnd = [&](std::size_t from) {
+        std::size_t begin = from + 1;
+        for (;;) {
+            const std::size_t end = toLineEnd(begin);
+            std::size_t k = end;
+            while (k > begin && IsBlank(code[k - 1]))
+                --k;
+            const bool continued = k > begin && code[k - 1] == '_' && (k - 1 == begin ? begin != from + 1 : IsBlank(code[k - 2]));
+            const std::size_t br = LineBreakAt(code, end);
+            if (!continued || br == 0)
+                return end;
+            ++physical;
+            begin = end + br;
+        }
     };
     auto number = [&](std::size_t j, bool radix) {
         if (radix) {
@@ -452,7 +479,7 @@ void Lexed::Lex()
             if (statementStart && j - i == 3 && EqualNoCase(code.substr(i, 3), "Rem")
                 && (j == size || ClassOf(code[j]) == kBlank || ClassOf(code[j]) == kBreak)) {
                 line.comment = true;
-                i = toLineEnd(j);
+                i = commentEnd(j - 1);
                 continue;
             }
             if (j < size && (code[j] == '$' || code[j] == '%'))
@@ -488,7 +515,7 @@ void Lexed::Lex()
         }
         case kApostrophe:
             line.comment = true;
-            i = toLineEnd(i);
+            i = commentEnd(i);
             continue;
         case kDigit:
             i = number(i + 1, false);
@@ -548,15 +575,18 @@ void Lexed::Lex()
     }
     line.tokenEnd = static_cast<std::uint32_t>(mTokens.size());
     line.lastLine = physical;
-    line.end = size;
-    mLines.push_back(line);
+    line.end = static_cast<std::uint32_t>(size);
+    if (line.tokenBegin != line.tokenEnd || line.comment)
+        mLines.push_back(line);
 }
 
 void Lexed::SplitStatements()
 {
+    // Empty statements (between two colons) are left out; a line of a
+    // comment alone keeps one, which ends a search for the reply block.
     for (std::uint32_t n = 0; n < mLines.size(); ++n) {
         Line& line = mLines[n];
-        line.statementBegin = mStatements.size();
+        line.statementBegin = static_cast<std::uint32_t>(mStatements.size());
         std::uint32_t begin = line.tokenBegin;
         bool singleLineIf = false;
         for (std::uint32_t i = line.tokenBegin; i < line.tokenEnd; ++i) {
@@ -564,12 +594,14 @@ void Lexed::SplitStatements()
             if (!singleLineIf && IsWord(begin, Word::If) && IsWord(i, Word::Then) && i + 1 < line.tokenEnd)
                 singleLineIf = true;
             if (!singleLineIf && IsSymbol(i, ":")) {
-                mStatements.push_back({begin, i, n});
+                if (begin != i)
+                    mStatements.push_back({begin, i, n});
                 begin = i + 1;
             }
         }
-        mStatements.push_back({begin, line.tokenEnd, n});
-        line.statementEnd = mStatements.size();
+        if (begin != line.tokenEnd || line.tokenBegin == line.tokenEnd)
+            mStatements.push_back({begin, line.tokenEnd, n});
+        line.statementEnd = static_cast<std::uint32_t>(mStatements.size());
     }
 }
 
@@ -579,11 +611,26 @@ void Lexed::SplitStatements()
 struct Failure {
     std::size_t offset;
     std::string message;
+    bool noMsgBox = false;
 };
 
 [[noreturn]] void Fail(std::size_t offset, std::string message)
 {
     throw Failure{offset, std::move(message)};
+}
+
+// A name or other spelling quoted in a message, cut to a readable length.
+std::string Shown(std::string_view spelling)
+{
+    constexpr std::size_t kShown = 40; // characters
+    std::size_t i = 0;
+    for (std::size_t characters = 0; i < spelling.size() && characters < kShown; ++characters) {
+        const std::size_t length = Utf8SequenceAt(spelling, i);
+        i += length == 0 ? 1 : length;
+    }
+    if (i >= spelling.size())
+        return std::string(spelling);
+    return std::string(spelling.substr(0, i)) + "...";
 }
 
 // One term of a sum of numbers: a constant or a number literal.
@@ -627,28 +674,99 @@ std::string AsText(const Value& value)
     return value.isText ? value.text : std::to_string(value.number);
 }
 
+// A value as a variable holds it: the value, or why it could not be read.
+struct Held {
+    Value value;
+    std::optional<Failure> failure;
+};
+
 struct Binding {
     std::string_view name; // base name, as first written
     bool declared = false;
-    bool assigned = false;
     bool readByCall = false;
-    Value value;
-    std::optional<Failure> failure; // why its value could not be read
+    std::int32_t current = -1; // its last assignment so far, while the piece is gone through
+    std::int32_t held = -1;    // its value as the statement being read sees it, once it has one
+    std::int32_t heldFrom = -1; // the assignment that gave it that value
+};
+
+std::uint64_t NameHash(std::string_view name)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(Lower(c));
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+// Names, told apart without regard to letter case, numbered from 0 in the
+// order they were added; found through a hash table, so that a piece with
+// many names is read in linear time.
+class NameIndex {
+public:
+    std::int32_t Find(std::string_view name) const
+    {
+        if (mSlots.empty())
+            return -1;
+        const std::size_t mask = mSlots.size() - 1;
+        for (std::size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = mSlots[i];
+            if (slot == 0)
+                return -1;
+            if (EqualNoCase(mNames[slot - 1], name))
+                return static_cast<std::int32_t>(slot - 1);
+        }
+    }
+    // The number of `name`, which is added if it is new.
+    std::uint32_t Add(std::string_view name)
+    {
+        if (const std::int32_t found = Find(name); found >= 0)
+            return static_cast<std::uint32_t>(found);
+        if ((mNames.size() + 1) * 2 > mSlots.size())
+            Grow();
+        mNames.push_back(name);
+        Place(static_cast<std::uint32_t>(mNames.size()));
+        return static_cast<std::uint32_t>(mNames.size() - 1);
+    }
+    std::size_t Size() const { return mNames.size(); }
+    std::string_view Name(std::size_t n) const { return mNames[n]; }
+
+private:
+    void Place(std::uint32_t slot)
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::size_t i = NameHash(mNames[slot - 1]) & mask;
+        while (mSlots[i] != 0)
+            i = (i + 1) & mask;
+        mSlots[i] = slot;
+    }
+    void Grow()
+    {
+        mSlots.assign(std::max<std::size_t>(16, mSlots.size() * 2), 0);
+        for (std::uint32_t slot = 1; slot <= mNames.size(); ++slot)
+            Place(slot);
+    }
+
+    std::vector<std::uint32_t> mSlots; // 0: free, else the name's number + 1
+    std::vector<std::string_view> mNames;
 };
 
 class Scope {
 public:
     // The storage of the thread's last scope is reused, as the lexer's is.
-    Scope() : mBindings(std::move(sSpare))
+    Scope() : mBindings(std::move(sSpare.bindings)), mHeld(std::move(sSpare.held))
     {
         sSpare = {};
         mBindings.clear();
         mBindings.reserve(8);
+        mHeld.clear();
     }
     ~Scope()
     {
-        if (mBindings.capacity() <= 64)
-            sSpare = std::move(mBindings);
+        if (mBindings.capacity() <= 64 && mHeld.capacity() <= 64) {
+            sSpare.bindings = std::move(mBindings);
+            sSpare.held = std::move(mHeld);
+        }
     }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -656,11 +774,15 @@ public:
     Binding* Find(std::string_view name)
     {
         name = BaseName(name);
-        for (Binding& b : mBindings) {
-            if (EqualNoCase(b.name, name))
-                return &b;
+        if (mBindings.size() <= kLinear) {
+            for (Binding& b : mBindings) {
+                if (EqualNoCase(b.name, name))
+                    return &b;
+            }
+            return nullptr;
         }
-        return nullptr;
+        const std::int32_t n = mIndex.Find(name);
+        return n < 0 ? nullptr : &mBindings[static_cast<std::size_t>(n)];
     }
     Binding& Get(std::string_view name)
     {
@@ -668,24 +790,73 @@ public:
             return *b;
         mBindings.push_back(Binding{});
         mBindings.back().name = BaseName(name);
+        if (mBindings.size() > kLinear) {
+            // A large scope gets its hash table, which then keeps up.
+            if (mIndex.Size() == 0) {
+                for (const Binding& b : mBindings)
+                    mIndex.Add(b.name);
+            } else {
+                mIndex.Add(mBindings.back().name);
+            }
+        }
         return mBindings.back();
     }
+    // The value that `b` holds, made when it gets one.
+    Held& HeldOf(Binding& b)
+    {
+        if (b.held < 0) {
+            if (!mFree.empty()) {
+                b.held = mFree.back();
+                mFree.pop_back();
+            } else {
+                b.held = static_cast<std::int32_t>(mHeld.size());
+                mHeld.emplace_back();
+            }
+        }
+        return mHeld[static_cast<std::size_t>(b.held)];
+    }
+    // Gives up the value of `b`, which nothing reads any more.
+    void Release(Binding& b)
+    {
+        if (b.held < 0)
+            return;
+        mHeld[static_cast<std::size_t>(b.held)] = Held{};
+        mFree.push_back(b.held);
+        b.held = -1;
+    }
     const std::vector<Binding>& Bindings() const { return mBindings; }
+    Binding& At(std::size_t n) { return mBindings[n]; }
 
 private:
+    static constexpr std::size_t kLinear = 8;
     std::vector<Binding> mBindings;
-    static thread_local std::vector<Binding> sSpare;
+    std::vector<Held> mHeld;
+    std::vector<std::int32_t> mFree; // slots of mHeld given up
+    NameIndex mIndex;
+    struct Spare {
+        std::vector<Binding> bindings;
+        std::vector<Held> held;
+    };
+    static thread_local Spare sSpare;
 };
 
-thread_local std::vector<Binding> Scope::sSpare;
+thread_local Scope::Spare Scope::sSpare;
 
 // Reads one expression over tokens [begin, end): texts joined by & or +, and
 // numbers and style constants joined by + or Or.
 class ExpressionReader {
 public:
-    ExpressionReader(const Lexed& lexed, Scope& scope, bool markReads)
-        : mLexed(lexed), mScope(scope), mMarkReads(markReads)
+    ExpressionReader(const Lexed& lexed, Scope& scope, bool markReads, std::size_t& copyBudget)
+        : mLexed(lexed), mScope(scope), mMarkReads(markReads), mCopyBudget(copyBudget)
     {
+    }
+
+    // The value of `binding` may be taken over at token `token` (an
+    // assignment s = s & ... reads s once, first).
+    void MayTake(Binding* binding, std::uint32_t token)
+    {
+        mSteal = binding;
+        mStealToken = token;
     }
 
     Value Read(std::uint32_t begin, std::uint32_t end)
@@ -714,9 +885,9 @@ private:
         switch (t.kind) {
         case Kind::OpenText: Fail(t.offset, "the text has no closing quote");
         case Kind::Unknown:
-            Fail(t.offset, "unexpected character '" + std::string(mLexed.Spelling(i)) + "'");
+            Fail(t.offset, "unexpected character '" + Shown(mLexed.Spelling(i)) + "'");
         default:
-            Fail(t.offset, "unexpected '" + std::string(mLexed.Spelling(i)) + "'");
+            Fail(t.offset, "unexpected '" + Shown(mLexed.Spelling(i)) + "'");
         }
     }
 
@@ -914,26 +1085,46 @@ private:
     {
         Value v;
         std::string_view digits = spelling;
-        if (!digits.empty() && std::string_view("%&!#@").find(digits.back()) != std::string_view::npos)
+        char type = '\0';
+        if (!digits.empty() && std::string_view("%&!#@").find(digits.back()) != std::string_view::npos) {
+            type = digits.back();
             digits.remove_suffix(1);
+        }
         int base = 10;
         if (digits.size() >= 2 && digits[0] == '&') {
             base = Lower(digits[1]) == 'h' ? 16 : 8;
             digits.remove_prefix(2);
         } else if (digits.find_first_of(".eE") != std::string_view::npos) {
-            Fail(offset, "'" + std::string(spelling) + "' is not a whole number");
+            Fail(offset, "'" + Shown(spelling) + "' is not a whole number");
         }
         if (digits.empty())
-            Fail(offset, "'" + std::string(spelling) + "' is not a number");
+            Fail(offset, "'" + Shown(spelling) + "' is not a number");
+        if (base != 10) {
+            // A hexadecimal or octal literal is an Integer up to &HFFFF and a
+            // Long above (a trailing & makes it a Long, a trailing % an
+            // Integer); its bits are the value in two's complement, so &HFFFF
+            // is -1 and &HFFFF& is 65535.
+            unsigned long long bits = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bits, base);
+            if (error == std::errc{} && end != digits.data() + digits.size())
+                Fail(offset, "'" + Shown(spelling) + "' is not a number");
+            const bool isLong = type == '&' || (type != '%' && bits > 0xFFFF);
+            if (error != std::errc{} || bits > (isLong ? 0xFFFFFFFFULL : 0xFFFFULL))
+                Fail(offset, "the number " + Shown(spelling) + " is too large");
+            const long long width = isLong ? 1LL << 32 : 1LL << 16;
+            v.number = static_cast<long long>(bits);
+            if (v.number >= width / 2)
+                v.number -= width;
+            if (v.number != 0)
+                v.AddTerm({v.number, nullptr, offset});
+            return v;
+        }
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v.number, base);
         const bool huge = error == std::errc::result_out_of_range || (error == std::errc{} && v.number > (1LL << 40));
         if (!huge && (error != std::errc{} || end != digits.data() + digits.size()))
-            Fail(offset, "'" + std::string(spelling) + "' is not a number");
-        if (base == 10)
-            v.digits = digits; // a context number keeps its digits, however many
+            Fail(offset, "'" + Shown(spelling) + "' is not a number");
+        v.digits = digits; // a context number keeps its digits, however many
         if (huge) {
-            if (base != 10)
-                Fail(offset, "the number " + std::string(spelling) + " is too large");
             v.number = 0;
             v.hugeAt = offset;
             return v;
@@ -954,7 +1145,7 @@ private:
             const bool chr = mLexed.Tokens()[i].word == Word::Chr;
             if (chr || mLexed.Tokens()[i].word == Word::ChrW)
                 return ReadChr(i, chr);
-            Fail(offset, std::string(spelling) + "(...) is a function call; only texts, numbers and constants are read");
+            Fail(offset, Shown(spelling) + "(...) is a function call; only texts, numbers and constants are read");
         }
         Value v;
         const bool vb = name.size() > 2 && Lower(name[0]) == 'v' && Lower(name[1]) == 'b';
@@ -968,18 +1159,29 @@ private:
             v.AddTerm({c->value, c, offset});
             return v;
         }
-        if (Binding* b = mScope.Find(name); b && b->assigned) {
+        if (Binding* b = mScope.Find(name); b && b->held >= 0) {
             if (mMarkReads)
                 b->readByCall = true;
-            if (b->failure)
-                throw *b->failure;
-            v = b->value;
+            Held& held = mScope.HeldOf(*b);
+            if (held.failure)
+                throw *held.failure;
+            if (b == mSteal && i == mStealToken) {
+                // s = s & ...: the variable's text is taken over, not copied.
+                v = std::move(held.value);
+            } else {
+                // Copies of texts are bounded, so that no piece takes more
+                // time than a few passes over its size.
+                if (held.value.text.size() > mCopyBudget)
+                    Fail(offset, "the texts are copied too often to be read");
+                mCopyBudget -= held.value.text.size();
+                v = held.value;
+            }
             v.fromVariable = true;
             return v;
         }
         if (vb)
-            Fail(offset, "unknown constant " + std::string(spelling));
-        Fail(offset, std::string(spelling) + " is not assigned in this piece");
+            Fail(offset, "unknown constant " + Shown(spelling));
+        Fail(offset, Shown(spelling) + " is not assigned in this piece");
     }
 
     // Chr(n) or ChrW(n), with or without $: a character that a literal can hold,
@@ -1022,6 +1224,9 @@ private:
     const Lexed& mLexed;
     Scope& mScope;
     bool mMarkReads;
+    std::size_t& mCopyBudget;
+    Binding* mSteal = nullptr;
+    std::uint32_t mStealToken = 0;
     std::uint32_t mPos = 0;
     std::uint32_t mEnd = 0;
     int mDepth = 0;
@@ -1174,13 +1379,45 @@ constexpr std::array<std::string_view, kArgumentCount> kArgumentNames = {
 
 class PieceReader {
 public:
-    explicit PieceReader(std::string_view code) : mLexed(code) {}
+    explicit PieceReader(std::string_view code)
+        : mLexed(code), mCopyBudget(kMinCopyBudget + 8 * code.size()), mWork(std::move(sSpare))
+    {
+        // The thread's last piece left its storage behind, as the lexer's.
+        sSpare = {};
+        mWork.assignments.clear();
+        mWork.reads.clear();
+        mWork.readers.clear();
+        mWork.pending.clear();
+    }
+    ~PieceReader()
+    {
+        if (mWork.assignments.capacity() <= 64 && mWork.reads.capacity() <= 256)
+            sSpare = std::move(mWork);
+    }
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
 
     DecodedMessageBox Read();
 
 private:
+    static constexpr std::size_t kMinCopyBudget = std::size_t{16} << 20;
+
+    // An assignment before the call (or a Const's value): its target, its
+    // value's tokens and the assignments that the names in them read.
+    struct Assignment {
+        std::uint32_t target;
+        std::uint32_t valueBegin;
+        std::uint32_t valueEnd;
+        std::uint32_t readsBegin; // in mReads
+        std::uint32_t readsEnd;
+        bool needed = false;
+    };
+
     void ReadDeclaration(const Statement& s);
-    void ReadAssignment(const Statement& s, std::uint32_t name, std::uint32_t value);
+    void AddAssignment(std::uint32_t name, std::uint32_t valueBegin, std::uint32_t valueEnd);
+    void ReadNeededAssignments();
+    void ReadAssignment(const Assignment& a);
+    void NameVariables();
     void ReadCallStatement(std::size_t index);
     void ReadArguments(std::uint32_t begin, std::uint32_t end);
     std::size_t SkipBlock(std::size_t open, bool select, bool reply);
@@ -1194,11 +1431,24 @@ private:
 
     Lexed mLexed;
     Scope mScope;
+    std::size_t mCopyBudget;
     DecodedMessageBox mOut;
     std::array<Argument, kArgumentCount> mArguments{};
     std::size_t mCallOffset = 0;
     std::string_view mReplyVariable;
+    struct Work {
+        std::vector<Assignment> assignments;
+        std::vector<std::uint32_t> reads;   // what the names of the assignments read
+        std::vector<std::uint32_t> readers; // per assignment: how many needed ones read it
+        std::vector<std::uint32_t> pending;
+    };
+    Work mWork;
+    std::vector<Assignment>& mAssignments = mWork.assignments;
+    std::vector<std::uint32_t>& mReads = mWork.reads;
+    static thread_local Work sSpare;
 };
+
+thread_local PieceReader::Work PieceReader::sSpare;
 
 void PieceReader::RefuseBadTokens(const Statement& s) const
 {
@@ -1207,7 +1457,7 @@ void PieceReader::RefuseBadTokens(const Statement& s) const
         if (t.kind == Kind::OpenText)
             Fail(t.offset, "the text has no closing quote");
         if (t.kind == Kind::Unknown)
-            Fail(t.offset, "unexpected character '" + std::string(mLexed.Spelling(i)) + "'");
+            Fail(t.offset, "unexpected character '" + Shown(mLexed.Spelling(i)) + "'");
     }
 }
 
@@ -1217,33 +1467,39 @@ DecodedMessageBox PieceReader::Read()
         Fail(mLexed.FirstInvalidByte(), "the code is not valid UTF-8");
     const auto& statements = mLexed.Statements();
     mOut.inputs.icon = msgbox::kIconNone; // a MsgBox without a style has none
-    std::size_t k = 0;
+    // Code without a MsgBox call is no message box at all, whatever it holds.
     std::optional<std::size_t> call;
-    for (; k < statements.size(); ++k) {
+    for (std::size_t k = 0; k < statements.size() && !call; ++k) {
+        if (FindMsgBox(mLexed, statements[k], statements[k].begin))
+            call = k;
+    }
+    if (!call) {
+        Failure none{mLexed.Code().size(), "there is no MsgBox in the piece"};
+        none.noMsgBox = true;
+        throw none;
+    }
+    // The statements before it: declarations and assignments, noted here
+    // and read once the call shows which of them it needs.
+    for (std::size_t k = 0; k < *call; ++k) {
         const Statement& s = statements[k];
         if (s.begin == s.end)
             continue;
         RefuseBadTokens(s);
-        if (FindMsgBox(mLexed, s, s.begin)) {
-            call = k;
-            break;
-        }
         if (IsDeclarationWord(mLexed, s.begin)) {
             ReadDeclaration(s);
         } else if (const auto assignment = AssignmentOf(mLexed, s)) {
-            ReadAssignment(s, assignment->first, assignment->second);
+            AddAssignment(assignment->first, assignment->second, s.end);
         } else {
-            Fail(Offset(s.begin), "'" + std::string(mLexed.Spelling(s.begin))
+            Fail(Offset(s.begin), "'" + Shown(mLexed.Spelling(s.begin))
                                       + "' is not part of a message box: only declarations and "
                                         "assignments may stand before the MsgBox");
         }
     }
-    if (!call)
-        Fail(mLexed.Code().size(), "there is no MsgBox in the piece");
+    RefuseBadTokens(statements[*call]);
 
     ReadCallStatement(*call);
     const Statement& callStatement = statements[*call];
-    k = *call + 1;
+    std::size_t k = *call + 1;
     // What follows the call and belongs to it: the Select Case over its reply,
     // or the body of the If that holds it.
     auto nextStatement = [&](std::size_t from) {
@@ -1279,6 +1535,7 @@ DecodedMessageBox PieceReader::Read()
     const Argument& prompt = mArguments[kPrompt];
     if (!prompt.present)
         Fail(mCallOffset, "the MsgBox has no prompt");
+    ReadNeededAssignments();
     GenerationInputs& in = mOut.inputs;
     bool fromVariable = false;
     {
@@ -1334,7 +1591,69 @@ DecodedMessageBox PieceReader::Read()
     // where the regenerated code has neither, the option does not count.
     const bool declarable = mOut.usesVariables || in.buttonGroup != msgbox::kOKOnly;
     in.declareVariables = mOut.declaresVariables && declarable ? 1 : 0;
+    NameVariables();
     return std::move(mOut);
+}
+
+void PieceReader::NameVariables()
+{
+    // The names that the piece gave its variables, for the variables that
+    // regenerated code writes: an argument that is a variable alone keeps
+    // its name. The others get the generator's names. Each variable holds
+    // one value, so no two of them share a name (a taken name gets a number).
+    GenerationInputs& in = mOut.inputs;
+    const bool reply = in.buttonGroup != msgbox::kOKOnly;
+    const bool context = !in.contextId.empty() && !in.helpFile.empty();
+    struct Field {
+        std::string* name;
+        std::string_view kept;
+    };
+    auto lone = [&](ArgumentIndex index, bool written) -> std::string_view {
+        const Argument& a = mArguments[index];
+        if (!written || !a.present || in.useVariables != 1)
+            return {};
+        std::uint32_t begin = a.begin;
+        std::uint32_t end = a.end;
+        while (end - begin > 2 && mLexed.IsSymbol(begin, "(") && mLexed.MatchingParenthesis(begin, end) == end - 1) {
+            ++begin;
+            --end;
+        }
+        if (end != begin + 1 || mLexed.Tokens()[begin].kind != Kind::Name)
+            return {};
+        const Binding* b = mScope.Find(mLexed.Spelling(begin));
+        return b && b->held >= 0 ? b->name : std::string_view{};
+    };
+    // A keyword that the reader acts on is no name to write again.
+    auto plainName = [](std::string_view name) { return !name.empty() && WordOf(name) == Word::None ? name : std::string_view{}; };
+    std::array<Field, 5> fields = {{
+        {&in.promptVariable, plainName(lone(kPrompt, true))},
+        {&in.titleVariable, plainName(lone(kTitle, !in.title.empty()))},
+        {&in.helpFileVariable, plainName(lone(kHelpFile, !in.helpFile.empty()))},
+        {&in.contextVariable, plainName(lone(kContext, context))},
+        {&in.replyVariable, reply ? plainName(BaseName(mReplyVariable)) : std::string_view{}},
+    }};
+    std::array<bool, 5> named{};
+    auto taken = [&](std::string_view name) {
+        for (std::size_t n = 0; n < fields.size(); ++n) {
+            if (named[n] && EqualNoCase(*fields[n].name, name))
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        if (!fields[n].kept.empty() && !taken(fields[n].kept)) {
+            *fields[n].name = fields[n].kept;
+            named[n] = true;
+        }
+    }
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        if (named[n])
+            continue;
+        const std::string base = *fields[n].name; // the generator's name
+        for (int number = 2; taken(*fields[n].name); ++number)
+            *fields[n].name = base + std::to_string(number);
+        named[n] = true;
+    }
 }
 
 void PieceReader::ReadDeclaration(const Statement& s)
@@ -1343,27 +1662,101 @@ void PieceReader::ReadDeclaration(const Statement& s)
                                                    std::uint32_t valueEnd) {
         mScope.Get(mLexed.Spelling(name)).declared = true;
         if (isConst)
-            ReadAssignment(Statement{valueBegin, valueEnd, s.line}, name, valueBegin);
+            AddAssignment(name, valueBegin, valueEnd);
     });
     if (!ok)
-        Fail(Offset(s.begin), "'" + std::string(mLexed.Spelling(s.begin))
+        Fail(Offset(s.begin), "'" + Shown(mLexed.Spelling(s.begin))
                                   + "' is not part of a message box: only declarations and "
                                     "assignments may stand before the MsgBox");
 }
 
-void PieceReader::ReadAssignment(const Statement& s, std::uint32_t name, std::uint32_t value)
+void PieceReader::AddAssignment(std::uint32_t name, std::uint32_t valueBegin, std::uint32_t valueEnd)
 {
-    // The value is read now, with the variables as they stand; a value that
-    // cannot be read counts only if the call uses the variable.
-    ExpressionReader reader(mLexed, mScope, false);
-    Binding& target = mScope.Get(mLexed.Spelling(name)); // reading adds no names
-    try {
-        target.value = reader.Read(value, s.end);
-        target.failure.reset();
-    } catch (Failure& failure) {
-        target.failure = std::move(failure);
+    // The names in the value read the assignments that stand so far.
+    Assignment a{0, valueBegin, valueEnd, static_cast<std::uint32_t>(mReads.size()), 0};
+    for (std::uint32_t i = valueBegin; i < valueEnd; ++i) {
+        if (mLexed.Tokens()[i].kind != Kind::Name)
+            continue;
+        if (const Binding* b = mScope.Find(mLexed.Spelling(i)); b && b->current >= 0)
+            mReads.push_back(static_cast<std::uint32_t>(b->current));
     }
-    target.assigned = true;
+    a.readsEnd = static_cast<std::uint32_t>(mReads.size());
+    Binding& target = mScope.Get(mLexed.Spelling(name));
+    a.target = static_cast<std::uint32_t>(&target - mScope.Bindings().data());
+    target.current = static_cast<std::int32_t>(mAssignments.size());
+    mAssignments.push_back(a);
+}
+
+void PieceReader::ReadNeededAssignments()
+{
+    // The assignments that the call's arguments read, and those that they
+    // read in turn, are read in the order of the code; the others are
+    // never read, so what they hold does not count.
+    // A value is given up once the last assignment that reads it has been
+    // read; those that the call reads are kept.
+    std::vector<std::uint32_t>& pending = mWork.pending;
+    std::vector<std::uint32_t>& readers = mWork.readers;
+    readers.assign(mAssignments.size(), 0);
+    auto need = [&](std::uint32_t assignment) {
+        if (!mAssignments[assignment].needed) {
+            mAssignments[assignment].needed = true;
+            pending.push_back(assignment);
+        }
+    };
+    for (const Argument& argument : mArguments) {
+        for (std::uint32_t i = argument.begin; argument.present && i < argument.end; ++i) {
+            if (mLexed.Tokens()[i].kind != Kind::Name)
+                continue;
+            if (const Binding* b = mScope.Find(mLexed.Spelling(i)); b && b->current >= 0) {
+                need(static_cast<std::uint32_t>(b->current));
+                ++readers[static_cast<std::size_t>(b->current)];
+            }
+        }
+    }
+    while (!pending.empty()) {
+        const Assignment& a = mAssignments[pending.back()];
+        pending.pop_back();
+        for (std::uint32_t r = a.readsBegin; r < a.readsEnd; ++r) {
+            need(mReads[r]);
+            ++readers[mReads[r]];
+        }
+    }
+    for (std::uint32_t n = 0; n < mAssignments.size(); ++n) {
+        const Assignment& a = mAssignments[n];
+        if (!a.needed)
+            continue;
+        ReadAssignment(a);
+        mScope.At(a.target).heldFrom = static_cast<std::int32_t>(n);
+        for (std::uint32_t r = a.readsBegin; r < a.readsEnd; ++r) {
+            Binding& read = mScope.At(mAssignments[mReads[r]].target);
+            if (--readers[mReads[r]] == 0 && read.heldFrom == static_cast<std::int32_t>(mReads[r]))
+                mScope.Release(read);
+        }
+    }
+}
+
+void PieceReader::ReadAssignment(const Assignment& a)
+{
+    // A value that cannot be read counts only if the call uses it.
+    ExpressionReader reader(mLexed, mScope, false, mCopyBudget);
+    Binding* target = &mScope.At(a.target);
+    // s = s & ...: the old text is taken over where s is read once, first.
+    if (mLexed.Tokens()[a.valueBegin].kind == Kind::Name && !mLexed.IsSymbol(a.valueBegin + 1, "(")
+        && EqualNoCase(BaseName(mLexed.Spelling(a.valueBegin)), target->name)) {
+        bool once = true;
+        for (std::uint32_t i = a.valueBegin + 1; i < a.valueEnd && once; ++i) {
+            once = !(mLexed.Tokens()[i].kind == Kind::Name && EqualNoCase(BaseName(mLexed.Spelling(i)), target->name));
+        }
+        if (once)
+            reader.MayTake(target, a.valueBegin);
+    }
+    Held result;
+    try {
+        result.value = reader.Read(a.valueBegin, a.valueEnd);
+    } catch (Failure& failure) {
+        result.failure = std::move(failure);
+    }
+    mScope.HeldOf(*target) = std::move(result);
 }
 
 void PieceReader::ReadCallStatement(std::size_t index)
@@ -1441,7 +1834,7 @@ void PieceReader::ReadArguments(std::uint32_t begin, std::uint32_t end)
                     slot = n;
             }
             if (slot == kArgumentCount)
-                Fail(Offset(start), "MsgBox has no argument named " + std::string(mLexed.Spelling(start)));
+                Fail(Offset(start), "MsgBox has no argument named " + Shown(mLexed.Spelling(start)));
             if (mArguments[slot].present)
                 Fail(Offset(start), "the argument " + std::string(kArgumentNames[slot]) + " is given twice");
             a.begin = start + 2;
@@ -1485,7 +1878,7 @@ std::size_t PieceReader::SkipBlock(std::size_t open, bool select, bool reply)
 
 Value PieceReader::Evaluate(const Argument& a)
 {
-    ExpressionReader reader(mLexed, mScope, true);
+    ExpressionReader reader(mLexed, mScope, true, mCopyBudget);
     return reader.Read(a.begin, a.end);
 }
 
@@ -1545,7 +1938,7 @@ void PieceReader::ReadStyle(const Value& style, std::size_t offset)
 
 DecodeError ErrorAt(std::string_view code, const Failure& failure)
 {
-    return DecodeError{PositionOf(code, failure.offset), failure.message};
+    return DecodeError{PositionOf(code, failure.offset), failure.message, failure.noMsgBox};
 }
 
 } // namespace
@@ -1564,10 +1957,12 @@ DecodeResult DecodeCodeText(std::string_view code)
 
 std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor)
 {
+    if (module.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+        return DecodeError{cursor, "the code is too long"};
     const Lexed lexed(module);
     const auto& lines = lexed.Lines();
     const auto& statements = lexed.Statements();
-    const DecodeError none{cursor, "no MsgBox stands at the cursor"};
+    const DecodeError none{cursor, "no MsgBox stands at the cursor", true};
 
     std::size_t at = lines.size();
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -1581,9 +1976,7 @@ std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, C
 
     // The statement with the MsgBox, and the names it reads.
     std::optional<std::size_t> callIndex;
-    for (std::size_t k = 0; k < statements.size(); ++k) {
-        if (statements[k].line != at)
-            continue;
+    for (std::size_t k = lines[at].statementBegin; k < lines[at].statementEnd; ++k) {
         if (FindMsgBox(lexed, statements[k], statements[k].begin)) {
             if (callIndex)
                 return DecodeError{cursor, "more than one MsgBox stands on this line"};
@@ -1598,29 +1991,23 @@ std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, C
     if (callAssignment)
         target = BaseName(lexed.Spelling(callAssignment->first));
 
-    std::vector<std::string_view> reads;
+    NameIndex reads;
     auto addReads = [&](std::uint32_t begin, std::uint32_t end) {
         for (std::uint32_t i = begin; i < end; ++i) {
             if (lexed.Tokens()[i].kind == Kind::Name && !lexed.IsSymbol(i + 1, ":="))
-                reads.push_back(BaseName(lexed.Spelling(i)));
+                reads.Add(BaseName(lexed.Spelling(i)));
         }
     };
-    auto isRead = [&](std::string_view name) {
-        name = BaseName(name);
-        for (const std::string_view r : reads) {
-            if (EqualNoCase(r, name))
-                return true;
-        }
-        return false;
-    };
-    for (const Statement& s : statements) {
-        if (s.line == at)
-            addReads(callAssignment && &s == &call ? callAssignment->second : s.begin, s.end);
+    auto isRead = [&](std::string_view name) { return reads.Find(BaseName(name)) >= 0; };
+    for (std::size_t k = lines[at].statementBegin; k < lines[at].statementEnd; ++k) {
+        const Statement& s = statements[k];
+        addReads(callAssignment && &s == &call ? callAssignment->second : s.begin, s.end);
     }
 
     // Upwards: whole lines of assignments to the names read and declarations
     // of them (or of the reply's variable); blank lines between them.
     std::size_t first = at;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> newReads;
     for (std::size_t n = at; n-- > 0;) {
         const Line& line = lines[n];
         if (line.tokenBegin == line.tokenEnd) {
@@ -1629,7 +2016,7 @@ std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, C
             continue;
         }
         bool belongs = true;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> newReads;
+        newReads.clear();
         for (std::size_t k = line.statementBegin; k < line.statementEnd && belongs; ++k) {
             const Statement& s = statements[k];
             if (s.begin == s.end)
@@ -1688,6 +2075,166 @@ std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, C
     }
 
     return CodeRange{CodePosition{lines[first].firstLine, 1}, PositionOf(module, lines[last].end)};
+}
+
+namespace {
+
+// The byte offset of a line and column of `code` (its end where it has no
+// such place).
+std::size_t OffsetAt(std::string_view code, CodePosition where)
+{
+    std::size_t i = 0;
+    for (int line = 1; line < where.line && i < code.size();) {
+        if (const std::size_t br = LineBreakAt(code, i)) {
+            ++line;
+            i += br;
+        } else {
+            ++i;
+        }
+    }
+    for (int column = 1; column < where.column && i < code.size() && !LineBreakAt(code, i); ++column) {
+        const std::size_t length = Utf8SequenceAt(code, i);
+        i += length == 0 ? 1 : length;
+    }
+    return i;
+}
+
+// A procedure's header: [Public | Private | Friend | Static]... Sub,
+// Function or Property.
+bool IsProcedureStart(const Lexed& lexed, const Statement& s)
+{
+    std::uint32_t i = s.begin;
+    while (i < s.end && (lexed.IsWord(i, Word::Public) || lexed.IsWord(i, Word::Private)
+                         || lexed.IsWord(i, Word::Friend) || lexed.IsWord(i, Word::Static)))
+        ++i;
+    return i < s.end && (lexed.IsWord(i, Word::Sub) || lexed.IsWord(i, Word::Function) || lexed.IsWord(i, Word::Property));
+}
+
+bool IsProcedureEnd(const Lexed& lexed, const Statement& s)
+{
+    return IsEnd(lexed, s, Word::Sub) || IsEnd(lexed, s, Word::Function) || IsEnd(lexed, s, Word::Property);
+}
+
+// Adds the names that the statements of `lexed` starting within [begin, end)
+// declare or assign to `names`, and those declared to `declared` as well.
+void AddOwnedNames(const Lexed& lexed, std::size_t begin, std::size_t end, NameIndex& names, NameIndex& declared)
+{
+    for (const Statement& s : lexed.Statements()) {
+        if (s.begin == s.end || lexed.Tokens()[s.begin].offset < begin || lexed.Tokens()[s.begin].offset >= end)
+            continue;
+        if (IsDeclarationWord(lexed, s.begin)) {
+            ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) {
+                names.Add(BaseName(lexed.Spelling(name)));
+                declared.Add(BaseName(lexed.Spelling(name)));
+            });
+        } else if (const auto assignment = AssignmentOf(lexed, s)) {
+            names.Add(BaseName(lexed.Spelling(assignment->first)));
+        }
+    }
+}
+
+} // namespace
+
+std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piece, std::string_view replacement)
+{
+    if (module.size() > std::numeric_limits<std::uint32_t>::max() / 2
+        || replacement.size() > std::numeric_limits<std::uint32_t>::max() / 2)
+        return SharedName{{}, piece.start, true}; // too long to be sure of anything
+    const Lexed lexed(module);
+    const std::size_t begin = OffsetAt(module, piece.start);
+    const std::size_t end = std::max(begin, OffsetAt(module, piece.end));
+    const auto& tokens = lexed.Tokens();
+    const auto& statements = lexed.Statements();
+
+    // The names that the piece and its replacement declare or assign.
+    NameIndex names;
+    NameIndex declaredHere;
+    AddOwnedNames(lexed, begin, end, names, declaredHere);
+    {
+        const Lexed replaced(replacement);
+        AddOwnedNames(replaced, 0, replacement.size(), names, declaredHere);
+    }
+    if (names.Size() == 0)
+        return std::nullopt;
+
+    // Option Explicit, the procedure that holds the piece, and the names
+    // declared in it and outside the procedures.
+    bool optionExplicit = false;
+    bool inProcedure = false;
+    std::size_t procedureBegin = 0;
+    std::size_t procedureEnd = module.size();
+    NameIndex declaredInProcedure;
+    NameIndex declaredInModule;
+    std::optional<std::size_t> open; // the header of the procedure the statements stand in
+    for (const Statement& s : statements) {
+        if (s.begin == s.end)
+            continue;
+        const std::size_t at = tokens[s.begin].offset;
+        if (lexed.IsWord(s.begin, Word::Option) && lexed.IsWord(s.begin + 1, Word::Explicit)) {
+            optionExplicit = true;
+        } else if (IsProcedureStart(lexed, s)) {
+            open = at;
+        } else if (IsProcedureEnd(lexed, s)) {
+            const std::size_t last = tokens[s.end - 1].offset + tokens[s.end - 1].length;
+            if (open && *open <= begin && begin < last) {
+                inProcedure = true;
+                procedureBegin = *open;
+                procedureEnd = last;
+            }
+            open.reset();
+        } else if (IsDeclarationWord(lexed, s.begin)) {
+            if (!open) {
+                ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) {
+                    declaredInModule.Add(BaseName(lexed.Spelling(name)));
+                });
+            }
+        }
+    }
+    if (inProcedure) {
+        for (const Statement& s : statements) {
+            if (s.begin == s.end || tokens[s.begin].offset < procedureBegin || tokens[s.begin].offset >= procedureEnd
+                || !IsDeclarationWord(lexed, s.begin))
+                continue;
+            ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) {
+                declaredInProcedure.Add(BaseName(lexed.Spelling(name)));
+            });
+        }
+    }
+
+    // A name is the procedure's own where the procedure (or the piece or its
+    // replacement) declares it, or where, without Option Explicit, the
+    // module does not: Visual Basic then makes it a variable of the
+    // procedure. Otherwise it belongs to the module, or with Option Explicit
+    // and no declaration in the module, to another module.
+    std::vector<std::uint8_t> local(names.Size());
+    std::vector<std::uint8_t> elsewhere(names.Size());
+    for (std::size_t n = 0; n < names.Size(); ++n) {
+        const std::string_view name = names.Name(n);
+        const bool declared = declaredHere.Find(name) >= 0;
+        if (inProcedure) {
+            local[n] = declared || declaredInProcedure.Find(name) >= 0
+                       || (!optionExplicit && declaredInModule.Find(name) < 0);
+        }
+        elsewhere[n] = !local[n] && optionExplicit && !declared && declaredInModule.Find(name) < 0;
+    }
+
+    // The first use outside the piece, within each name's reach.
+    for (std::uint32_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != Kind::Name || (t.offset >= begin && t.offset < end))
+            continue;
+        if ((i > 0 && lexed.IsSymbol(i - 1, ".")) || lexed.IsSymbol(i + 1, ":="))
+            continue; // a member or a named argument
+        const std::int32_t n = names.Find(BaseName(lexed.Spelling(i)));
+        if (n < 0 || (local[static_cast<std::size_t>(n)] && (t.offset < procedureBegin || t.offset >= procedureEnd)))
+            continue;
+        return SharedName{std::string(names.Name(static_cast<std::size_t>(n))), PositionOf(module, t.offset), false};
+    }
+    for (std::size_t n = 0; n < names.Size(); ++n) {
+        if (elsewhere[n])
+            return SharedName{std::string(names.Name(n)), piece.start, true};
+    }
+    return std::nullopt;
 }
 
 } // namespace codegen

@@ -5,6 +5,7 @@
 
 #include "codegen.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,6 +24,9 @@ struct CodePosition {
 struct DecodeError {
     CodePosition where;
     std::string message; // one line, e.g. "the prompt is a function call"
+    // The code holds no MsgBox call at all (or none at the cursor): a
+    // comment, a text or a member of that name are no call.
+    bool noMsgBox = false;
     bool operator==(const DecodeError&) const = default;
 };
 
@@ -67,5 +71,27 @@ struct CodeRange {
 // A DecodeError (at the cursor) when no MsgBox stands there, when two do, or
 // when another statement follows it on its line.
 std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor);
+
+// A variable that a piece of a module shares with the rest of the module.
+struct SharedName {
+    std::string name;
+    CodePosition where; // its first use outside the piece
+    // With Option Explicit, no place of the module declares it: it is
+    // another module's (or the code does not compile); `where` is the
+    // piece's start.
+    bool elsewhere = false;
+    bool operator==(const SharedName&) const = default;
+};
+
+// Whether replacing `piece` of `module` with `replacement` could change code
+// outside the piece: a variable that the piece or the replacement declares
+// or assigns and that is used outside the piece, within the variable's
+// reach. A variable declared in the piece's procedure (or by the piece or
+// the replacement), or one that without Option Explicit the module does not
+// declare, reaches to the procedure's ends, header included; any other
+// reaches over the whole module, and with Option Explicit and no
+// declaration in the module, beyond it. Members (obj.name) and named
+// arguments do not count as uses.
+std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piece, std::string_view replacement);
 
 } // namespace codegen

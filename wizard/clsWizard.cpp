@@ -382,6 +382,8 @@ void clsWizard::GenerateCode()
         inputs.useSettings = 0;
         inputs.useVariables = mnEditUseVariables;
         inputs.declareVariables = mnEditDeclareVariables;
+        // Its variables keep the names the old code gave them.
+        code_edit::KeepVariableNames(mEditNames, inputs);
     }
     msCode = QString::fromStdString(codegen::BuildCodeText(inputs));
     if (edit)
@@ -396,10 +398,11 @@ void clsWizard::GenerateCode()
 
     platform::Desktop().ClipboardClear();
     platform::Desktop().ClipboardSetText(msCode);
+    const QString code = msCode;
     msCode.clear();
 
     if (edit) {
-        ReplaceEditedCode(*edit);
+        ReplaceEditedCode(*edit, code);
         return;
     }
 
@@ -429,8 +432,17 @@ void clsWizard::GenerateCode()
     }
 }
 
-void clsWizard::ReplaceEditedCode(const code_edit::CodeEdit& edit)
+void clsWizard::ReplaceEditedCode(const code_edit::CodeEdit& edit, const QString& code)
 {
+    // Code that new code must not replace stays as it is; the new code waits
+    // on the clipboard.
+    if (!edit.replace) {
+        platform::Desktop().MsgBox(QStringLiteral("The message box in %1 is left as it is -- generated code copied "
+                                                  "to clipboard only.")
+                                       .arg(code_edit::PlaceText(edit)),
+                                   48);
+        return;
+    }
     // The window is not modal: the code may have been edited meanwhile. Then
     // nothing is replaced; the new code waits on the clipboard.
     bool unchanged = false;
@@ -445,6 +457,21 @@ void clsWizard::ReplaceEditedCode(const code_edit::CodeEdit& edit)
                            "generated code copied to clipboard only.")
                 .arg(code_edit::PlaceText(edit)),
             48);
+        return;
+    }
+    // New code may name a variable that the rest of the module uses (one
+    // for a text that the old code did not have, say): then it is not put in.
+    QString shared;
+    try {
+        shared = code_edit::SharedVariable(edit, code);
+    } catch (const std::exception&) {
+        shared = QStringLiteral("the module can no longer be read");
+    }
+    if (!shared.isEmpty()) {
+        platform::Desktop().MsgBox(QStringLiteral("The code in %1 was not replaced: %2 -- generated code copied to "
+                                                  "clipboard only.")
+                                       .arg(code_edit::PlaceText(edit), shared),
+                                   48);
         return;
     }
     try {
@@ -487,7 +514,21 @@ void clsWizard::EditActiveCode(vbide::Application* app)
     }
     LoadDecoded(found->box);
     mEdit = found->edit;
-    mfrmWizard->ShowEditing(QStringLiteral("Editing the message box in %1").arg(code_edit::PlaceText(found->edit)));
+    const QString place = code_edit::PlaceText(found->edit);
+    if (found->edit.replace) {
+        mfrmWizard->ShowEditing(QStringLiteral("Editing the message box in %1").arg(place));
+        return;
+    }
+    // Code that new code must not replace: its choices are shown, and
+    // Finish puts new code on the clipboard only.
+    mfrmWizard->ShowEditing(QStringLiteral("Showing the message box in %1, which is left as it is").arg(place));
+    platform::Desktop().MsgBox(QStringLiteral("The message box in %1 at line %2 cannot be replaced: %3. It is left as "
+                                              "it is; the wizard shows its choices, and Finish puts new code on the "
+                                              "clipboard only.")
+                                   .arg(found->edit.moduleName)
+                                   .arg(found->edit.range.startLine)
+                                   .arg(found->leftAsIs),
+                               48);
 }
 
 void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
@@ -497,6 +538,7 @@ void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
     mnEditStep = in.useSettings == 1 ? Int16(3) : in.step;
     mnEditUseVariables = in.useVariables;
     mnEditDeclareVariables = in.declareVariables;
+    code_edit::KeepVariableNames(in, mEditNames);
 
     while (mnStep > 1 && mnStep <= 3)
         StepThru(false);

@@ -68,8 +68,11 @@ public:
     // Reads the message box that the user points at in the host's active code
     // pane (see code_edit::ReadActiveCode) and loads it into the pages in
     // place of the stored choices; Finish then replaces that code. Code that
-    // cannot be read leaves the wizard as it is, with a notice saying why. A
-    // window that holds a message box the user is composing keeps it.
+    // new code must not replace (see code_edit::Found::leftAsIs) is loaded
+    // too, with a notice saying why: Finish then puts new code on the
+    // clipboard only. Code that cannot be read leaves the wizard as it is,
+    // with a notice saying why. A window that holds a message box the user
+    // is composing keeps it.
     void EditActiveCode(vbide::Application* app);
     // The code being edited, if any.
     const std::optional<code_edit::CodeEdit>& Edit() const { return mEdit; }
@@ -95,8 +98,9 @@ private:
     void LoadDecoded(const codegen::DecodedMessageBox& box);
     // The generator's inputs from the pages.
     codegen::GenerationInputs PageInputs() const;
-    // Finish while editing: the new code replaces the range it was read from.
-    void ReplaceEditedCode(const code_edit::CodeEdit& edit);
+    // Finish while editing: the new code `code` replaces the range it was
+    // read from, where it may.
+    void ReplaceEditedCode(const code_edit::CodeEdit& edit, const QString& code);
     void EndEdit();
 
     // Loads a fresh wizard window and shows it with the focus in the prompt.
@@ -136,6 +140,7 @@ private:
     Int16 mnEditStep = 3;
     Int16 mnEditUseVariables = 1;
     Int16 mnEditDeclareVariables = 1;
+    codegen::GenerationInputs mEditNames; // the edited code's variable names
 };
 
 // The one wizard object, or none.

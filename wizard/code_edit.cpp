@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace code_edit {
 
 namespace {
@@ -17,10 +19,23 @@ QString UnreadableText(const QString& module, int line, const std::string& messa
         .arg(QString::fromStdString(message));
 }
 
-bool MentionsMsgBox(const QString& line)
+// The whole text of `module`, CR LF line breaks.
+QString ModuleText(vbide::CodeModule& module)
 {
-    static const QRegularExpression word(QStringLiteral("\\bMsgBox\\b"), QRegularExpression::CaseInsensitiveOption);
-    return word.match(line).hasMatch();
+    return module.Lines(1, module.CountOfLines());
+}
+
+codegen::CodeRange RangeOf(const vbide::CodeSelection& range)
+{
+    return {{range.startLine, range.startColumn}, {range.endLine, range.endColumn}};
+}
+
+QString SharedText(const codegen::SharedName& shared)
+{
+    const QString name = QString::fromStdString(shared.name);
+    if (shared.elsewhere)
+        return QStringLiteral("its variable %1 is not declared in this module, so other modules may use it").arg(name);
+    return QStringLiteral("its variable %1 is also used at line %2").arg(name).arg(shared.where.line);
 }
 
 qsizetype LeadingBreaks(const QString& text)
@@ -93,6 +108,7 @@ ReadResult ReadActiveCode(vbide::Application* app)
     if (!app)
         return Nothing{};
     CodeEdit edit;
+    std::string moduleText;
     try {
         edit.pane = app->ActiveCodePane();
         if (!edit.pane)
@@ -102,14 +118,13 @@ ReadResult ReadActiveCode(vbide::Application* app)
         edit.moduleName = ModuleNameOfCaption(edit.pane->Window()->Caption());
         if (!module)
             return Nothing{};
+        moduleText = ModuleText(*module).toStdString();
         if (selection.Empty()) {
-            const QString cursorLine = module->Lines(selection.startLine, 1);
-            const QString text = module->Lines(1, module->CountOfLines());
-            const auto found = codegen::FindMessageBoxAt(text.toStdString(),
-                                                         {selection.startLine, selection.startColumn});
+            const auto found = codegen::FindMessageBoxAt(moduleText, {selection.startLine, selection.startColumn});
             if (const auto* error = std::get_if<codegen::DecodeError>(&found)) {
-                // A cursor away from any MsgBox simply opens the wizard.
-                if (!MentionsMsgBox(cursorLine))
+                // A cursor away from any MsgBox call (on a comment or a text
+                // that names it, say) simply opens the wizard.
+                if (error->noMsgBox)
                     return Nothing{};
                 return code_edit::Problem{UnreadableText(edit.moduleName, error->where.line, error->message)};
             }
@@ -127,18 +142,29 @@ ReadResult ReadActiveCode(vbide::Application* app)
     if (edit.original.trimmed().isEmpty())
         return Nothing{};
 
-    const auto decoded = codegen::DecodeCodeText(edit.original.toStdString());
-    if (const auto* error = std::get_if<codegen::DecodeError>(&decoded))
+    const std::string original = edit.original.toStdString();
+    const auto decoded = codegen::DecodeCodeText(original);
+    if (const auto* error = std::get_if<codegen::DecodeError>(&decoded)) {
+        // A selection without a MsgBox call is no message box to edit.
+        if (error->noMsgBox)
+            return Nothing{};
         return code_edit::Problem{UnreadableText(edit.moduleName, edit.range.startLine + error->where.line - 1, error->message)};
-    // New code in its place would lose what the generator does not write:
-    // such code is left alone.
-    if (const int line = FirstLineNotKept(edit.original); line >= 0)
-        return code_edit::Problem{
-            QStringLiteral("The message box in %1 has comments or statements of its own at line %2, which new "
-                           "code would not keep; it is left as it is. The wizard shows your last choices.")
-                .arg(edit.moduleName)
-                .arg(edit.range.startLine + line)};
-    return Found{edit, std::get<codegen::DecodedMessageBox>(decoded)};
+    }
+    Found found{edit, std::get<codegen::DecodedMessageBox>(decoded), QString()};
+    // New code in its place would change more than the message box: the
+    // code is left as it is.
+    if (found.box.callInExpression) {
+        found.leftAsIs = QStringLiteral("its MsgBox call stands inside a larger statement (an expression, an If or "
+                                        "a Select Case), which new code would not keep");
+    } else if (const int line = FirstLineNotKept(edit.original); line >= 0 || found.box.replyBlockHasCode) {
+        found.leftAsIs = QStringLiteral("it has comments or statements of its own at line %1, which new code would "
+                                        "not keep")
+                             .arg(edit.range.startLine + std::max(line, 0));
+    } else if (const auto shared = codegen::FindSharedName(moduleText, RangeOf(edit.range), original)) {
+        found.leftAsIs = SharedText(*shared);
+    }
+    found.edit.replace = found.leftAsIs.isEmpty();
+    return found;
 }
 
 QString FitReplacement(const QString& generated, const QString& original)
@@ -173,6 +199,25 @@ bool Unchanged(const CodeEdit& edit)
         return false;
     vbide::CodeModule* module = edit.pane->CodeModule();
     return module && vbide::TextOfRange(*module, edit.range) == edit.original;
+}
+
+QString SharedVariable(const CodeEdit& edit, const QString& replacement)
+{
+    vbide::CodeModule* module = edit.pane ? edit.pane->CodeModule() : nullptr;
+    if (!module)
+        return QStringLiteral("the module can no longer be read");
+    const auto shared = codegen::FindSharedName(ModuleText(*module).toStdString(), RangeOf(edit.range),
+                                                replacement.toStdString());
+    return shared ? SharedText(*shared) : QString();
+}
+
+void KeepVariableNames(const codegen::GenerationInputs& from, codegen::GenerationInputs& to)
+{
+    to.promptVariable = from.promptVariable;
+    to.titleVariable = from.titleVariable;
+    to.helpFileVariable = from.helpFileVariable;
+    to.contextVariable = from.contextVariable;
+    to.replyVariable = from.replyVariable;
 }
 
 } // namespace code_edit

@@ -19,11 +19,19 @@ struct CodeEdit {
     vbide::CodeSelection range;
     QString original;   // the range's text as read, CR LF line breaks
     QString moduleName; // "Module1" of "Module1 (Code)"
+    // False for code that new code must not replace (see Found::leftAsIs):
+    // Finish then puts the new code on the clipboard only.
+    bool replace = true;
 };
 
 struct Found {
     CodeEdit edit;
     codegen::DecodedMessageBox box;
+    // Why new code would change more than the message box, so that the
+    // code is left as it is (empty where it may be replaced): its call
+    // stands inside a larger statement, it holds comments or statements of
+    // its own, or a variable of it is used outside it.
+    QString leftAsIs;
 };
 
 // Why the code could not be read, ready to be shown.
@@ -60,5 +68,14 @@ msgbox::Int16 StepNeeded(const codegen::GenerationInputs& in);
 // Whether the range still holds the original text. Throws vbide::Error when
 // the pane or the range can no longer be read.
 bool Unchanged(const CodeEdit& edit);
+
+// Why putting `replacement` in the place of the edited code would change
+// code outside it (a variable that either declares or assigns is used
+// outside the range), or an empty text. Throws vbide::Error when the module
+// can no longer be read.
+QString SharedVariable(const CodeEdit& edit, const QString& replacement);
+
+// The variable names of `from` (those the edited code used), given to `to`.
+void KeepVariableNames(const codegen::GenerationInputs& from, codegen::GenerationInputs& to);
 
 } // namespace code_edit

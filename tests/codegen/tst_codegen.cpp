@@ -580,6 +580,24 @@ void TestCodegen::codeText_data()
            })
         << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly,, \"\", 7", "", ""});
 
+    // The names of the variables, as code read back gives them: "As" stays
+    // in its column, one space after a longer name.
+    QTest::newRow("variable names of the edited code")
+        << With(Full(3, 0, 1, 1), [](GenerationInputs& in) {
+               in.promptVariable = "Msg";
+               in.titleVariable = "sWindowTitleText";
+               in.helpFileVariable = "h";
+               in.contextVariable = "nTopic";
+               in.replyVariable = "r";
+           })
+        << Lines({"Dim Msg         As String", "Dim sWindowTitleText As String", "Dim h           As String",
+                  "Dim nTopic      As String", "Dim r           As Integer", "", "\tMsg = \"Hi\"",
+                  "\tsWindowTitleText = \"T\"", "\th = \"h.hlp\"", "\tnTopic = 7", "",
+                  "\tr = MsgBox (Msg, vbInformation + vbYesNoCancel + vbDefaultButton2 + vbSystemModal, "
+                  "sWindowTitleText, h, nTopic)",
+                  "", "\tSelect Case r", "\t\tCase vbYes:", "\t\tCase vbNo:", "\t\tCase vbCancel:", "\tEnd Select",
+                  ""});
+
     // Values outside the tables.
     QTest::newRow("group outside table")
         << With(Full(3, 0, 0, 1), [](GenerationInputs& in) {

@@ -53,7 +53,7 @@ QString Quoted(std::string_view text)
 QString Describe(const GenerationInputs& in)
 {
     return QStringLiteral("step %1 useSettings %2 useVariables %3 declare %4 icon %5 buttons %6 default %7 "
-                          "modal %8 prompt %9 title %10 help %11 context %12")
+                          "modal %8 prompt %9 title %10 help %11 context %12 names %13")
         .arg(in.step)
         .arg(in.useSettings)
         .arg(in.useVariables)
@@ -62,7 +62,9 @@ QString Describe(const GenerationInputs& in)
         .arg(in.buttonGroup)
         .arg(in.defaultButton)
         .arg(in.systemModal)
-        .arg(Quoted(in.prompt), Quoted(in.title), Quoted(in.helpFile), Quoted(in.contextId));
+        .arg(Quoted(in.prompt), Quoted(in.title), Quoted(in.helpFile), Quoted(in.contextId),
+             QString::fromStdString(in.promptVariable + ' ' + in.titleVariable + ' ' + in.helpFileVariable + ' '
+                                    + in.contextVariable + ' ' + in.replyVariable));
 }
 
 QString Describe(const DecodedMessageBox& box)
@@ -208,6 +210,10 @@ private slots:
     void findMessageBox();
     void findMessageBoxErrors_data();
     void findMessageBoxErrors();
+    void sharedNames_data();
+    void sharedNames();
+    void largeInputs_data();
+    void largeInputs();
 };
 
 void TestDecoder::generatedCodeRoundTrips()
@@ -341,6 +347,8 @@ void TestDecoder::handWritten_data()
             b.inputs.declareVariables = 1;
             b.inputs.icon = 48;
             b.inputs.title = "Note";
+            b.inputs.promptVariable = "sMsg";
+            b.inputs.titleVariable = "sHead";
             b.usesVariables = true;
             b.declaresVariables = true;
             b.hasLastStep = true;
@@ -375,6 +383,7 @@ void TestDecoder::handWritten_data()
             b.inputs.buttonGroup = 2;
             b.inputs.helpFile = "disk.hlp";
             b.inputs.contextId = "0815";
+            b.inputs.contextVariable = "sCtx";
             b.usesVariables = true;
             b.hasButtons = true;
             b.hasLastStep = true;
@@ -394,6 +403,7 @@ void TestDecoder::handWritten_data()
             b.inputs.step = 2;
             b.inputs.declareVariables = 1;
             b.inputs.buttonGroup = 4;
+            b.inputs.replyVariable = "r";
             b.declaresVariables = true;
             b.hasButtons = true;
             b.hasReply = true;
@@ -412,7 +422,53 @@ void TestDecoder::handWritten_data()
         Lines({"sOther = GetIt()", "sP = Mid(\"x\", 1)", "sP = \"ok\"", "MsgBox sP"}),
         with(plain("ok"), [](auto& b) {
             b.inputs.useVariables = 1;
+            b.inputs.promptVariable = "sP";
             b.usesVariables = true;
+        }));
+    // Each variable holds one value: a name that another variable of the
+    // regenerated code takes gets a number.
+    row("the generator's name of a text taken by the prompt's variable",
+        Lines({"sTitle = \"Body\"", "MsgBox (sTitle), , \"Head\""}), with(plain("Body"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.useVariables = 1;
+            b.inputs.title = "Head";
+            b.inputs.promptVariable = "sTitle";
+            b.inputs.titleVariable = "sTitle2";
+            b.usesVariables = true;
+            b.hasLastStep = true;
+        }));
+    row("one variable for two texts: the second gets the generator's name",
+        Lines({"s = \"Same\"", "MsgBox s, vbOKOnly, s"}), with(plain("Same"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.useVariables = 1;
+            b.inputs.title = "Same";
+            b.inputs.promptVariable = "s";
+            b.hasButtons = true;
+            b.usesVariables = true;
+            b.hasLastStep = true;
+        }));
+    // A comment that ends in " _" goes on over the next line.
+    row("comment continued over the next line",
+        Lines({"x = \"safe\" ' note _", "x = \"evil\"", "Rem and _", "   x = \"worse\"", "MsgBox x"}),
+        with(plain("safe"), [](auto& b) {
+            b.inputs.useVariables = 1;
+            b.inputs.promptVariable = "x";
+            b.usesVariables = true;
+        }));
+    row("&H and &O up to FFFF are Integers, with a trailing & Longs",
+        "MsgBox \"n\", &H0040%, , \"h.hlp\", &HFFFF&",
+        with(plain("n"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.icon = 64;
+            b.inputs.helpFile = "h.hlp";
+            b.inputs.contextId = "65535";
+            b.hasLastStep = true;
+        }));
+    row("a large &O Long", "MsgBox \"n\", , , \"h.hlp\", &O200000", with(plain("n"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.helpFile = "h.hlp";
+            b.inputs.contextId = "65536";
+            b.hasLastStep = true;
         }));
     row("a number as the prompt; a large context keeps its digits",
         "MsgBox 42, , , \"h.hlp\", 00099999999999999999999",
@@ -488,6 +544,21 @@ void TestDecoder::broken_data()
         1, "the Select Case has no End Select");
     row("invalid UTF-8", "MsgBox \"a\xff\"", 1, 10, "the code is not valid UTF-8");
     row("unknown character", "MsgBox \"x\", [vbYesNo]", 1, 13, "unexpected character '['");
+    row("a selection of other code", Lines({"For i = 1 To 3", "' TODO: MsgBox here", "x = \"MsgBox\""}), 4, 1,
+        "there is no MsgBox in the piece");
+    // Hexadecimal and octal literals are Integers up to FFFF: their bits in
+    // two's complement.
+    row("&HFFFF is -1", "MsgBox \"x\", &HFFFF", 1, 13, "the style -1 is outside the tables");
+    row("&H8000 is -32768", "MsgBox \"x\", vbYesNo + &H8000", 1, 13,
+        "the style -32764 is outside the tables");
+    row("&O177777 is -1", "MsgBox \"x\", , , \"h.hlp\", &O177777", 1, 26, "the context ID is negative");
+    row("&H beyond 32 bits", "MsgBox \"x\", &H100000000", 1, 13, "the number &H100000000 is too large");
+    row("&H10000% is no Integer", "MsgBox \"x\", &H10000%", 1, 13, "the number &H10000% is too large");
+    // Names quoted in a message are cut to a readable length.
+    row("long unknown name", "MsgBox " + std::string(100000, 'n'), 1, 8,
+        std::string(std::string(40, 'n') + "... is not assigned in this piece").c_str());
+    row("long unknown constant", "MsgBox \"x\", vb" + std::string(5000, 'Z'), 1, 13,
+        std::string("unknown constant vb" + std::string(38, 'Z') + "...").c_str());
 }
 
 void TestDecoder::broken()
@@ -502,6 +573,8 @@ void TestDecoder::broken()
     QCOMPARE(QString::fromStdString(error->message), message);
     QCOMPARE(error->where.line, line);
     QCOMPARE(error->where.column, column);
+    // Only code without any MsgBox call is marked as such.
+    QCOMPARE(error->noMsgBox, message == QStringLiteral("there is no MsgBox in the piece"));
 }
 
 void TestDecoder::findMessageBox_data()
@@ -557,6 +630,9 @@ void TestDecoder::findMessageBoxErrors_data()
                                      << "more than one MsgBox stands on this line";
     QTest::newRow("statement after it") << QByteArray("MsgBox \"a\": Exit Sub") << 1
                                         << "other statements follow the MsgBox on its line";
+    QTest::newRow("comment continued over the MsgBox line")
+        << QByteArray("' Show a MsgBox here _\r\nMsgBox \"x\"\r\n") << 2 << "no MsgBox stands at the cursor";
+    QTest::newRow("member of that name") << QByteArray("oForm.MsgBox \"a\"") << 1 << "no MsgBox stands at the cursor";
 }
 
 void TestDecoder::findMessageBoxErrors()
@@ -569,6 +645,133 @@ void TestDecoder::findMessageBoxErrors()
     QVERIFY(error);
     QCOMPARE(QString::fromStdString(error->message), message);
     QCOMPARE(error->where, (CodePosition{cursorLine, 1}));
+    QCOMPARE(error->noMsgBox, message == QStringLiteral("no MsgBox stands at the cursor"));
+}
+
+void TestDecoder::sharedNames_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<int>("cursorLine");      // on the MsgBox; the piece is what FindMessageBoxAt finds
+    QTest::addColumn<QByteArray>("replacement"); // empty: the piece itself
+    QTest::addColumn<QString>("name");        // empty: nothing shared
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("elsewhere");
+
+    auto module = [](std::initializer_list<const char*> lines) { return QByteArray::fromStdString(Lines(lines)); };
+    const QByteArray none;
+    QTest::newRow("reply read after the piece")
+        << module({"Option Explicit", "Sub Ask()", "Dim r As Integer", "r = MsgBox(\"Go?\", vbOKCancel)",
+                   "If r = vbCancel Then End", "End Sub"})
+        << 4 << none << "r" << 5 << false;
+    QTest::newRow("reply read before the piece, in a loop")
+        << module({"Sub Ask()", "Do While r <> vbNo", "", "r = MsgBox(\"Again?\", vbYesNo)", "Loop", "End Sub"})
+        << 4 << none << "r" << 2 << false;
+    QTest::newRow("each procedure declares its own")
+        << module({"Option Explicit", "Sub A()", "Dim sPrompt As String", "Dim nReply As Integer",
+                   "sPrompt = \"a\"", "nReply = MsgBox(sPrompt, vbYesNo)", "End Sub", "Sub B()",
+                   "Dim sPrompt As String", "Dim nReply As Integer", "sPrompt = \"b\"",
+                   "nReply = MsgBox(sPrompt, vbYesNo)", "If nReply = vbYes Then Beep", "End Sub"})
+        << 6 << none << "" << 0 << false;
+    QTest::newRow("undeclared without Option Explicit: the procedure's own")
+        << module({"Sub A()", "s = \"a\"", "MsgBox s", "End Sub", "Sub B()", "s = 1", "End Sub"})
+        << 3 << none << "" << 0 << false;
+    QTest::newRow("declared in the module: used by its other procedures")
+        << module({"Dim s As String", "Sub A()", "s = \"a\"", "MsgBox s", "End Sub"})
+        << 4 << none << "s" << 1 << false;
+    QTest::newRow("Option Explicit and no declaration: another module's")
+        << module({"Option Explicit", "Sub A()", "s = \"a\"", "MsgBox s", "End Sub"})
+        << 4 << none << "s" << 3 << true;
+    QTest::newRow("the function's own value")
+        << module({"Function Ask() As Integer", "Ask = MsgBox(\"Go?\", vbYesNo)", "End Function"})
+        << 2 << none << "Ask" << 1 << false;
+    QTest::newRow("members and named arguments are other names")
+        << module({"Sub A()", "r = MsgBox(\"Go?\", vbYesNo)", "oForm.r = 1", "Show r:=2", "End Sub"})
+        << 2 << none << "" << 0 << false;
+    // New code that names a variable of the procedure for a new text.
+    QTest::newRow("the replacement's new variable")
+        << module({"Sub A()", "Dim sTitle As Integer", "sTitle = 5", "' ask", "Dim sPrompt As String",
+                   "sPrompt = \"x\"", "MsgBox sPrompt", "End Sub"})
+        << 7
+        << QByteArray("Dim sPrompt     As String\r\nDim sTitle      As String\r\n\r\n\tsPrompt = \"x\"\r\n"
+                      "\tsTitle = \"T\"\r\n\r\n\tMsgBox sPrompt, vbOKOnly, sTitle\r\n")
+        << "sTitle" << 2 << false;
+}
+
+void TestDecoder::sharedNames()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(int, cursorLine);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, name);
+    QFETCH(int, line);
+    QFETCH(bool, elsewhere);
+
+    const std::string text = module.toStdString();
+    const auto found = codegen::FindMessageBoxAt(text, CodePosition{cursorLine, 1});
+    const auto* range = std::get_if<CodeRange>(&found);
+    QVERIFY2(range, range ? "" : std::get<DecodeError>(found).message.c_str());
+    const std::string piece =
+        text.substr(OffsetOf(text, range->start), OffsetOf(text, range->end) - OffsetOf(text, range->start));
+    const auto shared =
+        codegen::FindSharedName(text, *range, replacement.isEmpty() ? piece : replacement.toStdString());
+    if (name.isEmpty()) {
+        QVERIFY2(!shared, shared ? shared->name.c_str() : "");
+        return;
+    }
+    QVERIFY(shared);
+    QCOMPARE(QString::fromStdString(shared->name), name);
+    QCOMPARE(shared->where.line, line);
+    QCOMPARE(shared->elsewhere, elsewhere);
+}
+
+void TestDecoder::largeInputs_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<QByteArray>("prompt");
+
+    // About 2 MB each: inputs whose reading once grew faster than their size
+    // (many names, long chains, long declarations, a text built up line by
+    // line, blank lines). They must be read at all within the test's time.
+    constexpr std::size_t kSize = 2 << 20;
+    std::string distinct;
+    for (int n = 0; distinct.size() < kSize; ++n)
+        distinct += "v" + std::to_string(n) + " = \"a\"\r\n";
+    QTest::newRow("distinct names") << QByteArray::fromStdString(distinct + "MsgBox v7\r\n") << QByteArray("a");
+    std::string chain = "v0 = \"a\"\r\n";
+    int last = 0;
+    for (; chain.size() < kSize; ++last)
+        chain += "v" + std::to_string(last + 1) + " = v" + std::to_string(last) + "\r\n";
+    QTest::newRow("chain") << QByteArray::fromStdString(chain + "MsgBox v" + std::to_string(last) + "\r\n")
+                           << QByteArray("a");
+    std::string dim = "Dim v0";
+    for (int n = 1; dim.size() < kSize; ++n)
+        dim += ", v" + std::to_string(n);
+    QTest::newRow("long Dim") << QByteArray::fromStdString(dim + "\r\nv0 = \"b\"\r\nMsgBox v0\r\n")
+                              << QByteArray("b");
+    std::string built = "s = \"\"\r\n";
+    std::size_t count = 0;
+    for (; built.size() < kSize; ++count)
+        built += "s = s & \"c\"\r\n";
+    QTest::newRow("text built line by line") << QByteArray::fromStdString(built + "MsgBox s\r\n")
+                                             << QByteArray(static_cast<qsizetype>(count), 'c');
+    QTest::newRow("blank lines") << QByteArray::fromStdString(std::string(kSize, '\n') + "MsgBox \"d\"")
+                                 << QByteArray("d");
+}
+
+void TestDecoder::largeInputs()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(QByteArray, prompt);
+    const std::string text = code.toStdString();
+    const codegen::DecodeResult result = codegen::DecodeCodeText(text);
+    const auto* decoded = std::get_if<DecodedMessageBox>(&result);
+    QVERIFY2(decoded, qPrintable(Describe(result)));
+    QCOMPARE(QByteArray::fromStdString(decoded->inputs.prompt), prompt);
+    // The cursor on the MsgBox, the last line.
+    const int lastLine = 1 + static_cast<int>(std::count(text.begin(), text.end() - 1, '\n'));
+    const auto found = codegen::FindMessageBoxAt(text, CodePosition{lastLine, 1});
+    QVERIFY2(std::holds_alternative<CodeRange>(found),
+             std::holds_alternative<DecodeError>(found) ? std::get<DecodeError>(found).message.c_str() : "");
 }
 
 QTEST_APPLESS_MAIN(TestDecoder)

@@ -162,6 +162,8 @@ private slots:
     void noCodeWindowGivesOneNoticeAndKeepsClipboard();
     void editMessageBoxInModuleFile();
     void unreadableMessageBoxGivesNoticeAndKeepsCode();
+    void boxBeyondItsCodeIsLeftAsItIs_data();
+    void boxBeyondItsCodeIsLeftAsItIs();
 
 private:
     // Opens `bytes` as a module file and puts the cursor at the start of
@@ -492,6 +494,72 @@ void tst_AddInEndToEnd::unreadableMessageBoxGivesNoticeAndKeepsCode()
     QVERIFY(!code->Modified());
     QTest::mouseClick(Control(wizard, "cmdCancel"), Qt::LeftButton);
     QTRY_VERIFY(!WizardWindow());
+}
+
+void tst_AddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");      // the cursor's, on the MsgBox
+    QTest::addColumn<QString>("notice"); // its start
+    QTest::addColumn<QString>("call");  // the new code's call, on the clipboard
+
+    const QByteArray head = "Attribute VB_Name = \"Orders\"\r\nOption Explicit\r\n\r\n";
+    // Replacing the If line alone would leave its body and End If behind.
+    QTest::newRow("call in an If")
+        << head + "Public Sub Quit()\r\n"
+                  "\tIf MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\") = vbYes Then\r\n"
+                  "\t\tSaveAll\r\n"
+                  "\tEnd If\r\n"
+                  "End Sub\r\n"
+        << 5 << "The message box in Orders at line 5 cannot be replaced: its MsgBox call stands inside"
+        << "nReply = MsgBox (\"Save changes?\", vbQuestion + vbYesNo + vbDefaultButton1, \"Editor\")";
+    // The reply's variable is read below the box.
+    QTest::newRow("reply read after the box")
+        << head + "Public Sub Ask()\r\n"
+                  "\tDim r As Integer\r\n"
+                  "\tr = MsgBox(\"Continue?\", vbOKCancel)\r\n"
+                  "\tIf r = vbCancel Then End\r\n"
+                  "End Sub\r\n"
+        << 6 << "The message box in Orders at line 5 cannot be replaced: its variable r is also used at line 7"
+        << "r = MsgBox (\"Continue?\", vbOKCancel + vbDefaultButton1)";
+}
+
+void tst_AddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, notice);
+    QFETCH(QString, call);
+
+    BoxAnswerer boxes;
+    hostide::HostIde ide({kBin});
+    ide.StartUp({kClassId});
+    QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
+    hostide::CodeEditor* code = OpenModuleAt(ide, bytes, line);
+    QVERIFY(code);
+    const QString before = code->Text();
+
+    ide.MainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&ide.MainWindow()));
+    QVERIFY(ChooseMenuItem(ide.MainWindow(), ide.MainWindow().AddInMenu(), kLine));
+    QWidget* wizard = nullptr;
+    QVERIFY(QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }));
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    QVERIFY2(boxes.seen[0].text.startsWith(notice), qPrintable(boxes.seen[0].text));
+    // The wizard shows the code's choices; Finish copies new code to the clipboard only.
+    QVERIFY(Control<QLabel>(wizard, "lblEditing")->isVisible());
+    QVERIFY(!Control<QPlainTextEdit>(wizard, "txtPrompt")->toPlainText().isEmpty());
+    QTest::mouseClick(Control(wizard, "cmdFinish"), Qt::LeftButton);
+    QTRY_COMPARE(boxes.seen.size(), 2);
+    QVERIFY2(boxes.seen[1].text.endsWith(QStringLiteral("is left as it is -- generated code copied to clipboard only.")),
+             qPrintable(boxes.seen[1].text));
+    QTRY_VERIFY(!WizardWindow());
+    QVERIFY2(QGuiApplication::clipboard()->text().contains(call), qPrintable(QGuiApplication::clipboard()->text()));
+
+    // The module keeps every byte, in the window and on disk.
+    QCOMPARE(code->Text(), before);
+    QVERIFY(!code->Modified());
+    QCOMPARE(ReadFile(code->FilePath()), bytes);
 }
 
 QTEST_MAIN(tst_AddInEndToEnd)

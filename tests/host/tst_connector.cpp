@@ -7,6 +7,7 @@
 #include "settings_layout.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -69,6 +70,9 @@ private slots:
     void codeChangedMeanwhileIsNotReplaced();
     void codeThatCannotBeEditedLeavesTheWizardAsUsual_data();
     void codeThatCannotBeEditedLeavesTheWizardAsUsual();
+    void codeBeyondTheBoxIsLeftAsItIs_data();
+    void codeBeyondTheBoxIsLeftAsItIs();
+    void newVariableUsedElsewhereIsNotPutIn();
     void typedMessageBoxIsNotReplacedByTheCode();
 
 private:
@@ -379,6 +383,15 @@ void tst_Connector::editReplacesExactlyTheCodeRead_data()
                                 "    Case vbYes", "    End Select", "End Sub"};
     // Declared prompt variable, undeclared reply: declarations are written for
     // all or none, so the reply's is added (the generator's form).
+    // The code's own variable names are kept.
+    const QStringList ownNames{"Sub C()", "    Dim r As Integer", "    Msg = \"Go on?\"", "    r = MsgBox(Msg, vbYesNo)",
+                               "    Select Case r", "    Case vbYes", "    End Select", "End Sub"};
+    QTest::newRow("cursor, own variable names") << ownNames << vbide::CodeSelection{4, 1, 4, 1}
+                                                << "Editing the message box in Module1, lines 2 to 7" << "Go on?"
+                                                << "2,1,8,1"
+                                                << "    Dim Msg         As String\r\nDim r           As Integer\r\n\r\n"
+                                                   "\tMsg = \"Go on?\"\r\n\r\n\tr = MsgBox (Msg, vbYesNo + vbDefaultButton1)\r\n\r\n"
+                                                   "\tSelect Case r\r\n\t\tCase vbYes:\r\n\t\tCase vbNo:\r\n\tEnd Select\r\n";
     QTest::newRow("cursor, variables") << variables << vbide::CodeSelection{5, 1, 5, 1}
                                        << "Editing the message box in Module1, lines 2 to 8" << "Go on?" << "2,1,9,1"
                                        << "Dim sPrompt     As String\r\nDim nReply      As Integer\r\n\r\n\tsPrompt = \"Go on?\"\r\n\r\n"
@@ -465,13 +478,16 @@ void tst_Connector::codeThatCannotBeEditedLeavesTheWizardAsUsual_data()
                                                  << "The code in Module1 at line 3 could not be read as a message box: ";
     QTest::newRow("cursor on no MsgBox") << call << vbide::CodeSelection{1, 1, 1, 1} << QString() << QString();
     QTest::newRow("selection of blanks") << call << vbide::CodeSelection{2, 1, 3, 2} << QString() << QString();
-    QTest::newRow("statements in the reply block")
-        << QStringList{"\tnReply = MsgBox(\"Go?\", vbYesNo)", "\tSelect Case nReply", "\t\tCase vbYes",
-                       "\t\t\tGo", "\tEnd Select"}
-        << vbide::CodeSelection{1, 1, 1, 1} << QString()
-        << "The message box in Module1 has comments or statements of its own at line 4";
-    QTest::newRow("a comment") << QStringList{"\tMsgBox \"Hi\" ' greet"} << vbide::CodeSelection{1, 1, 1, 1}
-                               << QString() << "The message box in Module1 has comments or statements of its own at line 1";
+    // A MsgBox that is no call: nothing to edit, and nothing to warn of.
+    const QStringList mentions{"Sub A()", "    ' Show a MsgBox here", "    s = \"Use MsgBox\"", "    ' TODO", "End Sub"};
+    QTest::newRow("cursor on a comment naming MsgBox") << mentions << vbide::CodeSelection{2, 5, 2, 5} << QString()
+                                                       << QString();
+    QTest::newRow("cursor on a text naming MsgBox") << mentions << vbide::CodeSelection{3, 5, 3, 5} << QString()
+                                                    << QString();
+    QTest::newRow("selection without a MsgBox call") << mentions << vbide::CodeSelection{4, 7, 4, 11} << QString()
+                                                     << QString();
+    QTest::newRow("selection of lines without a MsgBox call") << mentions << vbide::CodeSelection{1, 1, 5, 8}
+                                                              << QString() << QString();
     QTest::newRow("host call fails") << call << vbide::CodeSelection{3, 1, 3, 1} << "Lines"
                                      << "The code at the cursor could not be read: Lines failed";
 }
@@ -508,6 +524,125 @@ void tst_Connector::codeThatCannotBeEditedLeavesTheWizardAsUsual()
     QVERIFY(window->txtPrompt->Text().isEmpty());
     QCOMPARE(goWizard->Icon(), Int16(msgbox::kIconExclamation));
     QVERIFY(!host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")));
+    QCOMPARE(host.pane.module.lines, module);
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+void tst_Connector::codeBeyondTheBoxIsLeftAsItIs_data()
+{
+    QTest::addColumn<QStringList>("module");
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<int>("line");       // the notice's: the first of the box
+    QTest::addColumn<QString>("reason"); // in the notice
+    QTest::addColumn<QString>("place");  // of the Finish notice
+    QTest::addColumn<QString>("prompt"); // loaded from the code
+    QTest::addColumn<QString>("call");   // the new code's call, on the clipboard
+
+    QTest::newRow("call in an If")
+        << QStringList{"Sub Quit()", "    If MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\") = vbYes Then",
+                       "        SaveAll", "    End If", "End Sub"}
+        << 2 << 2
+        << "its MsgBox call stands inside a larger statement (an expression, an If or a Select Case), which new "
+           "code would not keep"
+        << "Module1, line 2" << "Save changes?"
+        << "nReply = MsgBox (\"Save changes?\", vbQuestion + vbYesNo + vbDefaultButton1, \"Editor\")";
+    QTest::newRow("reply read after the box")
+        << QStringList{"Option Explicit", "", "Sub Ask()", "    Dim r As Integer",
+                       "    r = MsgBox(\"Continue?\", vbOKCancel)", "    If r = vbCancel Then End", "    Beep",
+                       "End Sub"}
+        << 5 << 4 << "its variable r is also used at line 6" << "Module1, lines 4 to 5" << "Continue?"
+        << "r = MsgBox (\"Continue?\", vbOKCancel + vbDefaultButton1)";
+    QTest::newRow("Select Case over the call")
+        << QStringList{"Select Case MsgBox(\"Retry?\", vbRetryCancel)", "Case vbRetry", "End Select"} << 1 << 1
+        << "its MsgBox call stands inside a larger statement (an expression, an If or a Select Case), which new "
+           "code would not keep"
+        << "Module1, lines 1 to 3" << "Retry?" << "nReply = MsgBox (\"Retry?\", vbRetryCancel + vbDefaultButton1)";
+    QTest::newRow("statements in the reply block")
+        << QStringList{"\tnReply = MsgBox(\"Go?\", vbYesNo)", "\tSelect Case nReply", "\t\tCase vbYes",
+                       "\t\t\tGo", "\tEnd Select"}
+        << 1 << 1 << "it has comments or statements of its own at line 4, which new code would not keep"
+        << "Module1, lines 1 to 5" << "Go?" << "nReply = MsgBox (\"Go?\", vbYesNo + vbDefaultButton1)";
+    QTest::newRow("a comment") << QStringList{"\tMsgBox \"Hi\" ' greet"} << 1 << 1
+                               << "it has comments or statements of its own at line 1, which new code would not keep"
+                               << "Module1, line 1" << "Hi" << "MsgBox \"Hi\"";
+}
+
+void tst_Connector::codeBeyondTheBoxIsLeftAsItIs()
+{
+    QFETCH(QStringList, module);
+    QFETCH(int, cursorLine);
+    QFETCH(int, line);
+    QFETCH(QString, reason);
+    QFETCH(QString, place);
+    QFETCH(QString, prompt);
+    QFETCH(QString, call);
+
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Module1 (Code)");
+    host.pane.module.lines = module;
+    host.pane.selection = {cursorLine, 1, cursorLine, 1};
+    mDesktop->windows = QStringList{QStringLiteral("Module1 (Code)")};
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    frmWizard* window = goWizard->Window();
+    QVERIFY(window);
+
+    // The notice names the module, the line and the reason; the wizard shows
+    // the code's choices.
+    QCOMPARE(Prompts(), QStringList{QStringLiteral("The message box in Module1 at line %1 cannot be replaced: %2. It is "
+                                                   "left as it is; the wizard shows its choices, and Finish puts new "
+                                                   "code on the clipboard only.")
+                                        .arg(line)
+                                        .arg(reason)});
+    QCOMPARE(window->txtPrompt->Text(), prompt);
+    QVERIFY(window->lblEditing->isVisibleTo(window));
+    QCOMPARE(window->lblEditing->text(), QStringLiteral("Showing the message box in %1, which is left as it is").arg(place));
+
+    // Finish: the new code goes to the clipboard only; the module keeps every byte.
+    mDesktop->msgBoxes.clear();
+    host.log.calls.clear();
+    QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
+    QCOMPARE(Prompts(), QStringList{QStringLiteral("The message box in %1 is left as it is -- generated code copied to "
+                                                   "clipboard only.")
+                                        .arg(place)});
+    QVERIFY2(mDesktop->clipboard.contains(call), qPrintable(mDesktop->clipboard));
+    QVERIFY(!host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")));
+    QVERIFY(mDesktop->sentKeys.isEmpty());
+    QCOMPARE(host.pane.module.lines, module);
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+void tst_Connector::newVariableUsedElsewhereIsNotPutIn()
+{
+    // The box itself may be replaced, but a title added in the wizard needs a
+    // variable whose name the procedure already uses.
+    const QStringList module{"Sub A()", "    Dim sTitle As Integer", "    sTitle = 5", "    ' ask first",
+                             "    Dim sPrompt As String", "    sPrompt = \"Sure?\"", "    MsgBox sPrompt", "End Sub"};
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Module1 (Code)");
+    host.pane.module.lines = module;
+    host.pane.selection = {7, 1, 7, 1};
+    mDesktop->windows = QStringList{QStringLiteral("Module1 (Code)")};
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    frmWizard* window = goWizard->Window();
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+    QCOMPARE(window->lblEditing->text(), QStringLiteral("Editing the message box in Module1, lines 5 to 7"));
+
+    window->cboTitle->setEditText(QStringLiteral("Question"));
+    host.log.calls.clear();
+    QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
+    QCOMPARE(Prompts(), QStringList{"The code in Module1, lines 5 to 7 was not replaced: its variable sTitle is also "
+                                    "used at line 2 -- generated code copied to clipboard only."});
+    QVERIFY(mDesktop->clipboard.contains(QStringLiteral("\tsTitle = \"Question\"\r\n")));
+    QVERIFY(!host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")));
+    QVERIFY(mDesktop->sentKeys.isEmpty());
     QCOMPARE(host.pane.module.lines, module);
 
     qint16 mode = 0;
