@@ -191,6 +191,15 @@ CodeEditor::CodeEditor(const QString& moduleName)
     // Code is indented with tabs; show a tab as four columns, as code editors do.
     setTabStopDistance(4 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     resize(560, 360);
+    // What is typed or pasted just after a stand-in would take its format,
+    // and a U+FFFD typed there would be written as the held character.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (textCursor().hasSelection() || !currentCharFormat().hasProperty(kHeldCharacter))
+            return;
+        QTextCharFormat plain = currentCharFormat();
+        plain.clearProperty(kHeldCharacter);
+        setCurrentCharFormat(plain); // without a selection: only what comes next
+    });
 }
 
 void CodeEditor::SetModuleName(const QString& name)

@@ -347,15 +347,16 @@ void tst_ModuleFiles::heldCharactersSurviveEdits()
     QTextCursor cursor = window->textCursor();
     cursor.setPosition(7); // just after the held character
     window->setTextCursor(cursor);
-    QTest::keyClicks(window, QStringLiteral("Z"));
+    Type(window, QStringLiteral("\uFFFDZ")); // a U+FFFD of one's own stays one
 
     vbide::CodeModule* module = mIde->Application().ActiveCodePane()->CodeModule();
-    QCOMPARE(module->Lines(1, 1), QStringLiteral("x = \"a\u2029Zb\""));
+    QCOMPARE(module->Lines(1, 1), QStringLiteral("x = \"a\u2029\uFFFDZb\""));
     module->ReplaceLine(2, QStringLiteral("y = \"\uFDD0\""));
     module->InsertLines(3, QStringLiteral("' \uFDD1"));
     QCOMPARE(module->CountOfLines(), 3);
     QVERIFY(mIde->Code().Save(window));
-    QCOMPARE(ReadBytes(path), QByteArray("x = \"a\xE2\x80\xA9Zb\"\r\ny = \"\xEF\xB7\x90\"\r\n' \xEF\xB7\x91\r\n"));
+    QCOMPARE(ReadBytes(path),
+             QByteArray("x = \"a\xE2\x80\xA9\xEF\xBF\xBDZb\"\r\ny = \"\xEF\xB7\x90\"\r\n' \xEF\xB7\x91\r\n"));
 }
 
 void tst_ModuleFiles::mixedLineEndsSurviveEdits_data()
