@@ -21,11 +21,12 @@ namespace hostide {
 // A text document keeps three characters for its own structure: the paragraph
 // separator U+2029 and the frame marks U+FDD0 and U+FDD1 would each become a
 // line break. A code window shows such a character as U+FFFD whose format
-// remembers it; these two convert at that boundary, so that the window, its
-// file and the add-ins' CodeModule all see the real characters.
-// One line of a code window as the file holds it.
+// remembers it. These two convert at that boundary, so that the window's
+// file and the add-ins' CodeModule see the real characters:
+//
+// one line of a code window as the file holds it,
 QString LineText(const QTextBlock& block);
-// Inserts `text` (lines joined with "\n") at the cursor.
+// and `text` (lines joined with "\n") inserted at the cursor.
 void InsertCode(QTextCursor& cursor, const QString& text);
 
 // A module file on disk as a code window last read or wrote it; a file that
