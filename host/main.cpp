@@ -32,7 +32,8 @@ int main(int argc, char* argv[])
 
     platform::InitDesktop(addin::AddInInfo());
     const QString file = vbide::SettingsFilePath();
-    switch (addin::StartUp()) {
+    QString reason;
+    switch (addin::StartUp(&reason)) {
     case vbide::Registration::Registered:
         Print(stdout, QStringLiteral("Registered %1 in %2.").arg(addin::kClassId, file));
         return 0;
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     case vbide::Registration::Failed:
         break;
     }
-    Print(stderr, QStringLiteral("TolvaMsgBox: could not write %1; %2 is not registered.").arg(file, addin::kClassId));
+    Print(stderr, QStringLiteral("TolvaMsgBox: could not write %1 (%2); %3 is not registered.")
+                      .arg(file, reason, addin::kClassId));
     return 1;
 }

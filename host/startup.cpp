@@ -14,9 +14,9 @@ platform::AppInfo AddInInfo()
     return info;
 }
 
-vbide::Registration StartUp()
+vbide::Registration StartUp(QString* reason)
 {
-    return vbide::RegisterAddIn(kClassId);
+    return vbide::RegisterAddIn(kClassId, reason);
 }
 
 } // namespace addin

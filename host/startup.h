@@ -19,7 +19,8 @@ platform::AppInfo AddInInfo();
 // the user runs the program: registers the connector's class in the host IDE's
 // settings file when it is not registered yet (vbide::RegisterAddIn). An
 // existing value is never changed. Opens no window and tells nobody: the
-// result is for the program run by itself, which reports it.
-vbide::Registration StartUp();
+// result (and on failure, in `reason`, why) is for the program run by itself,
+// which reports it.
+vbide::Registration StartUp(QString* reason = nullptr);
 
 } // namespace addin

@@ -13,7 +13,13 @@ QString SettingsFilePath()
     return platform::profile::ResolvePath(names::SettingsFileName());
 }
 
-Registration RegisterAddIn(const QString& classId)
+QString LastWriteFailure()
+{
+    const QString reason = platform::profile::LastWriteError();
+    return reason.isEmpty() ? QStringLiteral("the file could not be written") : reason;
+}
+
+Registration RegisterAddIn(const QString& classId, QString* reason)
 {
     // 255 characters and room for the terminator; the read is told the full size.
     constexpr int kBufferSize = 256;
@@ -24,10 +30,12 @@ Registration RegisterAddIn(const QString& classId)
                                                        kBufferSize, names::SettingsFileName());
     if (copied > 0)
         return Registration::AlreadyRegistered;
-    return desktop.WritePrivateProfileString(names::AddInsSection(), classId, QStringLiteral("0"),
-                                             names::SettingsFileName())
-               ? Registration::Registered
-               : Registration::Failed;
+    if (desktop.WritePrivateProfileString(names::AddInsSection(), classId, QStringLiteral("0"),
+                                          names::SettingsFileName()))
+        return Registration::Registered;
+    if (reason)
+        *reason = LastWriteFailure();
+    return Registration::Failed;
 }
 
 } // namespace vbide

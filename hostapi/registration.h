@@ -18,7 +18,13 @@ QString SettingsFilePath();
 
 // Registers `classId` in the settings file's add-in section when it is not
 // registered yet (no file, no key or an empty value). An existing value is
-// never changed. Opens no window and reports nothing itself.
-Registration RegisterAddIn(const QString& classId);
+// never changed. Opens no window and reports nothing itself; on Failed,
+// `reason` (when given) says why the file could not be written, as words that
+// can follow a colon ("the folder ... cannot be written: Permission denied").
+Registration RegisterAddIn(const QString& classId, QString* reason = nullptr);
+
+// Why the last write of the settings file in this thread failed, in the same
+// words; "the file could not be written" when the desktop layer did not say.
+QString LastWriteFailure();
 
 } // namespace vbide

@@ -259,9 +259,10 @@ void AddIns::Apply(const QList<QPair<QString, bool>>& choices)
     for (const auto& [classId, ticked] : choices) {
         // Ticking an installed add-in registers it first, as running its
         // program would have; an entry already there is left as it is.
-        if (ticked && vbide::RegisterAddIn(classId) == vbide::Registration::Failed) {
-            ReportHostError(QStringLiteral("The add-in \"%1\" could not be registered in %2.")
-                                .arg(classId, SettingsFilePath()));
+        QString reason;
+        if (ticked && vbide::RegisterAddIn(classId, &reason) == vbide::Registration::Failed) {
+            ReportHostError(QStringLiteral("The add-in \"%1\" could not be registered in %2: %3.")
+                                .arg(classId, SettingsFilePath(), reason));
             if (!IsConnected(classId))
                 Guarded([&] { Connect(classId); });
             continue;
@@ -276,8 +277,8 @@ void AddIns::Apply(const QList<QPair<QString, bool>>& choices)
             if (!platform::Desktop().WritePrivateProfileString(
                     names::AddInsSection(), classId, loadAtStart ? QStringLiteral("1") : QStringLiteral("0"),
                     names::SettingsFileName()))
-                ReportHostError(QStringLiteral("The choice for \"%1\" could not be saved in %2.")
-                                    .arg(classId, SettingsFilePath()));
+                ReportHostError(QStringLiteral("The choice for \"%1\" could not be saved in %2: %3.")
+                                    .arg(classId, SettingsFilePath(), vbide::LastWriteFailure()));
         }
     }
 }

@@ -1,9 +1,12 @@
 #include "codewindows.h"
 
+#include "code_limits.h"
 #include "desktop.h"
+#include "file_io.h"
 #include "objectmodel.h"
 
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -11,10 +14,170 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hostide {
+
+// --- characters that a text document keeps for itself
+
+namespace {
+
+constexpr char16_t kStandIn = u'\uFFFD';
+// The character that a stand-in stands for, in its character format.
+constexpr int kHeldCharacter = QTextFormat::UserProperty + 1;
+
+bool IsDocumentStructure(QChar c)
+{
+    return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+} // namespace
+
+QString LineText(const QTextBlock& block)
+{
+    QString text = block.text();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QVariant held = fragment.charFormat().property(kHeldCharacter);
+        if (!held.isValid())
+            continue;
+        // Text typed next to a stand-in takes its format too; only the
+        // stand-in itself is replaced.
+        const qsizetype from = fragment.position() - block.position();
+        for (qsizetype i = from; i < from + fragment.length() && i < text.size(); ++i) {
+            if (text[i] == kStandIn)
+                text[i] = QChar(char16_t(held.toUInt()));
+        }
+    }
+    return text;
+}
+
+void InsertCode(QTextCursor& cursor, const QString& text)
+{
+    // A U+FFFD of the text itself must not join a stand-in's format.
+    if (std::none_of(text.begin(), text.end(), IsDocumentStructure) && !text.contains(QChar(kStandIn))) {
+        cursor.insertText(text);
+        return;
+    }
+    QTextCharFormat plain = cursor.charFormat();
+    plain.clearProperty(kHeldCharacter);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsDocumentStructure(text[i]))
+            continue;
+        cursor.insertText(text.mid(from, i - from), plain);
+        QTextCharFormat held = plain;
+        held.setProperty(kHeldCharacter, uint(text[i].unicode()));
+        cursor.insertText(QString(QChar(kStandIn)), held);
+        from = i + 1;
+    }
+    cursor.insertText(text.mid(from), plain);
+}
+
+// --- module files on disk
+
+namespace {
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString TooLarge()
+{
+    return QStringLiteral("it is larger than %1 MiB, the most that a module may hold")
+        .arg(codegen::kMaxModuleBytes >> 20);
+}
+
+DiskState StateOf(const struct stat& status, const QByteArray& bytes)
+{
+    DiskState state;
+    state.known = true;
+    state.device = quint64(status.st_dev);
+    state.inode = quint64(status.st_ino);
+    state.size = qint64(status.st_size);
+    state.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    state.hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return state;
+}
+
+bool SameStatus(const DiskState& state, const struct stat& status)
+{
+    return state.device == quint64(status.st_dev) && state.inode == quint64(status.st_ino)
+           && state.size == qint64(status.st_size)
+           && state.modifiedNs == qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+// Reads a whole module file. Only a regular file is opened, and never more
+// than a module may hold is read: a pipe would block the host until another
+// program writes to it, and a device such as /dev/zero never ends.
+bool ReadModuleBytes(const QString& path, QByteArray& bytes, DiskState& state, QString& reason)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(native.constData(), &status) != 0) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    reason = platform::NotARegularFile(status.st_mode);
+    if (reason.isEmpty() && quint64(status.st_size) > codegen::kMaxModuleBytes)
+        reason = TooLarge();
+    if (!reason.isEmpty())
+        return false;
+    // Without blocking, and checked again once open, in case something other
+    // than a file has taken its place in the meantime.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &status) != 0) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    reason = platform::NotARegularFile(status.st_mode);
+    if (!reason.isEmpty())
+        return false;
+    QByteArray data;
+    data.reserve(qsizetype(qMin<quint64>(quint64(status.st_size), codegen::kMaxModuleBytes)));
+    // The file may grow while it is read.
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            reason = qt_error_string(errno);
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (quint64(data.size()) + quint64(got) > codegen::kMaxModuleBytes) {
+            reason = TooLarge();
+            return false;
+        }
+        data.append(chunk, got);
+    }
+    if (::fstat(fd, &status) != 0) {
+        reason = qt_error_string(errno);
+        return false;
+    }
+    bytes = data;
+    state = StateOf(status, bytes);
+    return true;
+}
+
+} // namespace
 
 // --- CodeEditor
 
@@ -28,6 +191,15 @@ CodeEditor::CodeEditor(const QString& moduleName)
     // Code is indented with tabs; show a tab as four columns, as code editors do.
     setTabStopDistance(4 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     resize(560, 360);
+    // What is typed or pasted just after a stand-in would take its format,
+    // and a U+FFFD typed there would be written as the held character.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (textCursor().hasSelection() || !currentCharFormat().hasProperty(kHeldCharacter))
+            return;
+        QTextCharFormat plain = currentCharFormat();
+        plain.clearProperty(kHeldCharacter);
+        setCurrentCharFormat(plain); // without a selection: only what comes next
+    });
 }
 
 void CodeEditor::SetModuleName(const QString& name)
@@ -38,21 +210,75 @@ void CodeEditor::SetModuleName(const QString& name)
     setAccessibleName(windowTitle());
 }
 
-void CodeEditor::Load(const QString& filePath, const QString& moduleName, const ModuleText& text)
+void CodeEditor::Load(const QString& filePath, const QString& moduleName, const ModuleText& text,
+                      const DiskState& disk)
 {
     mFilePath = filePath;
     mFormat = text.format;
+    mDisk = disk;
+    mDiskFromSave = false;
     SetModuleName(moduleName);
-    setPlainText(text.text);
+    if (std::none_of(text.text.begin(), text.text.end(), IsDocumentStructure)) {
+        setPlainText(text.text);
+    } else {
+        document()->setUndoRedoEnabled(false);
+        document()->clear();
+        QTextCursor cursor(document());
+        InsertCode(cursor, text.text);
+        document()->setUndoRedoEnabled(true);
+        moveCursor(QTextCursor::Start);
+    }
+    MarkLines(text.lineEnds);
     document()->setModified(false);
 }
 
-void CodeEditor::Saved(const QString& filePath, const QString& moduleName, const ModuleFormat& format)
+void CodeEditor::Saved(const QString& filePath, const QString& moduleName, const ModuleFormat& format,
+                       const QStringList& lineEnds, const DiskState& disk)
 {
     mFilePath = filePath;
     mFormat = format;
+    mDisk = disk;
+    mDiskFromSave = true;
     SetModuleName(moduleName);
+    MarkLines(lineEnds);
     document()->setModified(false);
+}
+
+void CodeEditor::MarkLines(const QStringList& lineEnds)
+{
+    // Spelled out, and forgotten where they turn out all alike.
+    mLineEnds.clear();
+    for (const QString& end : lineEnds)
+        mLineEnds.append(end.isEmpty() ? mFormat.lineEnd : end);
+    if (std::all_of(mLineEnds.begin(), mLineEnds.end(), [this](const QString& end) { return end == mFormat.lineEnd; }))
+        mLineEnds.clear();
+    int line = 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next(), ++line)
+        block.setUserState(mLineEnds.isEmpty() ? -1 : line);
+}
+
+QStringList CodeEditor::LineEnds() const
+{
+    if (mLineEnds.isEmpty())
+        return {};
+    // Each line carries its number in the file (-1 for a new line). Qt keeps
+    // the number with one part of a line that is split, or of two lines that
+    // are joined, so a break is judged by the numbers on both sides of it.
+    QStringList ends;
+    QTextBlock previous = document()->firstBlock();
+    for (QTextBlock block = previous.next(); block.isValid(); previous = block, block = block.next()) {
+        const int before = previous.userState();
+        const int after = block.userState();
+        if (before >= 0 && after > before)
+            ends.append(mLineEnds.value(before)); // the break after `before`; lines between it and `after` went
+        else if (before < 0 && after >= 1)
+            ends.append(mLineEnds.value(after - 1)); // new lines before `after`: its break is the last
+        else
+            ends.append(QString());
+    }
+    if (mFormat.finalLineEnd)
+        ends.append(mLineEnds.last());
+    return ends;
 }
 
 QString CodeEditor::Text() const
@@ -61,7 +287,7 @@ QString CodeEditor::Text() const
     // into plain ones.
     QStringList lines;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-        lines.append(block.text());
+        lines.append(LineText(block));
     return lines.join(u'\n');
 }
 
@@ -113,20 +339,17 @@ CodeEditor* CodeWindows::OpenFile(const QString& filePath)
             return window;
         }
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportHostError(QStringLiteral("The file %1 could not be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReportHostError(QStringLiteral("The file %1 could not be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QByteArray bytes;
+    DiskState disk;
+    QString reason;
+    if (!ReadModuleBytes(path, bytes, disk, reason)) {
+        ReportHostError(QStringLiteral("The file %1 could not be read: %2.").arg(Shown(path), reason));
         return nullptr;
     }
     const ModuleText text = DecodeModuleFile(bytes);
     const QString name = ModuleNameOf(text.text, path);
     CodeEditor* window = CreateWindow(name);
-    window->Load(path, name, text);
+    window->Load(path, name, text, disk);
     MakeActive(window);
     window->show();
     window->activateWindow();
@@ -145,12 +368,45 @@ bool CodeWindows::Save(CodeEditor* window)
     return SaveAs(window, window->FilePath());
 }
 
+bool CodeWindows::MaySaveOver(CodeEditor* window, const QString& path)
+{
+    const DiskState disk = window->Disk();
+    if (!disk.known || QFileInfo(path) != QFileInfo(window->FilePath()))
+        return true;
+    struct stat status {};
+    // A file that is gone loses nothing when it is written again.
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || SameStatus(disk, status))
+        return true;
+    // Touched, or written again with the same bytes: nothing would be lost either.
+    QByteArray bytes;
+    DiskState now;
+    QString reason;
+    if (ReadModuleBytes(path, bytes, now, reason) && now.hash == disk.hash)
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Host IDE"),
+                    QStringLiteral("%1 was changed by another program since it was %2. Save over it?")
+                        .arg(Shown(path), window->DiskStateFromSave() ? QStringLiteral("last saved")
+                                                                      : QStringLiteral("opened")),
+                    QMessageBox::Save | QMessageBox::Cancel, window);
+    box.setInformativeText(QStringLiteral("Saving replaces the other program's version of the file with this window's text."));
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Save;
+}
+
 bool CodeWindows::SaveAs(CodeEditor* window, const QString& filePath)
 {
     if (!window || filePath.isEmpty())
         return false;
     const QString path = QFileInfo(filePath).absoluteFilePath();
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = Shown(path);
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        ReportHostError(QStringLiteral("The file %1 could not be saved: %2.")
+                            .arg(shown, platform::NotARegularFile(status.st_mode)));
+        return false;
+    }
+    if (!MaySaveOver(window, path))
+        return false;
     const QString text = window->Text();
     ModuleFormat format = window->Format();
     if (const auto bad = FindUnencodable(text, format.encoding)) {
@@ -167,13 +423,21 @@ bool CodeWindows::SaveAs(CodeEditor* window, const QString& filePath)
             return false;
         format.encoding = FileEncoding::Utf8;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EncodeModuleFile(text, format)) < 0 || !file.commit()) {
-        ReportHostError(QStringLiteral("The file %1 could not be saved: %2").arg(shown, file.errorString()));
+    const QStringList lineEnds = window->LineEnds();
+    const QByteArray bytes = EncodeModuleFile(text, format, lineEnds);
+    QString reason;
+    if (!platform::ReplaceFileBytes(path, bytes, reason)) {
+        ReportHostError(QStringLiteral("The file %1 could not be saved: %2.\n\nThe file is as it was; the code "
+                                       "window keeps its changes.")
+                            .arg(shown, reason));
         return false;
     }
+    DiskState disk;
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        disk = StateOf(status, bytes);
     const bool renamed = QFileInfo(path) != QFileInfo(window->FilePath());
-    window->Saved(path, renamed || window->FilePath().isEmpty() ? ModuleNameOf(text, path) : window->ModuleName(), format);
+    window->Saved(path, renamed || window->FilePath().isEmpty() ? ModuleNameOf(text, path) : window->ModuleName(),
+                  format, lineEnds, disk);
     emit FileUsed(path);
     return true;
 }

@@ -40,26 +40,38 @@ ModuleText DecodeModuleFile(const QByteArray& bytes)
 {
     ModuleText result;
     QString text;
-    if (bytes.startsWith(kBom)) {
-        result.format.encoding = FileEncoding::Utf8Bom;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8.decode(bytes.mid(kBom.size()));
+    // A U+FEFF after the byte order mark is a character of the text: the
+    // decoder must not take it for a second mark.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const bool bom = bytes.startsWith(kBom);
+    text = utf8.decode(bom ? bytes.mid(kBom.size()) : bytes);
+    if (utf8.hasError() || (!bom && IsAscii(bytes))) {
+        // Not UTF-8 (after a mark, too: the mark's three bytes are then read
+        // as the three characters they are in Windows-1252).
+        QStringDecoder windows(kWindows1252);
+        text = windows.decode(bytes);
+        result.format.encoding = FileEncoding::Windows1252;
     } else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8.decode(bytes);
-        if (utf8.hasError() || IsAscii(bytes)) {
-            QStringDecoder windows(kWindows1252);
-            text = windows.decode(bytes);
-            result.format.encoding = FileEncoding::Windows1252;
-        } else {
-            result.format.encoding = FileEncoding::Utf8;
-        }
+        result.format.encoding = bom ? FileEncoding::Utf8Bom : FileEncoding::Utf8;
     }
 
     const QString lineEnd = FirstLineEnd(text);
     if (!lineEnd.isEmpty())
         result.format.lineEnd = lineEnd;
     result.format.finalLineEnd = text.endsWith(u'\n') || text.endsWith(u'\r');
+    // Each line end, kept only where the file mixes kinds.
+    const QString kinds[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")};
+    bool mixed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        const QString& end = text[i] == u'\n' ? kinds[0] : i + 1 < text.size() && text[i + 1] == u'\n' ? kinds[1] : kinds[2];
+        mixed = mixed || end != result.format.lineEnd;
+        result.lineEnds.append(end);
+        i += end.size() - 1;
+    }
+    if (!mixed)
+        result.lineEnds.clear();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     if (result.format.finalLineEnd)
         text.chop(1);
@@ -67,12 +79,29 @@ ModuleText DecodeModuleFile(const QByteArray& bytes)
     return result;
 }
 
-QByteArray EncodeModuleFile(const QString& text, const ModuleFormat& format)
+QByteArray EncodeModuleFile(const QString& text, const ModuleFormat& format, const QStringList& lineEnds)
 {
-    QString out = text;
-    out.replace(u'\n', format.lineEnd);
-    if (format.finalLineEnd)
-        out += format.lineEnd;
+    QString out;
+    if (lineEnds.isEmpty()) {
+        out = text;
+        out.replace(u'\n', format.lineEnd);
+        if (format.finalLineEnd)
+            out += format.lineEnd;
+    } else {
+        const auto endAt = [&](qsizetype line) -> const QString& {
+            return line < lineEnds.size() && !lineEnds[line].isEmpty() ? lineEnds[line] : format.lineEnd;
+        };
+        out.reserve(text.size() + text.size() / 16);
+        qsizetype line = 0;
+        for (QChar c : text) {
+            if (c == u'\n')
+                out += endAt(line++);
+            else
+                out += c;
+        }
+        if (format.finalLineEnd)
+            out += endAt(line);
+    }
     switch (format.encoding) {
     case FileEncoding::Windows1252: {
         QStringEncoder windows(kWindows1252);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,15 +28,21 @@ struct ModuleFormat {
 struct ModuleText {
     QString text; // the lines joined with "\n", no final line end
     ModuleFormat format;
+    // Where the file mixes kinds of line ends: the end after each line that
+    // has one, in order; empty when every one is format.lineEnd.
+    QStringList lineEnds;
 };
 
-// A file of valid UTF-8 with other than ASCII bytes, or with a UTF-8 byte order
-// mark, is UTF-8; every other file is Windows-1252, whose 256 byte values all
-// have a character (the five it leaves undefined read as the C1 controls of
-// the same number, and are written back as those bytes). A file mixing line
-// ends is written back with its first kind throughout.
+// A file of valid UTF-8 with other than ASCII bytes, or a UTF-8 byte order
+// mark followed by valid UTF-8, is UTF-8; every other file is Windows-1252
+// (its mark, if any, included), whose 256 byte values all have a character
+// (the five it leaves undefined read as the C1 controls of the same number,
+// and are written back as those bytes). Every character is kept as it is,
+// a U+FEFF after the mark too. In a file mixing line ends, each line keeps
+// its own: `lineEnds` gives the end after each line (an empty entry, or none
+// past the list's end, means format.lineEnd, as for lines added since).
 ModuleText DecodeModuleFile(const QByteArray& bytes);
-QByteArray EncodeModuleFile(const QString& text, const ModuleFormat& format);
+QByteArray EncodeModuleFile(const QString& text, const ModuleFormat& format, const QStringList& lineEnds = {});
 
 // The first character of `text` that `encoding` cannot hold, with its line and
 // column (from 1); none when every character can be written.

@@ -275,7 +275,7 @@ QString HostCodeModule::Lines(qint32 startLine, qint32 count)
     QStringList lines;
     QTextBlock block = BlockAt(Window(), startLine);
     for (qint32 i = 0; i < count; ++i, block = block.next())
-        lines.append(block.text());
+        lines.append(LineText(block));
     return lines.join(QStringLiteral("\r\n"));
 }
 
@@ -284,7 +284,7 @@ void HostCodeModule::ReplaceLine(qint32 line, const QString& code)
     RequireLines(line, 1, CountOfLines());
     QTextCursor cursor(BlockAt(Window(), line));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.insertText(SplitLines(code).join(u'\n'));
+    InsertCode(cursor, SplitLines(code).join(u'\n'));
 }
 
 void HostCodeModule::DeleteLines(qint32 startLine, qint32 count)
@@ -317,11 +317,11 @@ void HostCodeModule::InsertLines(qint32 line, const QString& code)
     const QString text = SplitLines(code).join(u'\n');
     if (line <= count) {
         QTextCursor cursor(BlockAt(Window(), line));
-        cursor.insertText(text + u'\n');
+        InsertCode(cursor, text + u'\n');
     } else {
         QTextCursor cursor(Window().document());
         cursor.movePosition(QTextCursor::End);
-        cursor.insertText(u'\n' + text);
+        InsertCode(cursor, u'\n' + text);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "profile_file.h"
 
+#include "file_io.h"
 #include "host_ide_names.h"
 
 #include <QByteArray>
@@ -13,6 +14,10 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QVector>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::profile {
 
@@ -151,6 +156,9 @@ QString Unquoted(QString value)
 
 bool ReadAll(const QString& path, QByteArray& data)
 {
+    // Only a regular file: opening a pipe would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -178,6 +186,44 @@ bool Lock(QLockFile& lock)
         QThread::msleep(kLockPollMs);
     }
     return true;
+}
+
+// Why the last write of this thread failed (see LastWriteError).
+thread_local QString tLastWriteError;
+
+bool Fail(const QString& reason)
+{
+    tLastWriteError = reason;
+    return false;
+}
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Why no file can be written in `folder`; empty when one can.
+QString FolderProblem(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir()) {
+        if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+            return QStringLiteral("the folder %1 cannot be written: %2").arg(Shown(folder), qt_error_string(errno));
+        return QString();
+    }
+    if (info.exists())
+        return QStringLiteral("%1 is not a folder").arg(Shown(folder));
+    // Missing: name what stands in the way of creating it.
+    QString ancestor = folder;
+    for (QString up = QFileInfo(ancestor).absolutePath(); up != ancestor && !QFileInfo::exists(ancestor);
+         up = QFileInfo(ancestor).absolutePath())
+        ancestor = up;
+    const QFileInfo existing(ancestor);
+    if (existing.exists() && !existing.isDir())
+        return QStringLiteral("%1 is not a folder").arg(Shown(ancestor));
+    if (existing.isDir() && ::access(QFile::encodeName(ancestor).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("the folder %1 cannot be created: %2").arg(Shown(folder), qt_error_string(errno));
+    return QStringLiteral("the folder %1 does not exist").arg(Shown(folder));
 }
 
 bool BreaksLine(const QString& text)
@@ -234,30 +280,62 @@ QStringList ProfileSectionKeys(const QString& section, const QString& filePath)
     return keys;
 }
 
+QString LastWriteError()
+{
+    return tLastWriteError;
+}
+
 bool WritePrivateProfileString(const QString& section, const QString& key,
                                const QString& value, const QString& filePath)
 {
+    tLastWriteError.clear();
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();
-    if (filePath.isEmpty() || sectionName.isEmpty() || keyName.isEmpty()
+    if (filePath.isEmpty())
+        return Fail(QStringLiteral("no file was named"));
+    if (sectionName.isEmpty() || keyName.isEmpty()
         || BreaksLine(section) || BreaksLine(key) || BreaksLine(value)
         || !section.isValidUtf16() || !key.isValidUtf16() || !value.isValidUtf16()
         || sectionName.contains(QLatin1Char(']')) || keyName.contains(QLatin1Char('='))
         || keyName.startsWith(QLatin1Char('[')) || keyName.startsWith(QLatin1Char(';')))
-        return false;
+        return Fail(QStringLiteral("the section \"%1\", the key \"%2\" or its value cannot be stored in the file "
+                                   "(it would break the file's lines)")
+                        .arg(sectionName.left(80), keyName.left(80)));
+
+    const QFileInfo info(filePath);
+    const QString folderProblem = FolderProblem(info.absolutePath());
+    if (!folderProblem.isEmpty())
+        return Fail(folderProblem);
 
     // Other writers (other processes too) wait until this one has read,
     // changed and replaced the file, so that no write undoes another. Readers
     // need no lock: QSaveFile replaces the file in one step.
-    QLockFile lock(filePath + QStringLiteral(".lock"));
-    if (!Lock(lock))
-        return false;
+    const QString lockPath = filePath + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!Lock(lock)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return Fail(QStringLiteral("another program kept it locked for more than %1 seconds (lock file %2)")
+                            .arg(kLockWaitMs / 1000)
+                            .arg(Shown(lockPath)));
+        return Fail(QStringLiteral("its lock file %1 could not be created").arg(Shown(lockPath)));
+    }
 
-    const QFileInfo info(filePath);
     QByteArray data;
-    if (info.exists()) {
-        if (!info.isFile() || !info.isWritable() || !ReadAll(filePath, data))
-            return false;
+    struct stat status;
+    if (::stat(QFile::encodeName(filePath).constData(), &status) == 0) {
+        const QString notAFile = platform::NotARegularFile(status.st_mode);
+        if (!notAFile.isEmpty())
+            return Fail(notAFile);
+        // A read-only file stays as it is, even where its folder would let
+        // a new file take its place.
+        if (::access(QFile::encodeName(filePath).constData(), W_OK) != 0)
+            return Fail(QStringLiteral("the file cannot be written: %1").arg(qt_error_string(errno)));
+        QFile file(filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return Fail(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
+        data = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return Fail(QStringLiteral("the file cannot be read: %1").arg(file.errorString()));
     }
 
     // New lines take the file's own line ending.
@@ -291,14 +369,10 @@ bool WritePrivateProfileString(const QString& section, const QString& key,
         data.append('[' + sectionName.toUtf8() + ']' + ending + keyLine + ending);
     }
 
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QString reason;
+    if (!platform::ReplaceFileBytes(filePath, data, reason))
+        return Fail(reason);
+    return true;
 }
 
 } // namespace platform::profile

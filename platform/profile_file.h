@@ -33,10 +33,19 @@ QStringList ProfileSectionKeys(const QString& section, const QString& filePath);
 // as needed. Returns false, changing nothing, when the file cannot be written
 // or when a name or the value would break the file's structure (line breaks,
 // "=" in the key, "]" in the section, an empty key or section) or is not valid
-// UTF-16 (a lone surrogate), which could not be read back. Writers take turns
-// through a lock file beside the file ("<file>.lock"); a write that cannot get
-// it within a few seconds returns false and changes nothing.
+// UTF-16 (a lone surrogate), which could not be read back; LastWriteError()
+// then says why. A file that is read-only, or is not a regular file, is not
+// written. Writers take turns through a lock file beside the file
+// ("<file>.lock"); a write that cannot get it within a few seconds returns
+// false and changes nothing.
 bool WritePrivateProfileString(const QString& section, const QString& key,
                                const QString& value, const QString& filePath);
+
+// Why the last WritePrivateProfileString of the calling thread returned false,
+// as words that can follow "could not be written: " in a message ("the folder
+// ... cannot be written: Permission denied", "No space left on device",
+// "another program kept it locked for more than 3 seconds ..."); empty after a
+// write that succeeded.
+QString LastWriteError();
 
 } // namespace platform::profile

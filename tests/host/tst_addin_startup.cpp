@@ -160,13 +160,15 @@ void tst_AddInStartup::registersOnlyWhenUnregistered()
 void tst_AddInStartup::failedWriteIsIgnored_data()
 {
     QTest::addColumn<QString>("blocker"); // what stands where the write must go
-    QTest::newRow("folder is a file") << QStringLiteral("folder");
-    QTest::newRow("VB.INI is a folder") << QStringLiteral("VB.INI");
+    QTest::addColumn<QString>("reason");  // the reason given to the caller; %1 is the temporary folder
+    QTest::newRow("folder is a file") << QStringLiteral("folder") << QStringLiteral("%1/plain is not a folder");
+    QTest::newRow("VB.INI is a folder") << QStringLiteral("VB.INI") << QStringLiteral("it is a folder, not a file");
 }
 
 void tst_AddInStartup::failedWriteIsIgnored()
 {
     QFETCH(QString, blocker);
+    QFETCH(QString, reason);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     QString profileFolder = root.filePath(QStringLiteral("host"));
@@ -185,7 +187,9 @@ void tst_AddInStartup::failedWriteIsIgnored()
     QVERIFY(!desktop.WritePrivateProfileString(platform::host_ide::AddInsSection(), QStringLiteral("probe"),
                                                QStringLiteral("1"), platform::host_ide::SettingsFileName()));
 
-    addin::StartUp(); // returns normally, tells nobody
+    QString why;
+    QCOMPARE(addin::StartUp(&why), vbide::Registration::Failed); // returns normally, tells nobody
+    QCOMPARE(why, reason.arg(root.path()));
 
     QVERIFY(desktop.msgBoxes.isEmpty());
     QCOMPARE(ReadEntry(desktop), QStringLiteral("<none>"));
@@ -207,7 +211,9 @@ void tst_AddInStartup::programSaysWhatItDid_data()
         << "" << QByteArray("[Add-Ins32]\r\nTolvaMsgBox.clsConnector=1\r\n");
     QTest::newRow("VB.INI folder cannot be written")
         << "blocked" << 1 << ""
-        << "TolvaMsgBox: could not write " + file + "; TolvaMsgBox.clsConnector is not registered.\n" << kNoFile;
+        << "TolvaMsgBox: could not write " + file
+               + " (%1/.config/host-ide is not a folder); TolvaMsgBox.clsConnector is not registered.\n"
+        << kNoFile;
 }
 
 // The program run by itself registers the add-in, says so on standard output

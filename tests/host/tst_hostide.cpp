@@ -600,7 +600,8 @@ void tst_HostIde::tickingAnInstalledAddInRegistersIt_data()
     QTest::newRow("fails to load: registered, not loaded at start")
         << damaged << "Twin.clsConnector" << kNoFile << "0" << false << "could not be loaded";
     QTest::newRow("settings file cannot be written: connected for this run")
-        << described << "Described.clsConnector" << kFolder << "<none>" << true << "could not be registered";
+        << described << "Described.clsConnector" << kFolder << "<none>" << true
+        << "could not be registered in " + hostide::AddIns::SettingsFilePath() + ": it is a folder, not a file.";
 }
 
 // Ticking an add-in that is installed but not registered registers it the way

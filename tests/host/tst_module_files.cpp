@@ -2,21 +2,33 @@
 // module's name, characters the file's encoding cannot hold, files that cannot
 // be read or written, unsaved changes when a window or the host closes, and
 // the recent files.
+#include "../common/file_size_limit.h"
+#include "code_limits.h"
 #include "codewindows.h"
 #include "fake_desktop.h"
 #include "hostide.h"
 #include "modulefile.h"
+#include "objectmodel.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using hostide::FileEncoding;
 
@@ -56,7 +68,8 @@ void Type(QWidget* widget, const QString& text)
 }
 
 // Answers the next standard message box with `button`, recording its text.
-void AnswerNextBox(QMessageBox::StandardButton button, QString* text)
+// The watch ends with the answer; delete it to end it sooner.
+QPointer<QTimer> AnswerNextBox(QMessageBox::StandardButton button, QString* text)
 {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, button, text] {
@@ -70,6 +83,7 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* text)
         QTest::mouseClick(box->button(button), Qt::LeftButton);
     });
     timer->start(10);
+    return timer;
 }
 
 } // namespace
@@ -89,7 +103,16 @@ private slots:
     void moduleName();
     void unencodableCharacterIsNeverLost_data();
     void unencodableCharacterIsNeverLost();
+    void heldCharactersSurviveEdits();
+    void mixedLineEndsSurviveEdits_data();
+    void mixedLineEndsSurviveEdits();
     void unreadableAndUnwritableFilesAreNamed();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
+    void failedWriteKeepsTheFile_data();
+    void failedWriteKeepsTheFile();
+    void changedOnDiskIsAskedAbout_data();
+    void changedOnDiskIsAskedAbout();
     void unsavedChangesAreAskedAbout_data();
     void unsavedChangesAreAskedAbout();
     void hostClosingAsksAndCancelKeepsEverything();
@@ -153,6 +176,21 @@ void tst_ModuleFiles::roundTripKeepsEveryByte_data()
     QTest::newRow("empty lines at the end") << QByteArray("x\r\n\r\n\r\n");
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("only a line end") << QByteArray("\r\n");
+    // Not UTF-8 after the mark: Windows-1252 throughout, the mark's bytes included.
+    QTest::newRow("BOM, then a byte that is not UTF-8") << QByteArray("\xEF\xBB\xBF' caf\xE9\r\n");
+    QTest::newRow("two BOMs") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx = 1\r\n");
+    QTest::newRow("U+FEFF inside a line") << QByteArray("x = \"a\xEF\xBB\xBF" "b\"\n");
+    // Characters that a text document takes for its own structure.
+    QTest::newRow("U+2029 in a string") << QByteArray("x = \"a\xE2\x80\xA9" "b\"\r\nEnd Sub\r\n");
+    QTest::newRow("U+FDD0 and U+FDD1") << QByteArray("x = \"\xEF\xB7\x90\xEF\xB7\x91\"\r\n'\xEF\xB7\x91");
+    QTest::newRow("U+2029 at the ends of lines")
+        << QByteArray("\xEF\xBB\xBF\xE2\x80\xA9\n\xE2\x80\xA9\xE2\x80\xA9\n\xE2\x80\xA9");
+    QTest::newRow("U+FFFD beside them")
+        << QByteArray("' \xEF\xBF\xBD\xE2\x80\xA9\xEF\xBF\xBD\xEF\xB7\x90\xEF\xBF\xBD\r\n");
+    QTest::newRow("mixed line ends") << QByteArray("a\r\nb\nc\rd\r\n\re\n\nf");
+    QTest::newRow("mixed, the last one of another kind") << QByteArray("a\nb\nc\r\n");
+    QTest::newRow("U+2028, form feed, NUL")
+        << QByteArray("' a\xE2\x80\xA8" "b\x0C" "c\r\n' \xC3\xA9") + '\0' + "\r\n";
 }
 
 void tst_ModuleFiles::roundTripKeepsEveryByte()
@@ -160,7 +198,7 @@ void tst_ModuleFiles::roundTripKeepsEveryByte()
     QFETCH(QByteArray, bytes);
     // The codec pair alone, then through a code window and its Save.
     const hostide::ModuleText text = hostide::DecodeModuleFile(bytes);
-    QCOMPARE(hostide::EncodeModuleFile(text.text, text.format), bytes);
+    QCOMPARE(hostide::EncodeModuleFile(text.text, text.format, text.lineEnds), bytes);
 
     const QString path = File(QStringLiteral("roundtrip.bas"), bytes);
     hostide::CodeEditor* window = mIde->OpenFile(path);
@@ -189,6 +227,12 @@ void tst_ModuleFiles::readsFormatAndLines_data()
                                  << QStringLiteral("\u00C3\u00A9 \u00E9");
     QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBFx") << int(FileEncoding::Utf8Bom) << "\r\n" << false
                          << QStringLiteral("x");
+    QTest::newRow("BOM, then not UTF-8") << QByteArray("\xEF\xBB\xBF\xE9\n") << int(FileEncoding::Windows1252)
+                                         << "\n" << true << QStringLiteral("\u00EF\u00BB\u00BF\u00E9");
+    QTest::newRow("two BOMs") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << int(FileEncoding::Utf8Bom) << "\r\n"
+                              << false << QStringLiteral("\uFEFFx");
+    QTest::newRow("paragraph separator") << QByteArray("a\xE2\x80\xA9" "b\n") << int(FileEncoding::Utf8) << "\n"
+                                         << true << QStringLiteral("a\u2029b");
 }
 
 void tst_ModuleFiles::readsFormatAndLines()
@@ -289,6 +333,251 @@ void tst_ModuleFiles::unreadableAndUnwritableFilesAreNamed()
     QCOMPARE(window->Text(), QStringLiteral("Sub Kept()"));
     QVERIFY(window->Modified());
     QVERIFY(window->FilePath().isEmpty());
+}
+
+// A character that the text document keeps for itself stays that character
+// through edits beside it, for the add-ins too; text typed next to it stays
+// as typed.
+void tst_ModuleFiles::heldCharactersSurviveEdits()
+{
+    const QString path = File(QStringLiteral("held.bas"), "x = \"a\xE2\x80\xA9" "b\"\r\ny = 1\r\n");
+    hostide::CodeEditor* window = mIde->OpenFile(path);
+    QVERIFY(window);
+    QCOMPARE(window->document()->blockCount(), 2);
+    QTextCursor cursor = window->textCursor();
+    cursor.setPosition(7); // just after the held character
+    window->setTextCursor(cursor);
+    Type(window, QStringLiteral("\uFFFDZ")); // a U+FFFD of one's own stays one
+
+    vbide::CodeModule* module = mIde->Application().ActiveCodePane()->CodeModule();
+    QCOMPARE(module->Lines(1, 1), QStringLiteral("x = \"a\u2029\uFFFDZb\""));
+    module->ReplaceLine(2, QStringLiteral("y = \"\uFDD0\""));
+    module->InsertLines(3, QStringLiteral("' \uFDD1"));
+    QCOMPARE(module->CountOfLines(), 3);
+    QVERIFY(mIde->Code().Save(window));
+    QCOMPARE(ReadBytes(path),
+             QByteArray("x = \"a\xE2\x80\xA9\xEF\xBF\xBDZb\"\r\ny = \"\xEF\xB7\x90\"\r\n' \xEF\xB7\x91\r\n"));
+}
+
+void tst_ModuleFiles::mixedLineEndsSurviveEdits_data()
+{
+    QTest::addColumn<int>("line");   // where the edit is, from 1
+    QTest::addColumn<int>("column"); // from 0
+    QTest::addColumn<int>("key");    // 0: types "X"
+    QTest::addColumn<QByteArray>("expected");
+    // The file: "aa\r\nbb\ncc\rdd\nee"; a new break takes the first kind, CR LF.
+    QTest::newRow("typing in a line") << 2 << 2 << 0 << QByteArray("aa\r\nbbX\ncc\rdd\nee");
+    QTest::newRow("Enter in a line") << 2 << 1 << int(Qt::Key_Return) << QByteArray("aa\r\nb\r\nb\ncc\rdd\nee");
+    QTest::newRow("Enter at a line's end") << 3 << 2 << int(Qt::Key_Return) << QByteArray("aa\r\nbb\ncc\r\n\rdd\nee");
+    QTest::newRow("Delete at a line's end") << 2 << 2 << int(Qt::Key_Delete) << QByteArray("aa\r\nbbcc\rdd\nee");
+    QTest::newRow("Backspace at a line's start") << 3 << 0 << int(Qt::Key_Backspace)
+                                                 << QByteArray("aa\r\nbbcc\rdd\nee");
+}
+
+// In a file that mixes kinds of line ends, an edit keeps the kind of every
+// break that it does not touch, in this save and the next.
+void tst_ModuleFiles::mixedLineEndsSurviveEdits()
+{
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, key);
+    QFETCH(QByteArray, expected);
+    const QString path = File(QStringLiteral("mixed.bas"), "aa\r\nbb\ncc\rdd\nee");
+    hostide::CodeEditor* window = mIde->OpenFile(path);
+    QVERIFY(window);
+    QTextCursor cursor = window->textCursor();
+    cursor.setPosition(window->document()->findBlockByNumber(line - 1).position() + column);
+    window->setTextCursor(cursor);
+    if (key)
+        QTest::keyClick(window, Qt::Key(key));
+    else
+        QTest::keyClicks(window, QStringLiteral("X"));
+    QVERIFY(mIde->Code().Save(window));
+    QCOMPARE(ReadBytes(path), expected);
+
+    cursor.movePosition(QTextCursor::End);
+    window->setTextCursor(cursor);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClicks(window, QStringLiteral("ff"));
+    QVERIFY(mIde->Code().Save(window));
+    QCOMPARE(ReadBytes(path), expected + "\r\nff");
+}
+
+void tst_ModuleFiles::specialFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "pipe" << "it is a pipe (FIFO), not a file";
+    QTest::newRow("device") << "device" << "it is a device, not a file";
+    QTest::newRow("folder") << "folder" << "it is a folder, not a file";
+    QTest::newRow("larger than a module may hold") << "huge" << "it is larger than 64 MiB, the most that a module may hold";
+}
+
+// What is not a regular file is neither opened nor read, and no more than a
+// module may hold is read: a pipe would keep the host waiting for a writer,
+// and a device such as /dev/zero never ends.
+void tst_ModuleFiles::specialFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString path;
+    if (kind == QStringLiteral("pipe")) {
+        path = mDir.filePath(QStringLiteral("pipe.bas"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QStringLiteral("device")) {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == QStringLiteral("folder")) {
+        path = mDir.filePath(QStringLiteral("folder.bas"));
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        path = File(QStringLiteral("huge.bas"), QByteArray());
+        QFile file(path);
+        QVERIFY(file.resize(qint64(codegen::kMaxModuleBytes) + 1)); // sparse: takes no room
+    }
+
+    // Should the host wait for a writer, one comes after a while, so that the
+    // test fails instead of waiting for ever.
+    std::atomic<bool> finished{false};
+    std::thread writer([&finished, &kind, native = QFile::encodeName(path)] {
+        for (int i = 0; i < 300 && !finished && kind == QStringLiteral("pipe"); ++i) {
+            const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<hostide::CodeEditor> window = mIde->OpenFile(path);
+    finished = true;
+    writer.join();
+    QVERIFY(!window);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(mIde->Code().Windows().isEmpty());
+    QCOMPARE(mDesktop->msgBoxes.size(), 1);
+    QCOMPARE(mDesktop->msgBoxes[0].prompt, QStringLiteral("The file %1 could not be read: %2.").arg(path, reason));
+
+    // Nor is a pipe or a folder replaced by a saved module.
+    if (kind == QStringLiteral("pipe") || kind == QStringLiteral("folder")) {
+        hostide::CodeEditor* other = mIde->NewCodeWindow();
+        QTest::keyClicks(other, QStringLiteral("x = 1"));
+        QVERIFY(!mIde->Code().SaveAs(other, path));
+        QCOMPARE(mDesktop->msgBoxes.size(), 2);
+        QCOMPARE(mDesktop->msgBoxes[1].prompt, QStringLiteral("The file %1 could not be saved: %2.").arg(path, reason));
+        QVERIFY(other->Modified());
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+}
+
+void tst_ModuleFiles::failedWriteKeepsTheFile_data()
+{
+    QTest::addColumn<int>("room"); // bytes that a file may have
+    QTest::newRow("cut in the middle") << 20480;
+    QTest::newRow("only a short tail missing") << 41000;
+    QTest::newRow("nothing fits") << 0;
+}
+
+// A disk that fills up while the module is written: the save fails and says
+// why, the file keeps every byte it had, the window keeps its changes.
+void tst_ModuleFiles::failedWriteKeepsTheFile()
+{
+    QFETCH(int, room);
+    QByteArray module = "Attribute VB_Name = \"Big\"\r\n";
+    for (int line = 1; module.size() < 41800 - 40; ++line)
+        module += QByteArray("    x = x + ") + QByteArray::number(line).rightJustified(6, '0') + " ' sum\r\n";
+    module += QByteArray(41800 - module.size() - 2, '\'') + "\r\n";
+    QCOMPARE(module.size(), 41800);
+    const QString path = File(QStringLiteral("Big.bas"), module);
+    hostide::CodeEditor* window = mIde->OpenFile(path);
+    QVERIFY(window);
+    QTextCursor cursor = window->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    window->setTextCursor(cursor);
+    QTest::keyClicks(window, QStringLiteral("' one more line"));
+    const QStringList filesBefore = QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    bool saved = true;
+    {
+        const FileSizeLimit limit{rlim_t(room)};
+        QVERIFY(limit.Active());
+        saved = mIde->Code().Save(window);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(ReadBytes(path), module);
+    QCOMPARE(QDir(mDir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QVERIFY(window->Modified());
+    QCOMPARE(mDesktop->msgBoxes.size(), 1);
+    const QString prompt = mDesktop->msgBoxes[0].prompt;
+    QVERIFY2(prompt.startsWith(QStringLiteral("The file %1 could not be saved: File too large.").arg(path)),
+             qPrintable(prompt));
+
+    // With room again, the same save works.
+    QVERIFY(mIde->Code().Save(window));
+    QCOMPARE(ReadBytes(path), module.chopped(2) + "' one more line\r\n");
+    QVERIFY(!window->Modified());
+}
+
+void tst_ModuleFiles::changedOnDiskIsAskedAbout_data()
+{
+    QTest::addColumn<bool>("saveFirst");       // the window saved once before the other program wrote
+    QTest::addColumn<QByteArray>("other");     // what the other program wrote; empty: the same bytes again
+    QTest::addColumn<int>("answer");           // the answer to the question; 0: no question
+    QTest::addColumn<bool>("savedOver");
+
+    const QByteArray other = "x = 2\r\n' from another program\r\n";
+    QTest::newRow("changed since opened, Cancel") << false << other << int(QMessageBox::Cancel) << false;
+    QTest::newRow("changed since opened, Save") << false << other << int(QMessageBox::Save) << true;
+    QTest::newRow("changed since last saved, Cancel") << true << other << int(QMessageBox::Cancel) << false;
+    QTest::newRow("the same bytes written again") << false << QByteArray() << 0 << true;
+}
+
+// A module that another program changed since the window read or wrote it is
+// not overwritten without a question; Cancel leaves file and window as they are.
+void tst_ModuleFiles::changedOnDiskIsAskedAbout()
+{
+    QFETCH(bool, saveFirst);
+    QFETCH(QByteArray, other);
+    QFETCH(int, answer);
+    QFETCH(bool, savedOver);
+    const QString path = File(QStringLiteral("shared.bas"), "x = 1\r\n");
+    hostide::CodeEditor* window = mIde->OpenFile(path);
+    QVERIFY(window);
+    QTextCursor cursor = window->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    window->setTextCursor(cursor);
+    QTest::keyClicks(window, QStringLiteral("' mine"));
+    if (saveFirst) {
+        QVERIFY(mIde->Code().Save(window)); // its own earlier version: no question
+        QTest::keyClicks(window, QStringLiteral(" again"));
+    }
+
+    // The other program writes, two seconds later as file times go.
+    const QByteArray onDisk = other.isEmpty() ? ReadBytes(path) : other;
+    QVERIFY(WriteBytes(path, onDisk));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime));
+    }
+
+    QString asked;
+    QPointer<QTimer> watch = AnswerNextBox(answer ? QMessageBox::StandardButton(answer) : QMessageBox::Cancel, &asked);
+    const QString before = window->Text();
+    const bool saved = mIde->Code().Save(window);
+    delete watch;
+    if (answer) {
+        QCOMPARE(asked, QStringLiteral("%1 was changed by another program since it was %2. Save over it?")
+                            .arg(path, saveFirst ? QStringLiteral("last saved") : QStringLiteral("opened")));
+    } else {
+        QCOMPARE(asked, QString());
+    }
+    QCOMPARE(saved, savedOver);
+    QCOMPARE(window->Text(), before);
+    QCOMPARE(window->Modified(), !savedOver);
+    QCOMPARE(ReadBytes(path), savedOver ? hostide::EncodeModuleFile(before, window->Format()) : onDisk);
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
 void tst_ModuleFiles::unsavedChangesAreAskedAbout_data()

@@ -1,5 +1,6 @@
 // Private profile files: classic reading rules, and writes that change one
 // line and keep every other byte.
+#include "../common/file_size_limit.h"
 #include "file_permissions.h"
 #include "profile_file.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace platform::profile;
@@ -90,7 +92,8 @@ private slots:
     void othersReadTheSame();
     void refusesToBreakTheFile_data();
     void refusesToBreakTheFile();
-    void unwritable();
+    void unwritableSaysWhy_data();
+    void unwritableSaysWhy();
     void concurrentWriters();
     void lockFile();
     void bareNames();
@@ -399,32 +402,82 @@ void TestProfileFile::refusesToBreakTheFile()
     const QString path = dir.filePath(QStringLiteral("VB.INI"));
     QVERIFY(WriteFile(path, kVbIni));
     QVERIFY(!WritePrivateProfileString(section, key, value, path));
+    QVERIFY2(LastWriteError().contains(QStringLiteral("cannot be stored in the file")), qPrintable(LastWriteError()));
     QCOMPARE(ReadFile(path), kVbIni);
 }
 
-void TestProfileFile::unwritable()
+void TestProfileFile::unwritableSaysWhy_data()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("locked"));
-    QVERIFY(QDir().mkpath(folder));
-    const QString existing = folder + QStringLiteral("/VB.INI");
-    QVERIFY(WriteFile(existing, kVbIni));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    QTest::addColumn<QString>("place");    // what stands in the way
+    QTest::addColumn<QString>("fileName"); // the file written, in the folder "host"
+    QTest::addColumn<QString>("reason");   // part of LastWriteError(); %1 is the folder
 
     // The file itself is writable, but a safe replacement needs the folder.
-    QVERIFY(!WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", existing));
-    QCOMPARE(ReadFile(existing), kVbIni);
-    QVERIFY(!WritePrivateProfileString("A", "b", "c", folder + QStringLiteral("/new.ini")));
-    QVERIFY(!QFile::exists(folder + QStringLiteral("/new.ini")));
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
+    QTest::newRow("folder cannot be written, file there")
+        << "read-only folder" << "VB.INI" << "the folder %1 cannot be written: Permission denied";
+    QTest::newRow("folder cannot be written, new file")
+        << "read-only folder" << "new.ini" << "the folder %1 cannot be written: Permission denied";
     // A read-only file stays as it is.
-    QVERIFY(QFile::setPermissions(existing, QFile::ReadOwner));
-    QVERIFY(!WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", existing));
-    QCOMPARE(ReadFile(existing), kVbIni);
-    // Reading is not affected.
+    QTest::newRow("read-only file") << "read-only file" << "VB.INI" << "the file cannot be written: Permission denied";
+    QTest::newRow("file where the folder belongs") << "file for folder" << "VB.INI" << "%1 is not a folder";
+    QTest::newRow("folder that cannot be made")
+        << "missing folder in read-only folder" << "VB.INI" << "the folder %1 cannot be created: Permission denied";
+    QTest::newRow("folder where the file belongs") << "folder for file" << "sub.ini" << "it is a folder, not a file";
+    QTest::newRow("disk full") << "disk full" << "VB.INI" << "File too large";
+}
+
+void TestProfileFile::unwritableSaysWhy()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, fileName);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString folder = dir.filePath(QStringLiteral("host"));
+    const QString existing = folder + QStringLiteral("/VB.INI");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteFile(existing, kVbIni));
+    if (place == QStringLiteral("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else if (place == QStringLiteral("read-only file")) {
+        QVERIFY(QFile::setPermissions(existing, QFile::ReadOwner));
+    } else if (place == QStringLiteral("file for folder")) {
+        folder = existing;
+    } else if (place == QStringLiteral("missing folder in read-only folder")) {
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        folder = dir.filePath(QStringLiteral("other"));
+    } else if (place == QStringLiteral("folder for file")) {
+        QVERIFY(QDir(folder).mkdir(fileName));
+    }
+    const QString path = folder + u'/' + fileName;
+    const QByteArray before = ReadFile(path);
+    bool written = true;
+    {
+        // Room for a little less than the file, which keeps its size.
+        std::optional<FileSizeLimit> limit;
+        if (place == QStringLiteral("disk full")) {
+            limit.emplace(kVbIni.size() - 8);
+            QVERIFY(limit->Active());
+        }
+        written = WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", path);
+    }
+    const QString why = LastWriteError();
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir.filePath(QStringLiteral("host")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!written);
+    if (reason.contains(QStringLiteral("%1")))
+        reason = reason.arg(QDir::toNativeSeparators(folder));
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    QCOMPARE(ReadFile(path), before);
+    // No lock or temporary file is left behind.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("host"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("VB.INI")});
+
+    // Reading is not affected, and a write that works says nothing.
     QString buffer;
     QCOMPARE(GetPrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "", buffer, 10, existing), 1);
+    QVERIFY(WritePrivateProfileString("Add-Ins32", "Other", "1", dir.filePath(QStringLiteral("fine.ini"))));
+    QCOMPARE(LastWriteError(), QString());
 }
 
 // Two processes writing to one file at once: no write may undo another.
@@ -477,6 +530,8 @@ void TestProfileFile::lockFile()
         QLockFile other(lockPath);
         QVERIFY(other.tryLock());
         QVERIFY(!WritePrivateProfileString("Add-Ins32", "TolvaMsgBox.clsConnector", "1", path));
+        QCOMPARE(LastWriteError(), QStringLiteral("another program kept it locked for more than 3 seconds (lock file %1)")
+                                       .arg(lockPath));
         QCOMPARE(ReadFile(path), kVbIni);
         QVERIFY(QFile::exists(lockPath));
     }
