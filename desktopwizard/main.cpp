@@ -1,6 +1,8 @@
 // msgbox-wizard: the message box wizard as a program of its own. It pastes
 // the generated code into the window that was active when it started (or the
 // one window with the title given), through the clipboard and Shift+Insert.
+// The code stays on the clipboard after the program has ended.
+#include "clipboard_server.h"
 #include "clsWizard.h"
 #include "desktop.h"
 #include "fonts.h"
@@ -18,6 +20,8 @@ namespace {
 // How long the program keeps serving the clipboard after it has sent the
 // paste keys, for the target to fetch the code, before it ends.
 constexpr int kClipboardServeMs = 5000;
+// How long the copy that keeps the clipboard's text may take to take it over.
+constexpr int kClipboardHandOverMs = 5000;
 
 } // namespace
 
@@ -36,14 +40,21 @@ int main(int argc, char* argv[])
         QStringLiteral("target-title"),
         QStringLiteral("Paste into the one window whose title is exactly <title> instead."), QStringLiteral("title"));
     parser.addOption(targetTitle);
+    QCommandLineOption serveClipboard(QString::fromLatin1(desktopwizard::kServeClipboardOption));
+    serveClipboard.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(serveClipboard);
     // Read before the window system is reached, so that --help and --version
     // work without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    // Every mistake on the command line is one line and exit status 2.
     if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "msgbox-wizard: %s\n", qPrintable(parser.errorText()));
-        return 1;
+        QString error = parser.errorText();
+        if (error.endsWith(u'.'))
+            error.chop(1);
+        std::fprintf(stderr, "msgbox-wizard: %s (see --help)\n", qPrintable(error));
+        return 2;
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         // Without an application object the parser does not know the
@@ -61,9 +72,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     if (parser.isSet(targetTitle) && parser.value(targetTitle).isEmpty()) {
-        std::fprintf(stderr, "msgbox-wizard: --target-title needs a title\n");
+        std::fprintf(stderr, "msgbox-wizard: --target-title needs a title (see --help)\n");
         return 2;
     }
+    if (parser.isSet(serveClipboard))
+        return desktopwizard::ServeClipboard(argc, argv);
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.MsgBoxWizard"));
@@ -92,5 +105,9 @@ int main(int argc, char* argv[])
     // The clipboard lives in this process: the target fetches the code from
     // it after the keys, perhaps after the wizard window has closed.
     platform::Desktop().WaitForClipboardFetch(kClipboardServeMs);
+    // Then the code stays on the clipboard when this process has gone.
+    QString error;
+    if (!desktopwizard::KeepClipboardText(kClipboardHandOverMs, &error))
+        std::fprintf(stderr, "msgbox-wizard: the clipboard's text is lost at the end: %s\n", qPrintable(error));
     return status;
 }
