@@ -38,7 +38,8 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     const QCommandLineOption targetTitle(
         QStringLiteral("target-title"),
-        QStringLiteral("Paste into the one window whose title is exactly <title> instead."), QStringLiteral("title"));
+        QStringLiteral("Paste into the one window of another program whose title is exactly <title> instead."),
+        QStringLiteral("title"));
     parser.addOption(targetTitle);
     QCommandLineOption serveClipboard(QString::fromLatin1(desktopwizard::kServeClipboardOption));
     serveClipboard.setFlags(QCommandLineOption::HiddenFromHelp);
