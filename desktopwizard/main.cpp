@@ -1,6 +1,8 @@
 // msgbox-wizard: the message box wizard as a program of its own. It pastes
 // the generated code into the window that was active when it started (or the
 // one window with the title given), through the clipboard and Shift+Insert.
+// The code stays on the clipboard after the program has ended.
+#include "clipboard_server.h"
 #include "clsWizard.h"
 #include "desktop.h"
 #include "fonts.h"
@@ -18,6 +20,8 @@ namespace {
 // How long the program keeps serving the clipboard after it has sent the
 // paste keys, for the target to fetch the code, before it ends.
 constexpr int kClipboardServeMs = 5000;
+// How long the copy that keeps the clipboard's text may take to take it over.
+constexpr int kClipboardHandOverMs = 5000;
 
 } // namespace
 
@@ -32,14 +36,22 @@ int main(int argc, char* argv[])
     QCommandLineParser& parser = options.Parser();
     const QCommandLineOption targetTitle(
         QStringLiteral("target-title"),
-        QStringLiteral("Paste into the one window whose title is exactly <title> instead."), QStringLiteral("title"));
+        QStringLiteral("Paste into the one window of another program whose title is exactly <title> instead."),
+        QStringLiteral("title"));
     parser.addOption(targetTitle);
+    // Hidden: the detached copy that keeps the code on the clipboard after the
+    // wizard has ended.
+    QCommandLineOption serveClipboard(QString::fromLatin1(desktopwizard::kServeClipboardOption));
+    serveClipboard.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(serveClipboard);
     if (const std::optional<int> status = options.Read(argc, argv))
         return *status;
     if (parser.isSet(targetTitle) && parser.value(targetTitle).isEmpty()) {
         std::fprintf(stderr, "msgbox-wizard: --target-title needs a title\n");
         return 2;
     }
+    if (parser.isSet(serveClipboard))
+        return desktopwizard::ServeClipboard(argc, argv);
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.MsgBoxWizard"));
@@ -68,5 +80,9 @@ int main(int argc, char* argv[])
     // The clipboard lives in this process: the target fetches the code from
     // it after the keys, perhaps after the wizard window has closed.
     platform::Desktop().WaitForClipboardFetch(kClipboardServeMs);
+    // Then the code stays on the clipboard when this process has gone.
+    QString error;
+    if (!desktopwizard::KeepClipboardText(kClipboardHandOverMs, &error))
+        std::fprintf(stderr, "msgbox-wizard: the clipboard's text is lost at the end: %s\n", qPrintable(error));
     return status;
 }

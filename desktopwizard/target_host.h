@@ -12,8 +12,9 @@
 namespace desktopwizard {
 
 // The window that Finish pastes into: by its handle (the window the user was
-// working in when the wizard started), or by its exact title. With neither,
-// `unreachable` says why there is none.
+// working in when the wizard started), or by its exact title, looked up at
+// Finish among the windows of other programs. With neither, `unreachable`
+// says why there is none.
 struct Target {
     platform::WindowHandle window = 0;
     QString title;
@@ -24,8 +25,15 @@ struct Target {
 // shows a window of its own.
 Target ActiveWindowTarget();
 
-// The one window with the exact title `title`, looked up when Finish pastes.
+// The one window of another program with the exact title `title`, looked up
+// when Finish pastes.
 Target TitledTarget(const QString& title);
+
+// That window: its handle, for the desktop's AppActivateWindow. Throws
+// TargetWindowError, saying why, when the title is one of this program's own
+// windows (the keys would go to the wizard itself), or when no window or
+// several windows of other programs have it.
+platform::WindowHandle WindowTitled(const QString& title);
 
 class TargetHost : public vbide::Application,
                    private vbide::Project,
@@ -47,7 +55,8 @@ private:
     // there is no target.
     vbide::CodeWindow* CodeWindows(qint32 index) override;
     QString Caption() override { return mTarget.title; }
-    platform::WindowHandle HWnd() override { return mTarget.window; }
+    // The window remembered at the start, or the one titled so now.
+    platform::WindowHandle HWnd() override;
 
     Target mTarget;
 };

@@ -32,6 +32,12 @@ WindowHandle IDesktop::ActiveWindowHandle()
     throw TargetWindowError(QStringLiteral("This desktop cannot reach the windows of other programs."));
 }
 
+QList<WindowHandle> IDesktop::ForeignWindowsTitled(const QString& title)
+{
+    Q_UNUSED(title);
+    throw TargetWindowError(QStringLiteral("This desktop cannot reach the windows of other programs."));
+}
+
 void IDesktop::AppActivateWindow(WindowHandle window)
 {
     Q_UNUSED(window);

@@ -99,10 +99,8 @@ public:
                                            const QString& value, const QString& fileName) = 0;
 
     // Raises, activates and focuses the top-level window of this process whose
-    // title equals `caption`; where the window system lets us (X11), a window of
-    // another program when this process has none of that title and exactly one
-    // other window has it. Throws Error when there is none (TargetWindowError
-    // says why, e.g. several windows with the title).
+    // title equals `caption`. Windows of other programs never count, whatever
+    // their title. Throws Error when there is none.
     virtual void AppActivate(const QString& caption) = 0;
 
     // Keystrokes in the classic notation ("+{INSERT}", "^c", "%f", "{ENTER}", ...)
@@ -120,10 +118,18 @@ public:
     // offscreen); the default does so.
     virtual WindowHandle ActiveWindowHandle();
 
-    // Activates `window` (of any program) as AppActivate does, waiting until it
-    // has the focus; the keys of SendKeys then go to it. Throws
-    // TargetWindowError when it is gone, does not take the focus, or the window
-    // system does not allow it; the default does so.
+    // The top-level windows of other programs whose title is exactly `title`
+    // (case-sensitive; hidden windows left out). Throws TargetWindowError when
+    // the window system does not tell; the default does so.
+    virtual QList<WindowHandle> ForeignWindowsTitled(const QString& title);
+
+    // Activates another program's `window`, a handle that ActiveWindowHandle
+    // or ForeignWindowsTitled gave, waiting until it has the focus; the keys of
+    // SendKeys then go to it. Only a program that means to reach other
+    // programs' windows calls this. Throws TargetWindowError when that window
+    // has closed since its handle was given (even when the window system has
+    // given its number to a new window), does not take the focus, or the
+    // window system does not allow it; the default does so.
     virtual void AppActivateWindow(WindowHandle window);
 
     // After keys were sent to another program's window: serves the clipboard

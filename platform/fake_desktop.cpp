@@ -123,6 +123,18 @@ WindowHandle FakeDesktop::ActiveWindowHandle()
     return activeWindow;
 }
 
+QList<WindowHandle> FakeDesktop::ForeignWindowsTitled(const QString& title)
+{
+    if (!unreachable.isEmpty())
+        throw TargetWindowError(unreachable);
+    QList<WindowHandle> found;
+    for (auto it = foreignTitles.cbegin(); it != foreignTitles.cend(); ++it) {
+        if (it.value() == title)
+            found.append(it.key());
+    }
+    return found;
+}
+
 void FakeDesktop::AppActivateWindow(WindowHandle window)
 {
     if (!unreachable.isEmpty())

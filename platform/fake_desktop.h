@@ -55,6 +55,7 @@ public:
     std::function<void(const MsgBoxCall&)> onMsgBox;
     QStringList windows;           // captions that AppActivate finds
     QList<WindowHandle> windowHandles;   // other programs' windows that AppActivateWindow finds
+    QMap<WindowHandle, QString> foreignTitles;   // other programs' windows by title (ForeignWindowsTitled)
     // What ActiveWindowHandle gives; with `unreachable` set it throws
     // TargetWindowError with that text instead.
     WindowHandle activeWindow = 0;
@@ -87,6 +88,7 @@ public:
     void AppActivate(const QString& caption) override;
     void SendKeys(const QString& keys, bool wait) override;
     WindowHandle ActiveWindowHandle() override;
+    QList<WindowHandle> ForeignWindowsTitled(const QString& title) override;
     void AppActivateWindow(WindowHandle window) override;
     void Shell(const QString& program, int windowStyle = vbNormalFocus) override;
     void DoEvents() override;

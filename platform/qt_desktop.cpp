@@ -100,6 +100,7 @@ constexpr int kForeignActivationMs = 3000;
 
 void QtDesktop::AppActivate(const QString& caption)
 {
+    mForeignTarget = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isWindow() || !window->isVisible())
             continue;
@@ -121,24 +122,11 @@ void QtDesktop::AppActivate(const QString& caption)
             focus->setFocus(Qt::ActiveWindowFocusReason);
         else
             window->setFocus(Qt::ActiveWindowFocusReason);
-        mForeignTarget = 0;
         return;
     }
-    const QString notOpen = QStringLiteral("No window with the title \"%1\" is open.").arg(caption);
-    const QString unavailable = x11::UnavailableReason();
-    if (!unavailable.isEmpty())
-        throw TargetWindowError(notOpen + u' ' + unavailable);
-    // Another program's window, when the title names exactly one: with two,
-    // either could be the wrong one.
-    const QList<WindowHandle> found = x11::ForeignWindowsTitled(caption);
-    if (found.isEmpty())
-        throw TargetWindowError(notOpen);
-    if (found.size() > 1) {
-        throw TargetWindowError(QStringLiteral("%1 windows have the title \"%2\"; the keys are sent to none of them.")
-                                    .arg(found.size())
-                                    .arg(caption));
-    }
-    ActivateForeign(found.first(), QStringLiteral("\"%1\"").arg(caption));
+    // Only this program's own windows: a window of another program is reached
+    // only by the handle that the program chose to target.
+    throw Error(QStringLiteral("No window with the title \"%1\" is open.").arg(caption));
 }
 
 WindowHandle QtDesktop::ActiveWindowHandle()
@@ -146,24 +134,36 @@ WindowHandle QtDesktop::ActiveWindowHandle()
     const QString unavailable = x11::UnavailableReason();
     if (!unavailable.isEmpty())
         throw TargetWindowError(unavailable);
-    return x11::ActiveWindow();
+    const WindowHandle window = x11::ActiveWindow();
+    x11::Watch(window);
+    return window;
 }
 
-void QtDesktop::AppActivateWindow(WindowHandle window)
+QList<WindowHandle> QtDesktop::ForeignWindowsTitled(const QString& title)
 {
     const QString unavailable = x11::UnavailableReason();
     if (!unavailable.isEmpty())
         throw TargetWindowError(unavailable);
-    if (!x11::IsForeignWindow(window))
-        throw TargetWindowError(QStringLiteral("The target window is no longer open."));
-    ActivateForeign(window, QStringLiteral("\"%1\"").arg(x11::WindowTitle(window)));
+    const QList<WindowHandle> found = x11::ForeignWindowsTitled(title);
+    for (WindowHandle window : found)
+        x11::Watch(window);
+    return found;
 }
 
-void QtDesktop::ActivateForeign(WindowHandle window, const QString& shownName)
+void QtDesktop::AppActivateWindow(WindowHandle window)
 {
     mForeignTarget = 0;
-    if (!x11::Activate(window, kForeignActivationMs))
-        throw TargetWindowError(QStringLiteral("The window %1 did not take the focus.").arg(shownName));
+    const QString unavailable = x11::UnavailableReason();
+    if (!unavailable.isEmpty())
+        throw TargetWindowError(unavailable);
+    // A closed window's id may already belong to a new window, of this or
+    // any other program.
+    if (!x11::IsForeignWindow(window) || !x11::IsWatchedWindow(window))
+        throw TargetWindowError(QStringLiteral("The target window is no longer open."));
+    if (!x11::Activate(window, kForeignActivationMs)) {
+        throw TargetWindowError(
+            QStringLiteral("The window \"%1\" did not take the focus.").arg(x11::WindowTitle(window)));
+    }
     mForeignTarget = window;
 }
 

@@ -37,6 +37,7 @@ public:
     void AppActivate(const QString& caption) override;
     void SendKeys(const QString& keys, bool wait) override;
     WindowHandle ActiveWindowHandle() override;
+    QList<WindowHandle> ForeignWindowsTitled(const QString& title) override;
     void AppActivateWindow(WindowHandle window) override;
     bool WaitForClipboardFetch(int timeoutMs) override;
     void Shell(const QString& program, int windowStyle = vbNormalFocus) override;
@@ -46,9 +47,6 @@ public:
     quint64 TotalPhysicalMemory() override;
 
 private:
-    // Activates a window of another program and makes it the keys' target.
-    void ActivateForeign(WindowHandle window, const QString& shownName);
-
     AppInfo mInfo;
     // The other program's window that the last activation reached; 0 when it
     // was one of ours. Keys go to it through the window system.

@@ -362,6 +362,43 @@ private:
     QSet<xcb_atom_t> mFormatQueries;
 };
 
+// What tells a watched window apart from a later window with its id.
+struct WatchedWindow {
+    QByteArray pid;       // _NET_WM_PID, raw
+    QByteArray wmClass;   // WM_CLASS, raw
+    bool destroyed = false;
+};
+
+QHash<::Window, WatchedWindow>& Watched()
+{
+    static QHash<::Window, WatchedWindow> watched;
+    return watched;
+}
+
+// Reads the events that have reached this module's connection: the only ones
+// it asks for are the destructions of watched windows.
+void NoteDestroyedWindows(Connection& x)
+{
+    XSync(x.display(), False);
+    while (XPending(x.display()) > 0) {
+        XEvent event{};
+        XNextEvent(x.display(), &event);
+        if (event.type != DestroyNotify)
+            continue;
+        const auto found = Watched().find(event.xdestroywindow.window);
+        if (found != Watched().end())
+            found->destroyed = true;
+    }
+}
+
+WatchedWindow IdentityOf(Connection& x, ::Window window)
+{
+    WatchedWindow identity;
+    identity.pid = Property(x, window, x.atom("_NET_WM_PID"), XA_CARDINAL);
+    identity.wmClass = Property(x, window, XA_WM_CLASS, XA_STRING);
+    return identity;
+}
+
 } // namespace
 
 QString UnavailableReason()
@@ -413,6 +450,34 @@ bool IsForeignWindow(WindowHandle window)
     XWindowAttributes attributes{};
     const bool exists = XGetWindowAttributes(x->display(), ::Window(window), &attributes) != 0;
     return exists && !trap.failed();
+}
+
+void Watch(WindowHandle window)
+{
+    Connection* x = Connection::Get();
+    if (!x || window == 0)
+        return;
+    // Destructions already under way belong to earlier windows of this id.
+    NoteDestroyedWindows(*x);
+    ErrorTrap trap(x->display());
+    XSelectInput(x->display(), ::Window(window), StructureNotifyMask);
+    WatchedWindow identity = IdentityOf(*x, ::Window(window));
+    identity.destroyed = trap.failed();
+    Watched().insert(::Window(window), identity);
+}
+
+bool IsWatchedWindow(WindowHandle window)
+{
+    Connection* x = Connection::Get();
+    if (!x || window == 0)
+        return false;
+    NoteDestroyedWindows(*x);
+    const auto found = Watched().constFind(::Window(window));
+    if (found == Watched().constEnd() || found->destroyed)
+        return false;
+    ErrorTrap trap(x->display());
+    const WatchedWindow now = IdentityOf(*x, ::Window(window));
+    return !trap.failed() && now.pid == found->pid && now.wmClass == found->wmClass;
 }
 
 QString WindowTitle(WindowHandle window)
@@ -547,6 +612,12 @@ void TypeInto(WindowHandle window, const QList<KeyStroke>& strokes)
         xdo_send_keysequence_window(xdo, CURRENTWINDOW, sequences[i].constData(), kKeyDelayUs);
     }
     XSync(x->display(), False);
+}
+
+bool ClipboardManagerRunning()
+{
+    Connection* x = Connection::Get();
+    return x && XGetSelectionOwner(x->display(), x->atom("CLIPBOARD_MANAGER")) != None;
 }
 
 quint64 ClipboardFetches()

@@ -27,6 +27,17 @@ WindowHandle ActiveWindow();
 // Whether `window` still exists and is a window of another program.
 bool IsForeignWindow(WindowHandle window);
 
+// Remembers `window` as it is now: what tells it apart from a later window
+// with the same id (its _NET_WM_PID and WM_CLASS), and from now on whether it
+// is destroyed. Watching a window again starts afresh.
+void Watch(WindowHandle window);
+
+// Whether `window` is still the window that Watch saw: not destroyed since,
+// and with the same _NET_WM_PID and WM_CLASS. The X server gives the ids of
+// closed windows to new ones, so the id alone does not tell. False for a
+// window that was never watched.
+bool IsWatchedWindow(WindowHandle window);
+
 // The title of `window` (_NET_WM_NAME, else WM_NAME); empty when it has none.
 QString WindowTitle(WindowHandle window);
 
@@ -49,6 +60,10 @@ bool FocusIsIn(WindowHandle window);
 // thrown and nothing more is typed. Throws Error for a key that this keyboard
 // cannot type.
 void TypeInto(WindowHandle window, const QList<KeyStroke>& strokes);
+
+// Whether a clipboard manager runs (the CLIPBOARD_MANAGER selection has an
+// owner): the toolkit hands it the clipboard's text when the program ends.
+bool ClipboardManagerRunning();
 
 // How many times this process has handed the clipboard's content to another
 // program (CLIPBOARD selection requests for data, not for the list of

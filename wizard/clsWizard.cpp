@@ -563,8 +563,10 @@ void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
 void clsWizard::ShowNoCodeWindowMessage(const QString& reason)
 {
     QString notice = QStringLiteral("Unable to find active code window -- generated code copied to clipboard only.");
+    // A reason comes with another program's window, which the user pastes
+    // into by hand.
     if (!reason.isEmpty())
-        notice += QStringLiteral("\n\n") + reason;
+        notice += QStringLiteral("\n\n") + reason + QStringLiteral("\n\nPaste the code with Ctrl+V.");
     platform::Desktop().MsgBox(notice, 16);
 }
 

@@ -92,7 +92,8 @@ private:
     void ShowFullPreview(const QString& prompt);
     void LoadSettings();
     // The notice that the code is on the clipboard only; `reason`, when
-    // there is one, on a line of its own below.
+    // there is one (another program's window), on a line of its own below,
+    // then how to paste by hand.
     void ShowNoCodeWindowMessage(const QString& reason = QString());
     // Loads a message box read from code into the pages, at step 1.
     void LoadDecoded(const codegen::DecodedMessageBox& box);

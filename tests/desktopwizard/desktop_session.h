@@ -7,12 +7,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+
+#include <csignal>
 
 namespace session {
 
@@ -160,6 +163,59 @@ inline bool StartEditor(Program& editor, const QString& path, const QString& hom
     const QString featherpad = QStandardPaths::findExecutable(QStringLiteral("featherpad"));
     return !featherpad.isEmpty()
         && editor.Start(featherpad, {QStringLiteral("--standalone"), QStringLiteral("+"), path}, home);
+}
+
+// The running copies of `program` that keep the clipboard's text after the
+// program has ended (`--serve-clipboard`), of the programs started with
+// `home` as their home folder: their process ids.
+inline QList<qint64> ClipboardServers(const QString& program, const QString& home)
+{
+    const QString executable = QFileInfo(program).canonicalFilePath();
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QString folder = QStringLiteral("/proc/") + entry;
+        if (QFileInfo(folder + QStringLiteral("/exe")).canonicalFilePath() != executable)
+            continue;
+        const QList<QByteArray> arguments = ReadFile(folder + QStringLiteral("/cmdline")).split('\0');
+        const QList<QByteArray> environment = ReadFile(folder + QStringLiteral("/environ")).split('\0');
+        if (arguments.contains("--serve-clipboard") && environment.contains("HOME=" + home.toLocal8Bit()))
+            found.append(pid);
+    }
+    return found;
+}
+
+// Field `index` (from 1, as proc(5) counts) of /proc/<pid>/stat; -1 when the
+// process is gone.
+inline qint64 StatField(qint64 pid, int index)
+{
+    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype name = stat.lastIndexOf(')');   // the command's name may hold anything
+    if (name < 0 || index < 3)
+        return -1;
+    const QList<QByteArray> fields = stat.mid(name + 2).split(' ');
+    return index - 3 < fields.size() ? fields[index - 3].toLongLong() : -1;
+}
+
+// Whether the process runs (is there and has not ended as a zombie).
+inline bool ProcessRuns(qint64 pid)
+{
+    const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype name = stat.lastIndexOf(')');
+    return name >= 0 && stat.mid(name + 2, 1) != "Z";
+}
+
+// Ends the processes (SIGTERM) and waits until they are gone.
+inline void EndProcesses(const QList<qint64>& pids)
+{
+    for (qint64 pid : pids)
+        ::kill(pid_t(pid), SIGTERM);
+    for (qint64 pid : pids)
+        (void)QTest::qWaitFor([pid] { return !ProcessRuns(pid); }, 5000);
 }
 
 } // namespace session

@@ -2,7 +2,9 @@
 // on an X server, with openbox and without a window manager. The test drives
 // both from outside as a user would (xdotool: focus, typed keys), saves in
 // the editor with Ctrl+S and reads the file back. FeatherPad stores the
-// pasted CR LF line ends as LF.
+// pasted CR LF line ends as LF. No clipboard manager runs: the code stays on
+// the clipboard after the program has ended because a copy of the program
+// keeps serving it, until something else is copied.
 #include "../common/window_manager.h"
 #include "codegen.h"
 
@@ -14,6 +16,8 @@
 #include <QTest>
 
 #include <optional>
+
+#include <unistd.h>
 
 using namespace session;
 
@@ -53,6 +57,10 @@ private slots:
     void targetClosedBeforeFinishKeepsTheCodeOnTheClipboard();
     void targetTitleMustNameExactlyOneWindow_data();
     void targetTitleMustNameExactlyOneWindow();
+    void newWindowWithTheClosedTargetsIdGetsNothing_data();
+    void newWindowWithTheClosedTargetsIdGetsNothing();
+    void commandLineMistakes_data();
+    void commandLineMistakes();
 
 private:
     // Opens an editor on `path` (a new file holding kModuleText) and waits
@@ -63,6 +71,8 @@ private:
     // Types the prompt and presses Finish with the keyboard (Alt+F moves the
     // focus to Finish, which shares the key with the File menu; Space presses it).
     void TypePromptAndFinish();
+    // The copies of the wizard that keep the clipboard's text, of this test.
+    QList<qint64> ClipboardServers() const { return session::ClipboardServers(QStringLiteral(MSGBOX_WIZARD), mHome); }
 
     std::optional<QTemporaryDir> mDir;
     QString mHome;
@@ -98,6 +108,8 @@ void tst_MsgBoxWizardX11::cleanup()
                                                     .replace(u' ', u'_'))});
     }
     mWizard.Stop();
+    // A copy that still keeps the clipboard's text ends with the test.
+    EndProcesses(ClipboardServers());
     mDir.reset();
 }
 
@@ -165,6 +177,11 @@ void tst_MsgBoxWizardX11::pastesIntoTheWindowActiveAtStart()
 
     QCOMPARE(WindowsTitled(twin).size(), 1);   // not marked as changed
     QCOMPARE(ReadFile(twin), kModuleText);
+    // The code stays on the clipboard after a paste too. (Read once this
+    // process has seen the clipboard change hands: the toolkit's request
+    // carries the time of its last event, and an owner refuses requests from
+    // before it took the clipboard.)
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), ExpectedCode());
 }
 
 void tst_MsgBoxWizardX11::targetClosedBeforeFinishKeepsTheCodeOnTheClipboard_data()
@@ -184,7 +201,8 @@ void tst_MsgBoxWizardX11::targetClosedBeforeFinishKeepsTheCodeOnTheClipboard()
     const QString module = mDir->filePath(QStringLiteral("Module1.bas"));
     const QString other = mDir->filePath(QStringLiteral("Module2.bas"));
     Program otherEditor;
-    QVERIFY(OpenEditor(otherEditor, other));
+    const quint64 otherWindow = OpenEditor(otherEditor, other);
+    QVERIFY(otherWindow);
     Program editor;
     const quint64 target = OpenEditor(editor, module);
     QVERIFY(target);
@@ -208,6 +226,25 @@ void tst_MsgBoxWizardX11::targetClosedBeforeFinishKeepsTheCodeOnTheClipboard()
 
     QCOMPARE(WindowsTitled(other).size(), 1);   // not marked as changed
     QCOMPARE(ReadFile(other), kModuleText);
+
+    // The program has ended; the code is still there to paste, served by a
+    // copy of it in the background, detached from the terminal: a session
+    // of its own, and no standard stream of the wizard's.
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), ExpectedCode());
+    const QList<qint64> servers = ClipboardServers();
+    QCOMPARE(servers.size(), 1);
+    QVERIFY(StatField(servers[0], 6) != qint64(getsid(0)));
+    for (int stream = 0; stream < 3; ++stream)
+        QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(servers[0]).arg(stream)),
+                 QStringLiteral("/dev/null"));
+    // Something else is copied (in the other editor): the copy has nothing
+    // more to keep and ends.
+    QVERIFY(Focus(otherWindow, windowManager));
+    Keys(QStringLiteral("ctrl+a"));
+    Keys(QStringLiteral("ctrl+c"));
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessRuns(servers[0]), kWindowTimeoutMs);
+    QCOMPARE(ClipboardServers(), QList<qint64>());
+    QTRY_COMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("Sub Main()"));
 }
 
 void tst_MsgBoxWizardX11::targetTitleMustNameExactlyOneWindow_data()
@@ -256,6 +293,93 @@ void tst_MsgBoxWizardX11::targetTitleMustNameExactlyOneWindow()
     }
     QCOMPARE(WindowsTitled(twin).size(), 1);
     QCOMPARE(ReadFile(twin), kModuleText);
+}
+
+void tst_MsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing_data()
+{
+    pastesIntoTheWindowActiveAtStart_data();
+}
+
+// The editor the wizard was started from is quit, and one on another file
+// opens: the X server gives the new window the closed window's id. The
+// wizard pastes into neither; the code stays on the clipboard.
+void tst_MsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing()
+{
+    QFETCH(bool, windowManager);
+    std::optional<WindowManager> manager;
+    if (windowManager) {
+        manager.emplace();
+        QVERIFY(manager->running());
+    }
+
+    const QString first = mDir->filePath(QStringLiteral("a.txt"));
+    const QString second = mDir->filePath(QStringLiteral("b.txt"));
+    Program editor;
+    const quint64 target = OpenEditor(editor, first);
+    QVERIFY(target);
+    QVERIFY(Focus(target, windowManager));
+    QVERIFY(StartWizard());
+
+    editor.Stop();
+    QVERIFY(WaitForWindows(first, 0));
+    // The X server gives the closed window's id to a new window once the
+    // closed program's connection slot is free again (other clients may hold
+    // it for a moment): the editor on the other file is started until its
+    // window has that id.
+    Program next;
+    quint64 reused = 0;
+    for (int attempt = 0; attempt < 5 && reused != target; ++attempt) {
+        next.Stop();
+        QVERIFY(WaitForWindows(second, 0));
+        reused = OpenEditor(next, second);
+    }
+    QCOMPARE(reused, target);   // the same id, a new window
+
+    const quint64 wizard = WaitForWindows(kWizardTitle);
+    QVERIFY(wizard);
+    QVERIFY(Focus(wizard, windowManager));
+    TypePromptAndFinish();
+    QVERIFY(WaitForWindows(kWizardTitle, 2));   // the notice
+    Keys(QStringLiteral("Return"));
+    QCOMPARE(mWizard.WaitForExit(), 0);
+
+    QCOMPARE(WindowsTitled(second).size(), 1);   // not marked as changed
+    QCOMPARE(ReadFile(second), kModuleText);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), ExpectedCode());
+}
+
+void tst_MsgBoxWizardX11::commandLineMistakes_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("--target-title without a value")
+        << QStringList{"--target-title"} << QByteArray("msgbox-wizard: Missing value after '--target-title'.\n");
+    QTest::newRow("--target-title with an empty value")
+        << QStringList{"--target-title", ""} << QByteArray("msgbox-wizard: --target-title needs a title\n");
+    QTest::newRow("--target-title= with nothing after it")
+        << QStringList{"--target-title="} << QByteArray("msgbox-wizard: --target-title needs a title\n");
+    QTest::newRow("unknown option") << QStringList{"--bogus"}
+                                    << QByteArray("msgbox-wizard: Unknown option 'bogus'.\n");
+    QTest::newRow("stray argument") << QStringList{"Module1.bas"}
+                                    << QByteArray("msgbox-wizard: unexpected argument 'Module1.bas'\n");
+}
+
+// Every mistake is one line and exit status 2, before any window opens (here
+// without a display at all).
+void tst_MsgBoxWizardX11::commandLineMistakes()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MSGBOX_WIZARD), arguments);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.readAllStandardError(), message);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    QCOMPARE(program.exitCode(), 2);
 }
 
 QTEST_MAIN(tst_MsgBoxWizardX11)

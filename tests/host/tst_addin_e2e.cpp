@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -160,6 +161,7 @@ private slots:
     void registrationAndAddInManager();
     void finishPastesAtCursorOfActiveCodeWindow();
     void noCodeWindowGivesOneNoticeAndKeepsClipboard();
+    void anotherProgramsWindowIsNeverTheCodeWindow();
     void editMessageBoxInModuleFile();
     void unreadableMessageBoxGivesNoticeAndKeepsCode();
     void boxBeyondItsCodeIsLeftAsItIs_data();
@@ -352,6 +354,48 @@ void tst_AddInEndToEnd::noCodeWindowGivesOneNoticeAndKeepsClipboard()
     QCOMPARE(QGuiApplication::clipboard()->text(), kSaveChangesCode);
     QTest::qWait(100);
     QCOMPARE(boxes.seen.size(), 1);
+}
+
+// The active code window's caption is found on no window of the host, but on
+// a window of another program (the clipboard viewer, a process of its own):
+// that window is neither activated nor typed into, and the notice is the one
+// line, as for no code window at all.
+void tst_AddInEndToEnd::anotherProgramsWindowIsNeverTheCodeWindow()
+{
+    const QString title = QStringLiteral("Clipboard Viewer");
+    QProcess viewer;
+    viewer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    viewer.start(kBin + QStringLiteral("/clipboard-viewer"), {});
+    QVERIFY(viewer.waitForStarted());
+    const auto stopViewer = qScopeGuard([&viewer] {
+        viewer.terminate();
+        if (!viewer.waitForFinished(5000))
+            viewer.kill();
+        viewer.waitForFinished();
+    });
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (x11)
+        QTRY_COMPARE_WITH_TIMEOUT(platform::Desktop().ForeignWindowsTitled(title).size(), 1, 20000);
+
+    BoxAnswerer boxes;
+    hostide::HostIde ide({kBin});
+    ide.StartUp({kClassId});
+    QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
+    QPlainTextEdit* code = ide.NewCodeWindow();
+    QVERIFY(QTest::qWaitForWindowActive(code));
+    code->setWindowTitle(title);
+    code->hide();
+    ide.MainWindow().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&ide.MainWindow()));
+    QGuiApplication::clipboard()->clear();
+
+    OpenWizardAndFinish(ide);
+
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, kNotice);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kSaveChangesCode);
+    QVERIFY(code->toPlainText().isEmpty());
+    QCOMPARE(viewer.state(), QProcess::Running);
 }
 
 // A classic module: CR LF, Windows-1252 ("Größe ändern?"), two message boxes

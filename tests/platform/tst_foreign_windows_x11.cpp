@@ -1,9 +1,9 @@
 // The desktop layer and windows of another program on a real X server, with
 // openbox and without a window manager. The other program is the project's
-// clipboard viewer, started as a process of its own. Activation by title
-// finds it only when exactly one window has the title; keys are refused once
-// the focus has moved away from it; a window that has gone cannot be
-// activated by its handle.
+// clipboard viewer, started as a process of its own. It is found by its title
+// and reached only by its handle, never by AppActivate (the host's way to its
+// own code windows); keys are refused once the focus has moved away from it;
+// a window that has gone cannot be activated by its handle.
 #include "../common/window_manager.h"
 #include "desktop.h"
 #include "qt_desktop.h"
@@ -47,15 +47,12 @@ private:
     QProcess mProcess;
 };
 
-// What AppActivate says about `title`: empty when it activated a window.
-QString TryActivate(QtDesktop& desktop, const QString& title)
+// The windows of other programs with the title, once there are `count`.
+QList<WindowHandle> WaitForForeignWindows(QtDesktop& desktop, const QString& title, qsizetype count)
 {
-    try {
-        desktop.AppActivate(title);
-        return QString();
-    } catch (const Error& error) {
-        return error.Description();
-    }
+    QList<WindowHandle> found;
+    (void)QTest::qWaitFor([&] { return (found = desktop.ForeignWindowsTitled(title)).size() == count; }, 20000);
+    return found;
 }
 
 } // namespace
@@ -66,7 +63,7 @@ class TestForeignWindowsX11 : public QObject {
 private slots:
     void keysGoOnlyWhileTheFocusIsInTheTarget_data();
     void keysGoOnlyWhileTheFocusIsInTheTarget();
-    void twoWindowsWithTheTitleAreNeitherActivated();
+    void byTitleOnlyAmongOtherProgramsWindows();
 };
 
 void TestForeignWindowsX11::keysGoOnlyWhileTheFocusIsInTheTarget_data()
@@ -92,10 +89,12 @@ void TestForeignWindowsX11::keysGoOnlyWhileTheFocusIsInTheTarget()
 
     auto viewer = std::make_unique<Viewer>();
     QtDesktop desktop;
-    QTRY_COMPARE_WITH_TIMEOUT(TryActivate(desktop, kViewerTitle), QString(), 20000);
+    const QList<WindowHandle> found = WaitForForeignWindows(desktop, kViewerTitle, 1);
+    QCOMPARE(found.size(), 1);
+    desktop.AppActivateWindow(found.first());
     // The activated window is the one the user now works in.
     const WindowHandle handle = desktop.ActiveWindowHandle();
-    QVERIFY(handle != 0);
+    QCOMPARE(handle, found.first());
     QVERIFY(handle != own.winId());
 
     // The focus goes back to our own window before the keys, as a click
@@ -110,22 +109,42 @@ void TestForeignWindowsX11::keysGoOnlyWhileTheFocusIsInTheTarget()
 
     // By its handle while it is there; refused once it has gone.
     desktop.AppActivateWindow(handle);
-    QCOMPARE(desktop.ActiveWindowHandle(), handle);
+    // The window manager may announce the active window a moment after the
+    // focus has arrived.
+    QTRY_COMPARE(desktop.ActiveWindowHandle(), handle);
     viewer.reset();
     QVERIFY_THROWS_EXCEPTION(TargetWindowError, desktop.AppActivateWindow(handle));
-    QVERIFY_THROWS_EXCEPTION(TargetWindowError, desktop.AppActivate(kViewerTitle));
+    QCOMPARE(desktop.ForeignWindowsTitled(kViewerTitle), QList<WindowHandle>());
 }
 
-void TestForeignWindowsX11::twoWindowsWithTheTitleAreNeitherActivated()
+// The search by title counts other programs' windows only, each one; the
+// host's AppActivate never takes another program's window for one of its
+// own, however it is titled.
+void TestForeignWindowsX11::byTitleOnlyAmongOtherProgramsWindows()
 {
     WindowManager manager;
     QVERIFY(manager.running());
+    QLineEdit own;
+    own.setWindowTitle(QStringLiteral("Own window"));
+    QLineEdit ownTwin;
+    ownTwin.setWindowTitle(kViewerTitle);
+    ownTwin.show();
+    own.show();
+
     Viewer first;
     QtDesktop desktop;
-    QTRY_COMPARE_WITH_TIMEOUT(TryActivate(desktop, kViewerTitle), QString(), 20000);
+    QCOMPARE(WaitForForeignWindows(desktop, kViewerTitle, 1).size(), 1);
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(own.winId())});
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindowHandle(), WindowHandle(own.winId()), 20000);
+
+    ownTwin.hide();
+    QVERIFY_THROWS_EXCEPTION(Error, desktop.AppActivate(kViewerTitle));
+    QTest::qWait(200);
+    QCOMPARE(desktop.ActiveWindowHandle(), WindowHandle(own.winId()));
+
     Viewer second;
-    QTRY_VERIFY_WITH_TIMEOUT(TryActivate(desktop, kViewerTitle).startsWith(QStringLiteral("2 windows")), 20000);
-    QVERIFY_THROWS_EXCEPTION(TargetWindowError, desktop.AppActivate(kViewerTitle));
+    QCOMPARE(WaitForForeignWindows(desktop, kViewerTitle, 2).size(), 2);
 }
 
 QTEST_MAIN(TestForeignWindowsX11)
