@@ -495,9 +495,19 @@ void clsWizard::EndEdit()
 
 void clsWizard::EditActiveCode(vbide::Application* app)
 {
+    // A notice shown while the wizard is still opening belongs to the window
+    // that was active (the host's); once it is answered, the wizard comes to
+    // the front again rather than staying behind that window.
+    const auto notify = [this](const QString& text) {
+        platform::Desktop().MsgBox(text, 48);
+        if (mfrmWizard) {
+            mfrmWizard->raise();
+            mfrmWizard->activateWindow();
+        }
+    };
     const code_edit::ReadResult read = code_edit::ReadActiveCode(app);
     if (const auto* problem = std::get_if<code_edit::Problem>(&read)) {
-        platform::Desktop().MsgBox(problem->message, 48);
+        notify(problem->message);
         return;
     }
     const auto* found = std::get_if<code_edit::Found>(&read);
@@ -505,11 +515,9 @@ void clsWizard::EditActiveCode(vbide::Application* app)
         return;
     // What the user has typed is never replaced by what the code holds.
     if (!mfrmWizard->txtPrompt->Text().isEmpty()) {
-        platform::Desktop().MsgBox(
-            QStringLiteral("The wizard holds a message box that is not finished; finish or close it first to "
-                           "edit the code in %1.")
-                .arg(code_edit::PlaceText(found->edit)),
-            48);
+        notify(QStringLiteral("The wizard holds a message box that is not finished; finish or close it first to "
+                              "edit the code in %1.")
+                   .arg(code_edit::PlaceText(found->edit)));
         return;
     }
     LoadDecoded(found->box);
@@ -522,13 +530,11 @@ void clsWizard::EditActiveCode(vbide::Application* app)
     // Code that new code must not replace: its choices are shown, and
     // Finish puts new code on the clipboard only.
     mfrmWizard->ShowEditing(QStringLiteral("Showing the message box in %1, which is left as it is").arg(place));
-    platform::Desktop().MsgBox(QStringLiteral("The message box in %1 at line %2 cannot be replaced: %3. It is left as "
-                                              "it is; the wizard shows its choices, and Finish puts new code on the "
-                                              "clipboard only.")
-                                   .arg(found->edit.moduleName)
-                                   .arg(found->edit.range.startLine)
-                                   .arg(found->leftAsIs),
-                               48);
+    notify(QStringLiteral("The message box in %1 at line %2 cannot be replaced: %3. It is left as it is; the wizard "
+                          "shows its choices, and Finish puts new code on the clipboard only.")
+               .arg(found->edit.moduleName)
+               .arg(found->edit.range.startLine)
+               .arg(found->leftAsIs));
 }
 
 void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)

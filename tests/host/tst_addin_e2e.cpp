@@ -590,6 +590,8 @@ void tst_AddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs()
     QVERIFY(QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }));
     QTRY_COMPARE(boxes.seen.size(), 1);
     QVERIFY2(boxes.seen[0].text.startsWith(notice), qPrintable(boxes.seen[0].text));
+    // Once the notice is answered, the wizard is in front, not the host's window.
+    QTRY_VERIFY(wizard->isActiveWindow());
     // The wizard shows the code's choices; Finish copies new code to the clipboard only.
     QVERIFY(Control<QLabel>(wizard, "lblEditing")->isVisible());
     QVERIFY(!Control<QPlainTextEdit>(wizard, "txtPrompt")->toPlainText().isEmpty());
