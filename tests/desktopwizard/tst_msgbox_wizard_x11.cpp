@@ -59,8 +59,6 @@ private slots:
     void targetTitleMustNameExactlyOneWindow();
     void newWindowWithTheClosedTargetsIdGetsNothing_data();
     void newWindowWithTheClosedTargetsIdGetsNothing();
-    void commandLineMistakes_data();
-    void commandLineMistakes();
 
 private:
     // Opens an editor on `path` (a new file holding kModuleText) and waits
@@ -346,40 +344,6 @@ void tst_MsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing()
     QCOMPARE(WindowsTitled(second).size(), 1);   // not marked as changed
     QCOMPARE(ReadFile(second), kModuleText);
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), ExpectedCode());
-}
-
-void tst_MsgBoxWizardX11::commandLineMistakes_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("--target-title without a value")
-        << QStringList{"--target-title"} << QByteArray("msgbox-wizard: Missing value after '--target-title'.\n");
-    QTest::newRow("--target-title with an empty value")
-        << QStringList{"--target-title", ""} << QByteArray("msgbox-wizard: --target-title needs a title\n");
-    QTest::newRow("--target-title= with nothing after it")
-        << QStringList{"--target-title="} << QByteArray("msgbox-wizard: --target-title needs a title\n");
-    QTest::newRow("unknown option") << QStringList{"--bogus"}
-                                    << QByteArray("msgbox-wizard: Unknown option 'bogus'.\n");
-    QTest::newRow("stray argument") << QStringList{"Module1.bas"}
-                                    << QByteArray("msgbox-wizard: unexpected argument 'Module1.bas'\n");
-}
-
-// Every mistake is one line and exit status 2, before any window opens (here
-// without a display at all).
-void tst_MsgBoxWizardX11::commandLineMistakes()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, message);
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(MSGBOX_WIZARD), arguments);
-    QVERIFY(program.waitForFinished(10000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.readAllStandardError(), message);
-    QCOMPARE(program.readAllStandardOutput(), QByteArray());
-    QCOMPARE(program.exitCode(), 2);
 }
 
 QTEST_MAIN(tst_MsgBoxWizardX11)

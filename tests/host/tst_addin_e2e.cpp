@@ -171,6 +171,9 @@ private:
     // Opens `bytes` as a module file and puts the cursor at the start of
     // `line` (from 1) with the keyboard; the code window stays active.
     hostide::CodeEditor* OpenModuleAt(hostide::HostIde& ide, const QByteArray& bytes, int line);
+    // From the host's Add-Ins menu to the wizard window, shown (a notice may
+    // still be in front of it).
+    QWidget* WizardFromMenu(hostide::HostIde& ide);
     // From the host's Add-Ins menu to the wizard window, active.
     QWidget* OpenWizard(hostide::HostIde& ide);
     // From the host's Add-Ins menu to a clicked Finish, composing the
@@ -452,7 +455,7 @@ hostide::CodeEditor* tst_AddInEndToEnd::OpenModuleAt(hostide::HostIde& ide, cons
     return code;
 }
 
-QWidget* tst_AddInEndToEnd::OpenWizard(hostide::HostIde& ide)
+QWidget* tst_AddInEndToEnd::WizardFromMenu(hostide::HostIde& ide)
 {
     ide.MainWindow().activateWindow();
     if (!QTest::qWaitForWindowActive(&ide.MainWindow()))
@@ -460,9 +463,13 @@ QWidget* tst_AddInEndToEnd::OpenWizard(hostide::HostIde& ide)
     if (!ChooseMenuItem(ide.MainWindow(), ide.MainWindow().AddInMenu(), kLine))
         return nullptr;
     QWidget* wizard = nullptr;
-    if (!QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }))
-        return nullptr;
-    return QTest::qWaitForWindowActive(wizard) ? wizard : nullptr;
+    return QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }) ? wizard : nullptr;
+}
+
+QWidget* tst_AddInEndToEnd::OpenWizard(hostide::HostIde& ide)
+{
+    QWidget* wizard = WizardFromMenu(ide);
+    return wizard && QTest::qWaitForWindowActive(wizard) ? wizard : nullptr;
 }
 
 void tst_AddInEndToEnd::editMessageBoxInModuleFile()
@@ -524,11 +531,8 @@ void tst_AddInEndToEnd::unreadableMessageBoxGivesNoticeAndKeepsCode()
     QVERIFY(code);
     const QString before = code->Text();
 
-    ide.MainWindow().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&ide.MainWindow()));
-    QVERIFY(ChooseMenuItem(ide.MainWindow(), ide.MainWindow().AddInMenu(), kLine));
-    QWidget* wizard = nullptr;
-    QVERIFY(QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }));
+    QWidget* wizard = WizardFromMenu(ide);
+    QVERIFY(wizard);
     QTRY_COMPARE(boxes.seen.size(), 1);
     QVERIFY2(boxes.seen[0].text.startsWith(QStringLiteral("The code in Orders at line 9 could not be read as a message box: ")),
              qPrintable(boxes.seen[0].text));
@@ -583,11 +587,8 @@ void tst_AddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs()
     QVERIFY(code);
     const QString before = code->Text();
 
-    ide.MainWindow().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&ide.MainWindow()));
-    QVERIFY(ChooseMenuItem(ide.MainWindow(), ide.MainWindow().AddInMenu(), kLine));
-    QWidget* wizard = nullptr;
-    QVERIFY(QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }));
+    QWidget* wizard = WizardFromMenu(ide);
+    QVERIFY(wizard);
     QTRY_COMPARE(boxes.seen.size(), 1);
     QVERIFY2(boxes.seen[0].text.startsWith(notice), qPrintable(boxes.seen[0].text));
     // Once the notice is answered, the wizard is in front, not the host's window.

@@ -77,6 +77,9 @@ private slots:
 
 private:
     QStringList Prompts() const;
+    // Whether Finish left the code pane alone: no selection made in it, no
+    // keys sent to paste.
+    bool PastedNothing(const fakehost::Application& host) const;
 
     std::unique_ptr<platform::FakeDesktop> mDesktop;
     std::unique_ptr<platform::DesktopScope> mScope;
@@ -104,6 +107,11 @@ QStringList tst_Connector::Prompts() const
     for (const auto& box : mDesktop->msgBoxes)
         prompts.append(box.prompt);
     return prompts;
+}
+
+bool tst_Connector::PastedNothing(const fakehost::Application& host) const
+{
+    return !host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")) && mDesktop->sentKeys.isEmpty();
 }
 
 void tst_Connector::connectAndDisconnectBeforeAnyClick()
@@ -457,8 +465,7 @@ void tst_Connector::codeChangedMeanwhileIsNotReplaced()
     QCOMPARE(Prompts(), QStringList{"The code in Module1, line 2 has changed since the wizard read it, so it was "
                                     "not replaced -- generated code copied to clipboard only."});
     QCOMPARE(mDesktop->clipboard, QStringLiteral("\tMsgBox \"Hi\"\r\n"));
-    QVERIFY(!host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")));
-    QVERIFY(mDesktop->sentKeys.isEmpty());
+    QVERIFY(PastedNothing(host));
 
     qint16 mode = 0;
     connector.DisconnectAddIn(mode);
@@ -609,8 +616,7 @@ void tst_Connector::codeBeyondTheBoxIsLeftAsItIs()
                                                    "clipboard only.")
                                         .arg(place)});
     QVERIFY2(mDesktop->clipboard.contains(call), qPrintable(mDesktop->clipboard));
-    QVERIFY(!host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")));
-    QVERIFY(mDesktop->sentKeys.isEmpty());
+    QVERIFY(PastedNothing(host));
     QCOMPARE(host.pane.module.lines, module);
 
     qint16 mode = 0;
@@ -641,8 +647,7 @@ void tst_Connector::newVariableUsedElsewhereIsNotPutIn()
     QCOMPARE(Prompts(), QStringList{"The code in Module1, lines 5 to 7 was not replaced: its variable sTitle is also "
                                     "used at line 2 -- generated code copied to clipboard only."});
     QVERIFY(mDesktop->clipboard.contains(QStringLiteral("\tsTitle = \"Question\"\r\n")));
-    QVERIFY(!host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")));
-    QVERIFY(mDesktop->sentKeys.isEmpty());
+    QVERIFY(PastedNothing(host));
     QCOMPARE(host.pane.module.lines, module);
 
     qint16 mode = 0;

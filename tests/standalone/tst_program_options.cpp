@@ -99,6 +99,17 @@ void TestProgramOptions::answersWithoutADisplay_data()
                                           << true << QByteArray();
     QTest::newRow("msgbox-wizard unknown option") << wizard << QStringList{"--target"} << 2 << QByteArray() << false
                                                   << QByteArray("msgbox-wizard: Unknown option 'target'.\n");
+    QTest::newRow("msgbox-wizard --target-title without a value")
+        << wizard << QStringList{"--target-title"} << 2 << QByteArray() << false
+        << QByteArray("msgbox-wizard: Missing value after '--target-title'.\n");
+    QTest::newRow("msgbox-wizard --target-title with an empty value")
+        << wizard << QStringList{"--target-title", ""} << 2 << QByteArray() << false
+        << QByteArray("msgbox-wizard: --target-title needs a title\n");
+    QTest::newRow("msgbox-wizard --target-title= with nothing after it")
+        << wizard << QStringList{"--target-title="} << 2 << QByteArray() << false
+        << QByteArray("msgbox-wizard: --target-title needs a title\n");
+    QTest::newRow("msgbox-wizard stray argument") << wizard << QStringList{"Module1.bas"} << 2 << QByteArray() << false
+                                                  << QByteArray("msgbox-wizard: unexpected argument 'Module1.bas'\n");
 }
 
 void TestProgramOptions::answersWithoutADisplay()
