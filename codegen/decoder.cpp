@@ -1,5 +1,7 @@
 #include "decoder.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
