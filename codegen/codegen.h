@@ -3,6 +3,7 @@
 #pragma once
 
 #include "msgbox_model.h"
+#include "text_rules.h"
 
 #include <cstddef>
 #include <string>
@@ -72,6 +73,6 @@ std::string BuildPromptExpression(std::string_view prompt);
 std::size_t Utf8SequenceAt(std::string_view code, std::size_t i);
 
 // Removes leading and trailing space characters (code 32) only.
-std::string_view TrimSpaces(std::string_view text);
+using msgbox::TrimSpaces;
 
 } // namespace codegen
