@@ -243,6 +243,63 @@ void AddOwnedNames(const Lexed& lexed, std::size_t begin, std::size_t end, NameI
     }
 }
 
+// Option Explicit, the procedure that holds a place of a module, and the
+// names declared in it and outside the procedures.
+struct ModuleLayout {
+    bool optionExplicit = false;
+    bool inProcedure = false;
+    std::size_t procedureBegin = 0;
+    std::size_t procedureEnd = 0;
+    NameIndex declaredInProcedure;
+    NameIndex declaredInModule;
+};
+
+ModuleLayout LayoutAround(const Lexed& lexed, std::size_t begin)
+{
+    const auto& tokens = lexed.Tokens();
+    const auto& statements = lexed.Statements();
+    ModuleLayout layout;
+    layout.procedureEnd = lexed.Code().size();
+    // The header of the procedure the statements stand in, or npos.
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t open = kNone;
+    for (const Statement& s : statements) {
+        if (s.begin == s.end)
+            continue;
+        const std::size_t at = tokens[s.begin].offset;
+        if (lexed.IsWord(s.begin, Word::Option) && lexed.IsWord(s.begin + 1, Word::Explicit)) {
+            layout.optionExplicit = true;
+        } else if (IsProcedureStart(lexed, s)) {
+            open = at;
+        } else if (IsProcedureEnd(lexed, s)) {
+            const std::size_t last = tokens[s.end - 1].offset + tokens[s.end - 1].length;
+            if (open != kNone && open <= begin && begin < last) {
+                layout.inProcedure = true;
+                layout.procedureBegin = open;
+                layout.procedureEnd = last;
+            }
+            open = kNone;
+        } else if (IsDeclarationWord(lexed, s.begin)) {
+            if (open == kNone) {
+                ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) {
+                    layout.declaredInModule.Add(BaseName(lexed.Spelling(name)));
+                });
+            }
+        }
+    }
+    if (layout.inProcedure) {
+        for (const Statement& s : statements) {
+            if (s.begin == s.end || tokens[s.begin].offset < layout.procedureBegin
+                || tokens[s.begin].offset >= layout.procedureEnd || !IsDeclarationWord(lexed, s.begin))
+                continue;
+            ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) {
+                layout.declaredInProcedure.Add(BaseName(lexed.Spelling(name)));
+            });
+        }
+    }
+    return layout;
+}
+
 } // namespace
 
 std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piece, std::string_view replacement)
@@ -253,7 +310,6 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
     const std::size_t begin = OffsetAt(module, piece.start);
     const std::size_t end = std::max(begin, OffsetAt(module, piece.end));
     const auto& tokens = lexed.Tokens();
-    const auto& statements = lexed.Statements();
 
     // The names that the piece and its replacement declare or assign.
     NameIndex names;
@@ -268,47 +324,7 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
 
     // Option Explicit, the procedure that holds the piece, and the names
     // declared in it and outside the procedures.
-    bool optionExplicit = false;
-    bool inProcedure = false;
-    std::size_t procedureBegin = 0;
-    std::size_t procedureEnd = module.size();
-    NameIndex declaredInProcedure;
-    NameIndex declaredInModule;
-    std::optional<std::size_t> open; // the header of the procedure the statements stand in
-    for (const Statement& s : statements) {
-        if (s.begin == s.end)
-            continue;
-        const std::size_t at = tokens[s.begin].offset;
-        if (lexed.IsWord(s.begin, Word::Option) && lexed.IsWord(s.begin + 1, Word::Explicit)) {
-            optionExplicit = true;
-        } else if (IsProcedureStart(lexed, s)) {
-            open = at;
-        } else if (IsProcedureEnd(lexed, s)) {
-            const std::size_t last = tokens[s.end - 1].offset + tokens[s.end - 1].length;
-            if (open && *open <= begin && begin < last) {
-                inProcedure = true;
-                procedureBegin = *open;
-                procedureEnd = last;
-            }
-            open.reset();
-        } else if (IsDeclarationWord(lexed, s.begin)) {
-            if (!open) {
-                ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) {
-                    declaredInModule.Add(BaseName(lexed.Spelling(name)));
-                });
-            }
-        }
-    }
-    if (inProcedure) {
-        for (const Statement& s : statements) {
-            if (s.begin == s.end || tokens[s.begin].offset < procedureBegin || tokens[s.begin].offset >= procedureEnd
-                || !IsDeclarationWord(lexed, s.begin))
-                continue;
-            ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) {
-                declaredInProcedure.Add(BaseName(lexed.Spelling(name)));
-            });
-        }
-    }
+    const ModuleLayout layout = LayoutAround(lexed, begin);
 
     // A name is the procedure's own where the procedure (or the piece or its
     // replacement) declares it, or where, without Option Explicit, the
@@ -320,11 +336,11 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
     for (std::size_t n = 0; n < names.Size(); ++n) {
         const std::string_view name = names.Name(n);
         const bool declared = declaredHere.Find(name) >= 0;
-        if (inProcedure) {
-            local[n] = declared || declaredInProcedure.Find(name) >= 0
-                       || (!optionExplicit && declaredInModule.Find(name) < 0);
+        if (layout.inProcedure) {
+            local[n] = declared || layout.declaredInProcedure.Find(name) >= 0
+                       || (!layout.optionExplicit && layout.declaredInModule.Find(name) < 0);
         }
-        elsewhere[n] = !local[n] && optionExplicit && !declared && declaredInModule.Find(name) < 0;
+        elsewhere[n] = !local[n] && layout.optionExplicit && !declared && layout.declaredInModule.Find(name) < 0;
     }
 
     // The first use outside the piece, within each name's reach.
@@ -335,7 +351,9 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
         if ((i > 0 && lexed.IsSymbol(i - 1, ".")) || lexed.IsSymbol(i + 1, ":="))
             continue; // a member or a named argument
         const std::int32_t n = names.Find(BaseName(lexed.Spelling(i)));
-        if (n < 0 || (local[static_cast<std::size_t>(n)] && (t.offset < procedureBegin || t.offset >= procedureEnd)))
+        if (n < 0
+            || (local[static_cast<std::size_t>(n)]
+                && (t.offset < layout.procedureBegin || t.offset >= layout.procedureEnd)))
             continue;
         return SharedName{std::string(names.Name(static_cast<std::size_t>(n))), PositionOf(module, t.offset), false};
     }
