@@ -184,7 +184,7 @@ public:
     }
 
 private:
-    friend class Lexer;
+    friend class Lexer; // fills the tokens and lines as it goes over the code
     void SplitStatements();
     void Add(Kind kind, std::size_t begin, std::size_t end)
     {
