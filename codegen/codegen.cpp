@@ -4,6 +4,8 @@ namespace codegen {
 
 namespace {
 
+using msgbox::TrimTrailingSpaces;
+
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kJoin = " & ";
 
@@ -11,12 +13,6 @@ constexpr std::string_view kJoin = " & ";
 constexpr std::string_view kCrLfTerm = msgbox::kCrLfConstant;
 constexpr std::string_view kCrTerm = msgbox::kCrConstant;
 constexpr std::string_view kLfTerm = msgbox::kLfConstant;
-
-std::string_view TrimTrailingSpaces(std::string_view text)
-{
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
 
 // A string expression written at the end of a buffer, its terms joined by
 // " & ".
@@ -172,13 +168,6 @@ void AppendAssignmentStart(std::string& out, std::string_view name)
 }
 
 } // namespace
-
-std::string_view TrimSpaces(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view{}
-                                           : TrimTrailingSpaces(text.substr(first));
-}
 
 void AppendArgument(std::string& list, std::string_view argument)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "msgbox_model.h"
+#include "text_rules.h"
 
 #include <cstddef>
 #include <string>
@@ -67,6 +68,6 @@ std::string QuoteText(std::string_view text);
 std::string BuildPromptExpression(std::string_view prompt);
 
 // Removes leading and trailing space characters (code 32) only.
-std::string_view TrimSpaces(std::string_view text);
+using msgbox::TrimSpaces;
 
 } // namespace codegen

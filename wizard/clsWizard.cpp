@@ -10,6 +10,7 @@
 #include "settings_store.h"
 #include "window_position.h"
 #include "syscolor.h"
+#include "text_rules.h"
 #include "twips.h"
 #include "window_place.h"
 #include "vbide.h"
@@ -27,16 +28,10 @@ namespace {
 
 const QString kDefaultTitle = QStringLiteral("Name of your application");
 
-// Removes leading and trailing space characters only (not tabs, not line breaks).
+// The text without the plain spaces at its ends (tabs and line breaks stay).
 QString TrimSpaces(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
+    return msgbox::TrimSpaces<QStringView>(text).toString();
 }
 
 void SetBold(QWidget* widget, bool bold)

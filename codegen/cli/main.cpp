@@ -6,6 +6,7 @@
 #include "decode_command.h"
 #include "msgbox_model.h"
 #include "program_io.h"
+#include "text_rules.h"
 #include "tolva_version.h"
 
 #include <QCommandLineOption>
@@ -92,17 +93,6 @@ void Fail(const QString& message)
     std::fprintf(stderr, "msgbox-codegen: %s\n", qUtf8Printable(Escaped(message)));
 }
 
-// The text without the plain spaces (U+0020) at its ends. Tabs, line breaks
-// and other blanks stay, so that the checks below refuse them.
-QStringView TrimPlainSpaces(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
-
 bool IsAsciiDigits(QStringView text)
 {
     for (const QChar c : text) {
@@ -116,7 +106,7 @@ bool IsAsciiDigits(QStringView text)
 // sign, then ASCII digits (leading zeros allowed).
 std::optional<short> ParseInt16(const QString& value)
 {
-    QStringView digits = TrimPlainSpaces(value);
+    QStringView digits = msgbox::TrimSpaces<QStringView>(value);
     bool negative = false;
     if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
         negative = digits.front() == u'-';
@@ -516,7 +506,7 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
     // ASCII digits may stand there, as in the wizard's box. The generator drops
     // plain spaces around it; any other blank would land in the source.
     const QString contextId = parser.value(options.contextId.option);
-    if (!IsAsciiDigits(TrimPlainSpaces(contextId)))
+    if (!IsAsciiDigits(msgbox::TrimSpaces<QStringView>(contextId)))
         return UsageError{QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId)};
 
     const bool fromFile = parser.isSet(options.promptFile);
