@@ -11,7 +11,7 @@
 #include "syscolor.h"
 #include "twips.h"
 #include "window_place.h"
-#include "vbide.h"
+#include "vbinst.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,6 +8,7 @@
 #include "fonts.h"
 #include "syscolor.h"
 #include "vbide.h"
+#include "vbinst.h"
 
 #include <QAction>
 #include <QCheckBox>
