@@ -5,7 +5,7 @@
 // pasted CR LF line ends as LF. No clipboard manager runs: the code stays on
 // the clipboard after the program has ended because a copy of the program
 // keeps serving it, until something else is copied.
-#include "../common/window_manager.h"
+#include "window_manager.h"
 #include "codegen.h"
 
 #include "desktop_session.h"

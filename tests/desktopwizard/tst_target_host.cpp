@@ -3,7 +3,7 @@
 // its title (another program's window, by its handle), and every way of not
 // reaching it ends in the notice with the reason and how to paste by hand
 // below it, the code on the clipboard and no keys sent.
-#include "../wizard/wizard_fixture.h"
+#include "wizard_fixture.h"
 #include "target_host.h"
 #include "vbinst.h"
 

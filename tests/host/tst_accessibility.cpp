@@ -2,7 +2,7 @@
 // reader: the interfaces of the real widgets, their names, roles, states and
 // values. (The events that announce a change reach a reader only through the
 // platform's bridge; atspi_wizard reads them there.)
-#include "../wizard/wizard_fixture.h"
+#include "wizard_fixture.h"
 #include "accessibility.h"
 #include "addinmanager.h"
 #include "addins.h"

@@ -2,7 +2,7 @@
 // from the build's bin folder; the user registers it, connects it with the
 // Add-In Manager, opens the wizard from the Add-Ins menu and finishes a
 // message box into the active code window.
-#include "../common/worked_examples.h"
+#include "worked_examples.h"
 #include "addinmanager.h"
 #include "addins.h"
 #include "desktop.h"

@@ -2,7 +2,7 @@
 // module's name, characters the file's encoding cannot hold, files that cannot
 // be read or written, unsaved changes when a window or the host closes, and
 // the recent files.
-#include "../common/file_size_limit.h"
+#include "file_size_limit.h"
 #include "code_limits.h"
 #include "codewindows.h"
 #include "fake_desktop.h"

@@ -1,6 +1,6 @@
 // Quipster32's windows under a real window manager, which frames a window only
 // once it is shown: each still stands centred by its outer size.
-#include "../common/window_manager.h"
+#include "window_manager.h"
 
 #include "fake_desktop.h"
 #include "fonts.h"
