@@ -1,6 +1,7 @@
 #include "clsWizard.h"
 
 #include "accessibility.h"
+#include "message_box.h"
 #include "codegen.h"
 #include "desktop.h"
 #include "combo_lists.h"
