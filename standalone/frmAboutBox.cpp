@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace quipster {
+using quipster::MemoryText;
 
 namespace {
 
@@ -120,5 +120,3 @@ void frmAboutBox::FitCaptions()
     cmdOK->move(cmdOK->x() + extra, cmdOK->y());
     setFixedSize(width() + extra, height());
 }
-
-} // namespace quipster

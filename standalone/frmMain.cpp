@@ -21,7 +21,9 @@
 #include <cstddef>
 #include <span>
 
-namespace quipster {
+using quipster::FixedLengthTitle;
+using quipster::ProgramIcon;
+using quipster::StatementText;
 
 frmMain::frmMain(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -265,5 +267,3 @@ void frmMain::Select(QRadioButton* option)
 {
     option->setChecked(true);
 }
-
-} // namespace quipster

@@ -14,7 +14,6 @@
 
 #include <memory>
 
-using quipster::frmAboutBox;
 using quipster::MemoryText;
 
 class tst_QuipsterAbout : public QObject {
@@ -41,7 +40,7 @@ private:
 
     std::unique_ptr<platform::FakeDesktop> mDesktop;
     std::unique_ptr<platform::DesktopScope> mScope;
-    std::unique_ptr<quipster::frmMain> mMain;
+    std::unique_ptr<frmMain> mMain;
 };
 
 void tst_QuipsterAbout::init()
@@ -53,7 +52,7 @@ void tst_QuipsterAbout::init()
                       QStringLiteral("MsgBox Code Generator"), 1, 10, 3201};
     mDesktop->physicalMemory = 16ull * 1024 * 1024;
     mScope = std::make_unique<platform::DesktopScope>(*mDesktop);
-    mMain = std::make_unique<quipster::frmMain>();
+    mMain = std::make_unique<frmMain>();
 }
 
 void tst_QuipsterAbout::cleanup()
