@@ -1,12 +1,12 @@
 #include "clsWizard.h"
 
 #include "accessibility.h"
-#include "message_box.h"
 #include "codegen.h"
 #include "desktop.h"
 #include "combo_lists.h"
 #include "item_lists.h"
 #include "leading_number.h"
+#include "message_box.h"
 #include "settings_store.h"
 #include "window_position.h"
 #include "syscolor.h"
