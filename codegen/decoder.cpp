@@ -359,7 +359,7 @@ ModuleLayout LayoutAround(const Lexed& lexed, std::size_t begin)
 
 namespace {
 std::optional<SharedName> FirstShared(const Lexed& lexed, std::size_t begin, std::size_t end, const NameIndex& names,
-                                      const NameIndex& declaredHere, CodePosition pieceStart);
+                                      const NameIndex& declaredHere, CodePosition pieceStart, bool declarationsAreNoUse);
 } // namespace
 
 std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piece, std::string_view replacement)
@@ -378,7 +378,7 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
         const Lexed replaced(replacement);
         AddOwnedNames(replaced, 0, replacement.size(), names, declaredHere);
     }
-    return FirstShared(lexed, begin, end, names, declaredHere, piece.start);
+    return FirstShared(lexed, begin, end, names, declaredHere, piece.start, false);
 }
 
 std::optional<SharedName> decoding::FindSharedNameOf(std::string_view module, std::size_t begin, std::size_t end,
@@ -393,18 +393,27 @@ std::optional<SharedName> decoding::FindSharedNameOf(std::string_view module, st
     NameIndex names;
     for (const std::string_view name : which)
         names.Add(BaseName(name));
-    return FirstShared(lexed, begin, end, names, declaredHere, PositionOf(module, begin));
+    return FirstShared(lexed, begin, end, names, declaredHere, PositionOf(module, begin), true);
 }
 
 namespace {
 
 std::optional<SharedName> FirstShared(const Lexed& lexed, std::size_t begin, std::size_t end, const NameIndex& names,
-                                      const NameIndex& declaredHere, CodePosition pieceStart)
+                                      const NameIndex& declaredHere, CodePosition pieceStart, bool declarationsAreNoUse)
 {
     const std::string_view module = lexed.Code();
     const auto& tokens = lexed.Tokens();
     if (names.Size() == 0)
         return std::nullopt;
+    // Where only the values count, a declaration reads and writes none.
+    std::vector<std::uint8_t> declaration;
+    if (declarationsAreNoUse) {
+        declaration.resize(tokens.size());
+        for (const Statement& s : lexed.Statements()) {
+            if (s.begin != s.end && IsDeclarationWord(lexed, s.begin))
+                ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) { declaration[name] = 1; });
+        }
+    }
 
     // Option Explicit, the procedure that holds the piece, and the names
     // declared in it and outside the procedures.
@@ -432,7 +441,7 @@ std::optional<SharedName> FirstShared(const Lexed& lexed, std::size_t begin, std
         const Token& t = tokens[i];
         if (t.kind != Kind::Name || (t.offset >= begin && t.offset < end))
             continue;
-        if ((i > 0 && lexed.IsSymbol(i - 1, ".")) || lexed.IsSymbol(i + 1, ":="))
+        if ((i > 0 && lexed.IsSymbol(i - 1, ".")) || lexed.IsSymbol(i + 1, ":=") || (!declaration.empty() && declaration[i]))
             continue; // a member or a named argument
         const std::int32_t n = names.Find(BaseName(lexed.Spelling(i)));
         if (n < 0

@@ -751,8 +751,9 @@ void PieceReader::FillLayout()
         if (!a.present)
             continue;
         layout.arguments[n] = {mLexed.OffsetOf(a.begin), endOf(a.end - 1)};
-        if (!any)
-            layout.listBegin = layout.arguments[n].begin;
+        const bool named = a.begin >= 2 && mLexed.IsSymbol(a.begin - 1, ":=");
+        const std::size_t start = mLexed.OffsetOf(named ? a.begin - 2 : a.begin);
+        layout.listBegin = any ? std::min(layout.listBegin, start) : start;
         layout.listEnd = std::max(layout.listEnd, layout.arguments[n].end);
         any = true;
     }

@@ -7,6 +7,7 @@
 #include "../common/worked_examples.h"
 #include "codegen.h"
 #include "decoder.h"
+#include "editor.h"
 
 #include <QTest>
 
@@ -286,6 +287,14 @@ void TestDecoder::generatedCodeRoundTrips()
                                       range ? QStringLiteral("lines %1 to %2").arg(range->start.line).arg(range->end.line)
                                             : QString::fromStdString(std::get<DecodeError>(found).message))));
         }
+        // Editing it without a change gives the module back.
+        const codegen::EditResult same = codegen::EditMessageBox(module, lineOf(code.find("MsgBox")), decoded->inputs);
+        const auto* edited = std::get_if<codegen::EditedModule>(&same);
+        if (!edited || edited->module != module)
+            QFAIL(qPrintable(QStringLiteral("inputs: %1\ncode:\n%2\nedited without a change:\n%3")
+                                 .arg(Describe(in), QString::fromStdString(code),
+                                      edited ? QString::fromStdString(edited->module)
+                                             : QString::fromStdString(std::get<DecodeError>(same).message))));
     }
 }
 
