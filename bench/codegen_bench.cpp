@@ -3,13 +3,15 @@
 // (AppendCodeText) and into a fresh string (BuildCodeText); and of the
 // decoder, reading those code texts back (DecodeCodeText) and reading and
 // searching whole modules of 64 KiB and 1 MiB (DecodeModule,
-// FindMessageBoxAt). The counter
+// FindMessageBoxAt), and every box of a hand-written module of 2,000 lines
+// (DecodeEveryBox) and one box of it (DecodeSingleBox). The counter
 // "allocs" is the number of heap allocations per code text, "texts" the
 // code texts built or read per second.
 
 #include "worked_examples.h"
 #include "codegen.h"
 #include "decoder.h"
+#include "editor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -162,6 +165,95 @@ void BM_FindMessageBoxAt(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * module.size()));
 }
 
+// A hand-written module of 2,000 lines with 100 message boxes, each read
+// back in an If chain with code in its branches, a line number and a label;
+// the lines of their MsgBox calls go to `boxLines`.
+std::string HandWrittenModule(std::vector<int>& boxLines)
+{
+    std::string module;
+    int line = 1;
+    auto add = [&](const std::string& text) {
+        module += text;
+        module += "\r\n";
+        ++line;
+    };
+    for (int n = 0; n < 100; ++n) {
+        const std::string number = std::to_string(n);
+        add("Private Sub Item" + number + "_Click()");
+        add("    Dim r As Integer");
+        add("    ' Ask about item " + number);
+        add("    i = " + number);
+        add(std::to_string(100 + n) + " sMsg = \"Item " + number + "\" & vbCrLf & _");
+        add("        \"Continue?\"");
+        boxLines.push_back(line);
+        add("Again: r = MsgBox(sMsg, vbQuestion + vbYesNoCancel, \"Items\")");
+        add("    If r = vbYes Then");
+        add("        Process " + number);
+        add("        MsgBox \"Done\"");
+        add("    ElseIf r = vbNo Then");
+        add("        GoTo Again");
+        add("    Else");
+        add("        Exit Sub");
+        add("    End If");
+        add("    Debug.Print i");
+        add("    x = x + 1");
+        add("    y = y + 1");
+        add("End Sub");
+        add("");
+    }
+    return module;
+}
+
+// Finding and reading every box of the 2,000-line module: "boxes" per second.
+void BM_DecodeEveryBox(benchmark::State& state)
+{
+    std::vector<int> lines;
+    const std::string module = HandWrittenModule(lines);
+    for (const int line : lines) {
+        if (!std::holds_alternative<codegen::DecodedMessageBox>(codegen::DecodeMessageBoxAt(module, line))) {
+            state.SkipWithError("a box does not decode");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (const int line : lines) {
+            codegen::DecodeResult decoded = codegen::DecodeMessageBoxAt(module, line);
+            benchmark::DoNotOptimize(&decoded);
+        }
+    }
+    state.counters["boxes"] = benchmark::Counter(static_cast<double>(state.iterations() * lines.size()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+// One box of that module, its piece read alone: "boxes" per second.
+void BM_DecodeSingleBox(benchmark::State& state)
+{
+    std::vector<int> lines;
+    const std::string module = HandWrittenModule(lines);
+    const auto found = codegen::FindMessageBoxAt(module, {lines.front(), 1});
+    const auto* range = std::get_if<codegen::CodeRange>(&found);
+    if (!range) {
+        state.SkipWithError("no message box found");
+        return;
+    }
+    std::size_t begin = 0;
+    for (int line = 1; line < range->start.line; ++line)
+        begin = module.find('\n', begin) + 1;
+    std::size_t end = begin;
+    for (int line = range->start.line; line < range->end.line; ++line)
+        end = module.find('\n', end) + 1;
+    const std::string piece = module.substr(begin, end - begin);
+    if (!std::holds_alternative<codegen::DecodedMessageBox>(codegen::DecodeCodeText(piece))) {
+        state.SkipWithError("the box does not decode");
+        return;
+    }
+    for (auto _ : state) {
+        codegen::DecodeResult decoded = codegen::DecodeCodeText(piece);
+        benchmark::DoNotOptimize(&decoded);
+    }
+    state.counters["boxes"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // Arguments 1 to 4: the worked examples; 5: the 200-line prompt.
 BENCHMARK(BM_AppendCodeText)->DenseRange(1, 5);
 BENCHMARK(BM_BuildCodeText)->DenseRange(1, 5);
@@ -169,6 +261,8 @@ BENCHMARK(BM_DecodeCodeText)->DenseRange(1, 5);
 // Modules of 64 KiB and 1 MiB: the time per byte stays the same.
 BENCHMARK(BM_DecodeModule)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMessageBoxAt)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeEveryBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeSingleBox);
 
 } // namespace
 

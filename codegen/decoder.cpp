@@ -64,7 +64,8 @@ std::size_t FirstLineOfPiece(const Lexed& lexed, std::size_t at, std::string_vie
                 break;
             continue;
         }
-        bool belongs = true;
+        // A line of a label or line number alone stops it too.
+        bool belongs = line.statementBegin != line.statementEnd;
         newReads.clear();
         for (std::size_t k = line.statementBegin; k < line.statementEnd && belongs; ++k) {
             const Statement& s = statements[k];
@@ -99,9 +100,26 @@ std::size_t FirstLineOfPiece(const Lexed& lexed, std::size_t at, std::string_vie
     return first;
 }
 
+// Whether statement `s` is an If or ElseIf whose condition compares the
+// variable `target` with a reply value.
+bool TestsVariable(const Lexed& lexed, const Statement& s, std::string_view target)
+{
+    if (!lexed.IsWord(s.begin, Word::If))
+        return false;
+    std::vector<msgbox::Int16> tested;
+    return FindComparedReplies(
+        lexed, s.begin + 1, ThenOf(lexed, s),
+        [&](std::uint32_t first, std::uint32_t last) {
+            return first == last && lexed.Tokens()[first].kind == Kind::Name
+                   && EqualNoCase(BaseName(lexed.Spelling(first)), target);
+        },
+        tested);
+}
+
 // The last line of the piece whose call is statement `callIndex` on line
-// `at`: downwards, the Select Case over the reply (in the call's statement
-// or the next one, over the reply's variable `target`), or the statement's own.
+// `at`: downwards, the Select Case or If chain over the reply (in the call's
+// statement or the next one, over the reply's variable `target`), the body
+// of the If whose condition holds the call, or the statement's own.
 std::size_t LastLineOfPiece(const Lexed& lexed, std::size_t at, std::size_t callIndex, std::string_view target,
                             bool replyAssigned)
 {
@@ -109,8 +127,11 @@ std::size_t LastLineOfPiece(const Lexed& lexed, std::size_t at, std::size_t call
     const auto& statements = lexed.Statements();
     const Statement& call = statements[callIndex];
     std::optional<std::size_t> select;
+    std::optional<std::size_t> ifBlock;
     if (IsSelectCase(lexed, call)) {
         select = callIndex;
+    } else if (IsBlockIf(lexed, call)) {
+        ifBlock = callIndex;
     } else if (!target.empty() && replyAssigned) {
         std::size_t k = callIndex + 1;
         while (k < statements.size() && statements[k].begin == statements[k].end && !lines[statements[k].line].comment)
@@ -120,16 +141,50 @@ std::size_t LastLineOfPiece(const Lexed& lexed, std::size_t at, std::size_t call
             if (IsSelectCase(lexed, s) && s.end == s.begin + 3
                 && EqualNoCase(BaseName(lexed.Spelling(s.begin + 2)), target))
                 select = k;
+            else if (TestsVariable(lexed, s, target))
+                ifBlock = k;
         }
     }
     if (select) {
         if (const auto end = FindBlockEnd(lexed, *select, true))
             return statements[*end].line;
     }
+    if (ifBlock) {
+        if (!IsBlockIf(lexed, statements[*ifBlock]))
+            return statements[*ifBlock].line;
+        if (const auto end = FindBlockEnd(lexed, *ifBlock, false))
+            return statements[*end].line;
+    }
     return at;
 }
 
 } // namespace
+
+std::string_view ReplyConstantName(Int16 reply)
+{
+    static constexpr std::array<std::string_view, 8> kNames = {"", "vbOK", "vbCancel", "vbAbort", "vbRetry",
+                                                               "vbIgnore", "vbYes", "vbNo"};
+    return reply >= 1 && reply <= 7 ? kNames[static_cast<std::size_t>(reply)] : std::string_view{};
+}
+
+std::vector<Int16> RepliesOf(Int16 buttonGroup)
+{
+    // The group's Case lines name its replies: "Case vbYes:".
+    std::vector<Int16> replies;
+    const auto cases = msgbox::ReplyCases(buttonGroup);
+    if (cases.empty())
+        replies.push_back(1); // OK alone returns vbOK
+    for (std::string_view line : cases) {
+        line.remove_prefix(std::min(line.size(), std::string_view("Case ").size()));
+        if (line.ends_with(':'))
+            line.remove_suffix(1);
+        for (Int16 reply = 1; reply <= 7; ++reply) {
+            if (line == ReplyConstantName(reply))
+                replies.push_back(reply);
+        }
+    }
+    return replies;
+}
 
 DecodeResult DecodeCodeText(std::string_view code)
 {
@@ -189,11 +244,7 @@ std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, C
     return CodeRange{CodePosition{lines[first].firstLine, 1}, PositionOf(module, lines[last].end)};
 }
 
-namespace {
-
-// The byte offset of a line and column of `code` (its end where it has no
-// such place).
-std::size_t OffsetAt(std::string_view code, CodePosition where)
+std::size_t decoding::OffsetAt(std::string_view code, CodePosition where)
 {
     std::size_t i = 0;
     for (int line = 1; line < where.line && i < code.size();) {
@@ -210,6 +261,8 @@ std::size_t OffsetAt(std::string_view code, CodePosition where)
     }
     return i;
 }
+
+namespace {
 
 // A procedure's header: [Public | Private | Friend | Static]... Sub,
 // Function or Property.
@@ -304,6 +357,11 @@ ModuleLayout LayoutAround(const Lexed& lexed, std::size_t begin)
 
 } // namespace
 
+namespace {
+std::optional<SharedName> FirstShared(const Lexed& lexed, std::size_t begin, std::size_t end, const NameIndex& names,
+                                      const NameIndex& declaredHere, CodePosition pieceStart, bool declarationsAreNoUse);
+} // namespace
+
 std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piece, std::string_view replacement)
 {
     if (TooLong(module) || TooLong(replacement))
@@ -311,7 +369,6 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
     const Lexed lexed(module);
     const std::size_t begin = OffsetAt(module, piece.start);
     const std::size_t end = std::max(begin, OffsetAt(module, piece.end));
-    const auto& tokens = lexed.Tokens();
 
     // The names that the piece and its replacement declare or assign.
     NameIndex names;
@@ -321,8 +378,42 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
         const Lexed replaced(replacement);
         AddOwnedNames(replaced, 0, replacement.size(), names, declaredHere);
     }
+    return FirstShared(lexed, begin, end, names, declaredHere, piece.start, false);
+}
+
+std::optional<SharedName> decoding::FindSharedNameOf(std::string_view module, std::size_t begin, std::size_t end,
+                                                     const std::vector<std::string_view>& which)
+{
+    if (TooLong(module))
+        return SharedName{{}, PositionOf(module, begin), true};
+    const Lexed lexed(module);
+    NameIndex owned;
+    NameIndex declaredHere;
+    AddOwnedNames(lexed, begin, end, owned, declaredHere);
+    NameIndex names;
+    for (const std::string_view name : which)
+        names.Add(BaseName(name));
+    return FirstShared(lexed, begin, end, names, declaredHere, PositionOf(module, begin), true);
+}
+
+namespace {
+
+std::optional<SharedName> FirstShared(const Lexed& lexed, std::size_t begin, std::size_t end, const NameIndex& names,
+                                      const NameIndex& declaredHere, CodePosition pieceStart, bool declarationsAreNoUse)
+{
+    const std::string_view module = lexed.Code();
+    const auto& tokens = lexed.Tokens();
     if (names.Size() == 0)
         return std::nullopt;
+    // Where only the values count, a declaration reads and writes none.
+    std::vector<std::uint8_t> declaration;
+    if (declarationsAreNoUse) {
+        declaration.resize(tokens.size());
+        for (const Statement& s : lexed.Statements()) {
+            if (s.begin != s.end && IsDeclarationWord(lexed, s.begin))
+                ForEachDeclared(lexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) { declaration[name] = 1; });
+        }
+    }
 
     // Option Explicit, the procedure that holds the piece, and the names
     // declared in it and outside the procedures.
@@ -350,7 +441,7 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
         const Token& t = tokens[i];
         if (t.kind != Kind::Name || (t.offset >= begin && t.offset < end))
             continue;
-        if ((i > 0 && lexed.IsSymbol(i - 1, ".")) || lexed.IsSymbol(i + 1, ":="))
+        if ((i > 0 && lexed.IsSymbol(i - 1, ".")) || lexed.IsSymbol(i + 1, ":=") || (!declaration.empty() && declaration[i]))
             continue; // a member or a named argument
         const std::int32_t n = names.Find(BaseName(lexed.Spelling(i)));
         if (n < 0
@@ -361,9 +452,11 @@ std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piec
     }
     for (std::size_t n = 0; n < names.Size(); ++n) {
         if (elsewhere[n])
-            return SharedName{std::string(names.Name(n)), piece.start, true};
+            return SharedName{std::string(names.Name(n)), pieceStart, true};
     }
     return std::nullopt;
 }
+
+} // namespace
 
 } // namespace codegen

@@ -5,10 +5,12 @@
 
 #include "codegen.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace codegen {
 
@@ -30,6 +32,17 @@ struct DecodeError {
     bool operator==(const DecodeError&) const = default;
 };
 
+// How the code acts on the reply: not at all, a Select Case over it (after
+// r = MsgBox(...) or Select Case MsgBox(...)), If / ElseIf tests of the
+// variable that holds it, or the call inside the condition of an If.
+enum class ReplyForm : std::uint8_t { None, SelectCase, IfChain, InCondition };
+
+// The reply values (vbOK 1 to vbNo 7) and their constant names; an empty name
+// for any other value.
+std::string_view ReplyConstantName(Int16 reply);
+// The replies that a button group's buttons return, in button order.
+std::vector<Int16> RepliesOf(Int16 buttonGroup);
+
 // A message box read from code. `inputs` holds what the code carries; the
 // step and the options are chosen so that BuildCodeText(inputs) writes the
 // same message box again (fields the code does not carry keep their
@@ -43,6 +56,10 @@ struct DecodedMessageBox {
     bool hasLastStep = false;       // modality, title, help file or context ID
     bool callInExpression = false;  // the MsgBox call stands inside a larger expression or an If
     bool replyBlockHasCode = false; // the reply block holds statements besides its Case lines
+    ReplyForm replyForm = ReplyForm::None;
+    // The replies that the code compares the reply with (Case vbYes,
+    // If r = vbNo, If vbCancel = MsgBox(...)), ascending, each once.
+    std::vector<Int16> testedReplies;
     bool operator==(const DecodedMessageBox&) const = default;
 };
 

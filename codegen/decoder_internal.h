@@ -79,6 +79,7 @@ enum class Kind : std::uint8_t {
 enum class Word : std::uint8_t {
     None, MsgBox, If, Then, Select, Case, End, Dim, Static, Private, Public, Global, Const, Let, Call,
     Or, WithEvents, Chr, ChrW, Else, Sub, Function, Property, Friend, Option, Explicit,
+    ElseIf,
 };
 Word WordOf(std::string_view name);
 
@@ -285,6 +286,50 @@ bool IsBlockIf(const Lexed& lexed, const Statement& s);
 // The index of the statement that closes the Select Case or block If that
 // statement `open` starts, or nothing.
 std::optional<std::size_t> FindBlockEnd(const Lexed& lexed, std::size_t open, bool select);
+
+// The reply value that token `i` names: vbOK to vbNo, or the number 1 to 7;
+// 0 for anything else.
+msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i);
+
+// The comparisons (= or <>) over tokens [begin, end) of the reply with a
+// reply value: `isReply(first, last)` tells whether tokens [first, last] are
+// the reply (its variable, or the MsgBox call). Adds the values to `tested`;
+// false where there is none.
+template <typename IsReply>
+bool FindComparedReplies(const Lexed& lexed, std::uint32_t begin, std::uint32_t end, IsReply&& isReply,
+                         std::vector<msgbox::Int16>& tested)
+{
+    bool found = false;
+    for (std::uint32_t i = begin + 1; i + 1 < end; ++i) {
+        if (!lexed.IsSymbol(i, "=") && !lexed.IsSymbol(i, "<>"))
+            continue;
+        // The operand on each side: one token, or a call's closing parenthesis.
+        std::uint32_t left = i - 1;
+        if (lexed.IsSymbol(left, ")")) {
+            int depth = 0;
+            for (std::uint32_t k = left + 1; k-- > begin;) {
+                if (lexed.IsSymbol(k, ")"))
+                    ++depth;
+                else if (lexed.IsSymbol(k, "(") && --depth == 0) {
+                    left = k > begin ? k - 1 : k;
+                    break;
+                }
+            }
+        }
+        const std::uint32_t right = i + 1;
+        if (const msgbox::Int16 value = ReplyValueOf(lexed, right); value != 0 && isReply(left, i - 1)) {
+            tested.push_back(value);
+            found = true;
+        } else if (const msgbox::Int16 value2 = ReplyValueOf(lexed, i - 1); value2 != 0 && isReply(right, end - 1)) {
+            tested.push_back(value2);
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The Then of an If or ElseIf statement at the level of its condition, or `s.end`.
+std::uint32_t ThenOf(const Lexed& lexed, const Statement& s);
 
 // Fails where token `i` is a text without its closing quote or a character
 // that no token starts with.
@@ -577,5 +622,44 @@ private:
 // The message box of a piece of code, as DecodeCodeText gives it; throws a
 // Failure where the piece cannot be read.
 DecodedMessageBox ReadPiece(std::string_view code);
+
+// Where the parts of a piece that the message box owns stand, as byte
+// offsets into the piece, for rewriting them and nothing else.
+struct PieceLayout {
+    static constexpr std::size_t kNone = std::string_view::npos;
+    struct Span {
+        std::size_t begin = kNone;
+        std::size_t end = kNone;
+        bool present() const { return begin != kNone; }
+    };
+    // The arguments in the order Prompt, Buttons, Title, HelpFile, Context:
+    // each one's value (after its name where it is named).
+    std::array<Span, 5> arguments{};
+    // The value of the assignment that gives an argument that is a variable
+    // alone its value, where no other part of the piece reads it.
+    std::array<Span, 5> assignedValues{};
+    std::array<std::string_view, 5> assignedNames{};
+    bool namedArguments = false;
+    // Where the arguments stand: from the first one's start to the last
+    // one's end; `listEnd` is where a new last argument goes.
+    std::size_t listBegin = 0;
+    std::size_t listEnd = 0;
+    // A Select Case over the reply: the start of the line of its Case Else,
+    // or else of its End Select, where new Case lines go; their indent and
+    // line break.
+    std::size_t caseInsert = kNone;
+    std::string_view caseIndent;
+    std::string_view caseBreak;
+};
+DecodedMessageBox ReadPiece(std::string_view code, PieceLayout* layout);
+
+// The byte offset of a line and column of `code` (its end where it has no
+// such place).
+std::size_t OffsetAt(std::string_view code, CodePosition where);
+
+// The first of `names` that code outside [begin, end) of `module` uses within
+// the name's reach, as FindSharedName tells it.
+std::optional<SharedName> FindSharedNameOf(std::string_view module, std::size_t begin, std::size_t end,
+                                           const std::vector<std::string_view>& names);
 
 } // namespace codegen::decoding

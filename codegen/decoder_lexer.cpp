@@ -61,6 +61,7 @@ Word WordOf(std::string_view name)
     case Packed("friend"): return Word::Friend;
     case Packed("option"): return Word::Option;
     case Packed("explicit"): return Word::Explicit;
+    case Packed("elseif"): return Word::ElseIf;
     default: return Word::None;
     }
 }
@@ -325,11 +326,12 @@ std::size_t Lexer::LexSymbol(std::size_t i)
     return end;
 }
 
-// A line continuation at the underscore `i`: " _" with only blanks after it
-// up to the line end. Where reading goes on, or nothing if it is none.
+// A line continuation at the underscore `i`: " _" (or VBScript's "&_", the
+// join written against it) with only blanks after it up to the line end.
+// Where reading goes on, or nothing if it is none.
 std::optional<std::size_t> Lexer::Continuation(std::size_t i)
 {
-    if (!(i == mLine.begin || IsBlank(mCode[i - 1])))
+    if (!(i == mLine.begin || IsBlank(mCode[i - 1]) || mCode[i - 1] == '&'))
         return std::nullopt;
     std::size_t j = i + 1;
     while (j < mSize && IsBlank(mCode[j]))
@@ -425,8 +427,15 @@ void Lexed::SplitStatements()
         Line& line = mLines[n];
         line.statementBegin = static_cast<std::uint32_t>(mStatements.size());
         std::uint32_t begin = line.tokenBegin;
+        // A line number (10 MsgBox "x") or a label (Retry: r = ...) in front
+        // of the line's statements is none of them.
+        if (begin < line.tokenEnd && mTokens[begin].kind == Kind::Number && IsDigit(mCode[mTokens[begin].offset]))
+            ++begin;
+        else if (begin + 1 < line.tokenEnd && mTokens[begin].kind == Kind::Name && mTokens[begin].word == Word::None
+                 && IsSymbol(begin + 1, ":"))
+            begin += 2;
         bool singleLineIf = false;
-        for (std::uint32_t i = line.tokenBegin; i < line.tokenEnd; ++i) {
+        for (std::uint32_t i = begin; i < line.tokenEnd; ++i) {
             // A single-line If keeps the rest of its line, colons included.
             if (!singleLineIf && IsWord(begin, Word::If) && IsWord(i, Word::Then) && i + 1 < line.tokenEnd)
                 singleLineIf = true;
@@ -495,6 +504,38 @@ std::optional<std::size_t> FindBlockEnd(const Lexed& lexed, std::size_t open, bo
             return k;
     }
     return std::nullopt;
+}
+
+msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i)
+{
+    static constexpr std::array<std::string_view, 7> kNames = {"vbOK", "vbCancel", "vbAbort", "vbRetry",
+                                                               "vbIgnore", "vbYes", "vbNo"};
+    if (i >= lexed.Tokens().size())
+        return 0;
+    const std::string_view spelling = lexed.Spelling(i);
+    if (lexed.Tokens()[i].kind == Kind::Number)
+        return spelling.size() == 1 && spelling[0] >= '1' && spelling[0] <= '7' ? static_cast<msgbox::Int16>(spelling[0] - '0') : 0;
+    if (lexed.Tokens()[i].kind != Kind::Name || (i > 0 && lexed.IsSymbol(i - 1, ".")))
+        return 0;
+    for (std::size_t n = 0; n < kNames.size(); ++n) {
+        if (EqualNoCase(spelling, kNames[n]))
+            return static_cast<msgbox::Int16>(n + 1);
+    }
+    return 0;
+}
+
+std::uint32_t ThenOf(const Lexed& lexed, const Statement& s)
+{
+    int depth = 0;
+    for (std::uint32_t i = s.begin; i < s.end; ++i) {
+        if (lexed.IsSymbol(i, "("))
+            ++depth;
+        else if (lexed.IsSymbol(i, ")"))
+            --depth;
+        else if (depth == 0 && lexed.IsWord(i, Word::Then))
+            return i;
+    }
+    return s.end;
 }
 
 void RefuseBadToken(const Lexed& lexed, std::uint32_t i)

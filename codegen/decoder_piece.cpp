@@ -2,6 +2,8 @@
 // declarations, assignments, MsgBox call and reply block.
 #include "decoder_internal.h"
 
+#include <algorithm>
+
 namespace codegen::decoding {
 
 namespace {
@@ -40,8 +42,8 @@ constexpr std::array<std::string_view, kArgumentCount> kArgumentNames = {
 
 class PieceReader {
 public:
-    explicit PieceReader(std::string_view code)
-        : mLexed(code), mCopyBudget(kMinCopyBudget + 8 * code.size()), mWork(std::move(sSpare))
+    explicit PieceReader(std::string_view code, PieceLayout* layout = nullptr)
+        : mLayout(layout), mLexed(code), mCopyBudget(kMinCopyBudget + 8 * code.size()), mWork(std::move(sSpare))
     {
         // The thread's last piece left its storage behind, as the lexer's.
         sSpare = {};
@@ -98,15 +100,29 @@ private:
     std::size_t SkipBlock(std::size_t open, bool select, bool reply);
     Value Evaluate(const Argument& a);
     void ReadStyle(const Value& style, std::size_t offset);
+    // The replies that the Case lines of the Select Case at `open` test,
+    // and where new Case lines go.
+    void ReadCaseLines(std::size_t open, std::size_t end);
+    // The replies that an If testing the reply variable and its ElseIf
+    // lines test.
+    void ReadIfChain(std::size_t open, std::size_t end);
+    // Whether statement `s` is an If whose condition compares the reply's
+    // variable with a reply value (noted).
+    bool TestsReplyVariable(const Statement& s);
+    void FillLayout();
     void RefuseBadTokens(const Statement& s) const;
     [[noreturn]] void NotPartOfMessageBox(const Statement& s) const;
 
+    PieceLayout* mLayout;
     Lexed mLexed;
     Scope mScope;
     std::size_t mCopyBudget;
     DecodedMessageBox mOut;
     std::array<Argument, kArgumentCount> mArguments{};
     std::size_t mCallOffset = 0;
+    std::uint32_t mCallToken = 0;
+    std::size_t mCallStatement = 0;
+    bool mNamedArguments = false;
     std::string_view mReplyVariable;
     struct Work {
         std::vector<Assignment> assignments;
@@ -149,6 +165,11 @@ DecodedMessageBox PieceReader::Read()
     const bool fromVariable = ReadArgumentValues();
     ChooseOptions(fromVariable);
     NameVariables();
+    std::vector<msgbox::Int16>& tested = mOut.testedReplies;
+    std::sort(tested.begin(), tested.end());
+    tested.erase(std::unique(tested.begin(), tested.end()), tested.end());
+    if (mLayout)
+        FillLayout();
     return std::move(mOut);
 }
 
@@ -194,16 +215,23 @@ std::size_t PieceReader::NextStatement(std::size_t from) const
 
 std::size_t PieceReader::SkipWhatFollowsCall(std::size_t call)
 {
-    // What follows the call and belongs to it: the Select Case over its reply,
-    // or the body of the If that holds it.
+    // What follows the call and belongs to it: the Select Case or If chain
+    // over its reply, or the body of the If that holds it. The statements in
+    // their branches are the code's own and are not read.
     const auto& statements = mLexed.Statements();
     const Statement& callStatement = statements[call];
     if (IsSelectCase(mLexed, callStatement)) {
         mOut.hasReply = true;
+        mOut.replyForm = ReplyForm::SelectCase;
         return SkipBlock(call, true, true);
     }
-    if (IsBlockIf(mLexed, callStatement))
-        return SkipBlock(call, false, false);
+    if (mLexed.IsWord(callStatement.begin, Word::If) && mCallToken < ThenOf(mLexed, callStatement)) {
+        mOut.replyForm = ReplyForm::InCondition;
+        FindComparedReplies(
+            mLexed, callStatement.begin + 1, ThenOf(mLexed, callStatement),
+            [&](std::uint32_t first, std::uint32_t) { return first == mCallToken; }, mOut.testedReplies);
+        return IsBlockIf(mLexed, callStatement) ? SkipBlock(call, false, false) : call + 1;
+    }
     if (!mReplyVariable.empty()) {
         const std::size_t next = NextStatement(call + 1);
         if (next < statements.size()) {
@@ -211,11 +239,32 @@ std::size_t PieceReader::SkipWhatFollowsCall(std::size_t call)
             if (IsSelectCase(mLexed, s) && s.end == s.begin + 3
                 && EqualNoCase(BaseName(mLexed.Spelling(s.begin + 2)), BaseName(mReplyVariable))) {
                 mOut.hasReply = true;
+                mOut.replyForm = ReplyForm::SelectCase;
                 return SkipBlock(next, true, true);
+            }
+            if (TestsReplyVariable(s)) {
+                // Regenerating writes a Select Case: the If is code of its own.
+                mOut.replyForm = ReplyForm::IfChain;
+                mOut.replyBlockHasCode = true;
+                return IsBlockIf(mLexed, s) ? SkipBlock(next, false, true) : next + 1;
             }
         }
     }
     return call + 1;
+}
+
+bool PieceReader::TestsReplyVariable(const Statement& s)
+{
+    if (!mLexed.IsWord(s.begin, Word::If) && !mLexed.IsWord(s.begin, Word::ElseIf))
+        return false;
+    const std::string_view reply = BaseName(mReplyVariable);
+    return FindComparedReplies(
+        mLexed, s.begin + 1, ThenOf(mLexed, s),
+        [&](std::uint32_t first, std::uint32_t last) {
+            return first == last && mLexed.Tokens()[first].kind == Kind::Name
+                   && EqualNoCase(BaseName(mLexed.Spelling(first)), reply);
+        },
+        mOut.testedReplies);
 }
 
 void PieceReader::RefuseCodeAfter(std::size_t from) const
@@ -471,8 +520,28 @@ void PieceReader::ReadCallStatement(std::size_t index)
     const Statement& s = mLexed.Statements()[index];
     const std::uint32_t msgBox = *FindMsgBox(mLexed, s, s.begin);
     mCallOffset = mLexed.OffsetOf(msgBox);
-    if (const auto second = FindMsgBox(mLexed, s, msgBox + 1))
-        Fail(mLexed.OffsetOf(*second), kSecondMsgBox);
+    mCallToken = msgBox;
+    mCallStatement = index;
+    {
+        // A MsgBox in a branch of a single-line If (after Then, or after the
+        // Else of the call's own branch) is the code's own.
+        Statement own = s;
+        if (mLexed.IsWord(s.begin, Word::If)) {
+            const std::uint32_t then = ThenOf(mLexed, s);
+            if (msgBox < then) {
+                own.end = then;
+            } else {
+                for (std::uint32_t i = msgBox + 1; i < s.end; ++i) {
+                    if (mLexed.IsWord(i, Word::Else)) {
+                        own.end = i;
+                        break;
+                    }
+                }
+            }
+        }
+        if (const auto second = FindMsgBox(mLexed, own, msgBox + 1))
+            Fail(mLexed.OffsetOf(*second), kSecondMsgBox);
+    }
 
     const bool call = msgBox == s.begin + 1 && mLexed.IsWord(s.begin, Word::Call);
     // A statement of a single-line If: If ... Then MsgBox ... [Else ...].
@@ -493,7 +562,23 @@ void PieceReader::ReadCallStatement(std::size_t index)
             }
         }
         const std::uint32_t first = msgBox + 1;
-        if (first < end && mLexed.IsSymbol(first, "(") && mLexed.MatchingParenthesis(first, end) == end - 1)
+        // MsgBox ("x") without Call: the parentheses are the prompt's own.
+        auto listInParentheses = [&] {
+            if (call)
+                return true;
+            int depth = 0;
+            for (std::uint32_t i = first; i < end; ++i) {
+                if (mLexed.IsSymbol(i, "("))
+                    ++depth;
+                else if (mLexed.IsSymbol(i, ")"))
+                    --depth;
+                else if (depth == 1 && mLexed.IsSymbol(i, ","))
+                    return true;
+            }
+            return false;
+        };
+        if (first < end && mLexed.IsSymbol(first, "(") && mLexed.MatchingParenthesis(first, end) == end - 1
+            && listInParentheses())
             ReadArguments(first + 1, end - 1);
         else if (call && first < end)
             Fail(mLexed.OffsetOf(first), "Call MsgBox needs its arguments in parentheses");
@@ -545,6 +630,7 @@ void PieceReader::ReadArguments(std::uint32_t begin, std::uint32_t end)
             if (mArguments[slot].present)
                 Fail(mLexed.OffsetOf(start), "the argument " + std::string(kArgumentNames[slot]) + " is given twice");
             a.begin = start + 2;
+            mNamedArguments = true;
             if (a.begin == a.end)
                 Fail(mLexed.OffsetOf(start), "the argument " + std::string(kArgumentNames[slot]) + " has no value");
             named = true;
@@ -561,26 +647,159 @@ void PieceReader::ReadArguments(std::uint32_t begin, std::uint32_t end)
 }
 
 // Skips the Select Case or block If that starts at statement `open`; returns
-// the index after its end (an If without its End If runs to the end). A MsgBox inside is a second one; in the reply
-// block, statements besides the Case lines are noted.
+// the index after its end (an If without its End If runs to the end). In the
+// reply block, statements besides the Case lines are noted; a MsgBox inside
+// is the code's own.
 std::size_t PieceReader::SkipBlock(std::size_t open, bool select, bool reply)
 {
     // A piece may hold an If without its body; the reply block must be whole.
+    const auto& statements = mLexed.Statements();
     auto end = FindBlockEnd(mLexed, open, select);
     if (!end && select)
-        Fail(mLexed.OffsetOf(mLexed.Statements()[open].begin), "the Select Case has no End Select");
+        Fail(mLexed.OffsetOf(statements[open].begin), "the Select Case has no End Select");
+    if (!end && reply)
+        Fail(mLexed.OffsetOf(statements[open].begin), "the If has no End If");
     if (!end)
-        end = mLexed.Statements().size() - 1;
-    for (std::size_t k = open + 1; k < *end + (select ? 0 : 1); ++k) {
-        const Statement& s = mLexed.Statements()[k];
+        return statements.size();
+    if (select)
+        ReadCaseLines(open, *end);
+    else if (reply)
+        ReadIfChain(open, *end);
+    return *end + 1;
+}
+
+void PieceReader::ReadCaseLines(std::size_t open, std::size_t end)
+{
+    const auto& statements = mLexed.Statements();
+    const auto& lines = mLexed.Lines();
+    const std::string_view code = mLexed.Code();
+    auto indentOf = [&](const Line& line) {
+        std::size_t i = line.begin;
+        while (i < code.size() && IsBlank(code[i]))
+            ++i;
+        return code.substr(line.begin, i - line.begin);
+    };
+    std::optional<std::size_t> firstCase;
+    std::optional<std::size_t> caseElse;
+    int depth = 0;
+    for (std::size_t k = open + 1; k < end; ++k) {
+        const Statement& s = statements[k];
         if (s.begin == s.end)
             continue;
-        if (const auto msgBox = FindMsgBox(mLexed, s, s.begin))
-            Fail(mLexed.OffsetOf(*msgBox), kSecondMsgBox);
-        if (reply && !mLexed.IsWord(s.begin, Word::Case))
+        if (IsSelectCase(mLexed, s))
+            ++depth;
+        else if (IsEnd(mLexed, s, Word::Select))
+            --depth;
+        if (depth != 0 || !mLexed.IsWord(s.begin, Word::Case)) {
             mOut.replyBlockHasCode = true;
+            continue;
+        }
+        if (!firstCase)
+            firstCase = k;
+        if (mLexed.IsWord(s.begin + 1, Word::Else)) {
+            if (!caseElse)
+                caseElse = k;
+            continue;
+        }
+        for (std::uint32_t i = s.begin + 1; i < s.end; ++i) {
+            if (const msgbox::Int16 value = ReplyValueOf(mLexed, i);
+                value != 0 && (i + 1 == s.end || mLexed.IsSymbol(i + 1, ",")))
+                mOut.testedReplies.push_back(value);
+        }
     }
-    return *end + 1;
+    // New Case lines go on a line of their own, before Case Else or End
+    // Select, where that starts its line below the Select Case.
+    const std::size_t before = caseElse ? *caseElse : end;
+    const Line& at = lines[statements[before].line];
+    if (!mLayout || statements[before].line == statements[open].line || at.statementBegin != before)
+        return;
+    mLayout->caseInsert = at.begin;
+    mLayout->caseBreak = code.substr(at.begin - (at.begin >= 2 && code[at.begin - 2] == '\r' && code[at.begin - 1] == '\n' ? 2 : 1),
+                                     at.begin >= 2 && code[at.begin - 2] == '\r' && code[at.begin - 1] == '\n' ? 2 : 1);
+    if (firstCase && lines[statements[*firstCase].line].statementBegin == *firstCase)
+        mLayout->caseIndent = indentOf(lines[statements[*firstCase].line]);
+    else
+        mLayout->caseIndent = indentOf(lines[statements[end].line]);
+}
+
+void PieceReader::ReadIfChain(std::size_t open, std::size_t end)
+{
+    const auto& statements = mLexed.Statements();
+    int depth = 0;
+    for (std::size_t k = open + 1; k < end; ++k) {
+        const Statement& s = statements[k];
+        if (s.begin == s.end)
+            continue;
+        if (IsBlockIf(mLexed, s))
+            ++depth;
+        else if (IsEnd(mLexed, s, Word::If))
+            --depth;
+        else if (depth == 0 && mLexed.IsWord(s.begin, Word::ElseIf))
+            TestsReplyVariable(s);
+    }
+}
+
+void PieceReader::FillLayout()
+{
+    PieceLayout& layout = *mLayout;
+    const auto& tokens = mLexed.Tokens();
+    auto endOf = [&](std::uint32_t last) { return static_cast<std::size_t>(tokens[last].offset) + tokens[last].length; };
+    layout.namedArguments = mNamedArguments;
+    bool any = false;
+    for (std::size_t n = 0; n < kArgumentCount; ++n) {
+        const Argument& a = mArguments[n];
+        if (!a.present)
+            continue;
+        layout.arguments[n] = {mLexed.OffsetOf(a.begin), endOf(a.end - 1)};
+        const bool named = a.begin >= 2 && mLexed.IsSymbol(a.begin - 1, ":=");
+        const std::size_t start = mLexed.OffsetOf(named ? a.begin - 2 : a.begin);
+        layout.listBegin = any ? std::min(layout.listBegin, start) : start;
+        layout.listEnd = std::max(layout.listEnd, layout.arguments[n].end);
+        any = true;
+    }
+    // The names that stand as assignment targets or declared names, which
+    // are no reads.
+    const auto& statements = mLexed.Statements();
+    std::vector<std::uint32_t> targets;
+    for (const Statement& s : statements) {
+        if (s.begin == s.end)
+            continue;
+        if (IsDeclarationWord(mLexed, s.begin))
+            ForEachDeclared(mLexed, s, [&](std::uint32_t name, bool, std::uint32_t, std::uint32_t) { targets.push_back(name); });
+        else if (const auto assignment = AssignmentOf(mLexed, s))
+            targets.push_back(assignment->first);
+    }
+    for (std::size_t n = 0; n < kArgumentCount; ++n) {
+        const Argument& a = mArguments[n];
+        if (!a.present)
+            continue;
+        std::uint32_t begin = a.begin;
+        std::uint32_t end = a.end;
+        while (end - begin > 2 && mLexed.IsSymbol(begin, "(") && mLexed.MatchingParenthesis(begin, end) == end - 1) {
+            ++begin;
+            --end;
+        }
+        if (end != begin + 1 || tokens[begin].kind != Kind::Name)
+            continue;
+        const Binding* b = mScope.Find(mLexed.Spelling(begin));
+        if (!b || b->heldFrom < 0)
+            continue;
+        // Read once in the whole piece: by this argument.
+        std::size_t reads = 0;
+        for (std::uint32_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind == Kind::Name && !(i > 0 && mLexed.IsSymbol(i - 1, ".")) && !mLexed.IsSymbol(i + 1, ":=")
+                && EqualNoCase(BaseName(mLexed.Spelling(i)), b->name)
+                && std::find(targets.begin(), targets.end(), i) == targets.end())
+                ++reads;
+        }
+        if (reads != 1)
+            continue;
+        const Assignment& assignment = mAssignments[static_cast<std::size_t>(b->heldFrom)];
+        if (assignment.valueBegin >= assignment.valueEnd)
+            continue;
+        layout.assignedValues[n] = {mLexed.OffsetOf(assignment.valueBegin), endOf(assignment.valueEnd - 1)};
+        layout.assignedNames[n] = b->name;
+    }
 }
 
 Value PieceReader::Evaluate(const Argument& a)
@@ -648,6 +867,12 @@ void PieceReader::ReadStyle(const Value& style, std::size_t offset)
 DecodedMessageBox ReadPiece(std::string_view code)
 {
     PieceReader reader(code);
+    return reader.Read();
+}
+
+DecodedMessageBox ReadPiece(std::string_view code, PieceLayout* layout)
+{
+    PieceReader reader(code, layout);
     return reader.Read();
 }
 

@@ -2,10 +2,12 @@
 // none may crash or hang, and every success must survive the round trip: the
 // regenerated code decodes to the same inputs and regenerates to the same
 // text. The module search runs with the cursor on the input's MsgBox lines,
-// and each range it finds must lie within the input and hold the cursor.
+// and each range it finds must lie within the input and hold the cursor; the
+// box there is edited, which must keep every byte outside that range.
 
 #include "codegen.h"
 #include "decoder.h"
+#include "editor.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +46,38 @@ std::size_t OffsetOf(std::string_view text, codegen::CodePosition where)
             ++i;
     }
     return i;
+}
+
+// The edit operation on the box at `line`, whose piece is [begin, end): with
+// no change it gives the module back; with one it keeps every byte outside
+// the piece.
+void EditAt(std::string_view code, int line, std::size_t begin, std::size_t end)
+{
+    const codegen::DecodeResult decoded = codegen::DecodeMessageBoxAt(code, line);
+    const auto* box = std::get_if<codegen::DecodedMessageBox>(&decoded);
+    if (!box)
+        return;
+    const codegen::EditResult same = codegen::EditMessageBox(code, line, box->inputs);
+    const auto* kept = std::get_if<codegen::EditedModule>(&same);
+    if (kept && kept->module != code)
+        Broken("editing without a change changes the module", code, kept->module);
+    codegen::GenerationInputs in = box->inputs;
+    const int variant = static_cast<int>(code.size() % 4);
+    if (variant == 0)
+        in.icon = in.icon == msgbox::kIconCritical ? msgbox::kIconNone : msgbox::kIconCritical;
+    else if (variant == 1)
+        in.buttonGroup = static_cast<msgbox::Int16>((in.buttonGroup + 1) % 6), in.defaultButton = 0;
+    else if (variant == 2)
+        in.title = in.title.empty() ? "T \"q\"" : std::string();
+    else
+        in.prompt += "\r\nmore";
+    const codegen::EditResult result = codegen::EditMessageBox(code, line, in);
+    if (const auto* edited = std::get_if<codegen::EditedModule>(&result)) {
+        const std::string_view out = edited->module;
+        if (out.size() < begin + (code.size() - end) || out.substr(0, begin) != code.substr(0, begin)
+            || out.substr(out.size() - (code.size() - end)) != code.substr(end))
+            Broken("editing changes bytes outside the message box", code, out);
+    }
 }
 
 } // namespace
@@ -103,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 || begin > end || range->start.line > line || range->end.line < line)
                 Broken("a range outside the input or away from the cursor", code, {});
             (void)codegen::DecodeCodeText(code.substr(begin, end - begin));
+            EditAt(code, line, begin, end);
         }
     }
     return 0;

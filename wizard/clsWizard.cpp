@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <variant>
 
 std::unique_ptr<clsWizard> goWizard;
 
@@ -358,11 +360,11 @@ codegen::GenerationInputs clsWizard::PageInputs() const
     return inputs;
 }
 
-void clsWizard::GenerateCode()
+bool clsWizard::GenerateCode()
 {
     frmWizard* window = mfrmWizard;
     if (!window)
-        return;
+        return true;
 
     codegen::GenerationInputs inputs = PageInputs();
     const std::optional<code_edit::CodeEdit> edit = mEdit;
@@ -381,10 +383,51 @@ void clsWizard::GenerateCode()
         // Its variables keep the names the old code gave them.
         code_edit::KeepVariableNames(mEditNames, inputs);
     }
+    if (edit && edit->inPlace) {
+        // The box's code is rewritten where it stands: only what the box
+        // owns changes. A reply that the code tests and the new buttons
+        // cannot return is asked about first: No goes back to the pages.
+        std::variant<code_edit::InPlaceCode, QString> rewritten = QString();
+        try {
+            rewritten = code_edit::RewriteInPlace(*edit, PageInputs());
+        } catch (const std::exception&) {
+            rewritten = QStringLiteral("the module can no longer be read");
+        }
+        if (const auto* reason = std::get_if<QString>(&rewritten)) {
+            // The generator's code goes to the clipboard only, as for any box
+            // that is left as it is.
+            msCode = QString::fromStdString(codegen::BuildCodeText(inputs));
+            msCode = code_edit::FitReplacement(msCode, edit->original);
+            FinishWith(edit, QStringLiteral("The message box in %1 could not be rewritten: %2.")
+                                     .arg(code_edit::PlaceText(*edit), *reason));
+            return true;
+        }
+        const code_edit::InPlaceCode& code = std::get<code_edit::InPlaceCode>(rewritten);
+        if (!code.unreachableReplies.isEmpty()) {
+            const int answer = platform::Desktop().MsgBox(
+                QStringLiteral("The code in %1 tests %2, which the new buttons cannot return; that code would "
+                               "never run. Put the new message box in all the same?\n\nChoose No to go back and "
+                               "change the buttons.")
+                    .arg(code_edit::PlaceText(*edit), code.unreachableReplies.join(QStringLiteral(", "))),
+                4 + 48);
+            if (answer != 6) // vbYes
+                return false;
+        }
+        msCode = code.code;
+        FinishWith(*edit, QString());
+        return true;
+    }
     msCode = QString::fromStdString(codegen::BuildCodeText(inputs));
     if (edit)
         msCode = code_edit::FitReplacement(msCode, edit->original);
 
+    FinishWith(edit, QString());
+    return true;
+}
+
+void clsWizard::FinishWith(const std::optional<code_edit::CodeEdit>& edit, const QString& notice)
+{
+    frmWizard* window = mfrmWizard;
     // Back to step 1 with an empty prompt; only page 1 stays enabled.
     mnStep = 2;
     window->txtPrompt->SetText(QString());
@@ -396,7 +439,11 @@ void clsWizard::GenerateCode()
     const QString code = msCode;
     msCode.clear();
 
-    if (edit)
+    if (!notice.isEmpty())
+        platform::Desktop().MsgBox(notice + QStringLiteral(" It is left as it is -- generated code copied to "
+                                                           "clipboard only."),
+                                   48);
+    else if (edit)
         code_handover::ReplaceEditedRange(*edit, code);
     else
         code_handover::PasteIntoActiveCodeWindow(goVBInst);

@@ -43,7 +43,12 @@ public:
     void SelectButtons(QPushButton* roButton, Int16 rnDefaultButton, Int16 rnButtonGroup);
     void MaintainItemList(QComboBox* roCombo);
     void Preview(Int16 Index);
-    void GenerateCode();
+    // Finish: false where the user chose to go back to the pages instead.
+    bool GenerateCode();
+    // The end of Finish: the pages back to step 1, then the code in msCode
+    // handed over (over the edited range where there is one), or with a
+    // `notice` to the clipboard only.
+    void FinishWith(const std::optional<code_edit::CodeEdit>& edit, const QString& notice);
     void Show();
 
     Int16 SaveWindowPos() const { return mnSaveWindowPos; }

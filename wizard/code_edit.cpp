@@ -1,5 +1,7 @@
 #include "code_edit.h"
 
+#include "editor.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -151,6 +153,15 @@ ReadResult ReadActiveCode(vbide::Application* app)
         return code_edit::Problem{UnreadableText(edit.moduleName, edit.range.startLine + error->where.line - 1, error->message)};
     }
     Found found{edit, std::get<codegen::DecodedMessageBox>(decoded), QString()};
+    // A box at the cursor whose code holds more than the generator writes is
+    // rewritten in place at Finish, keeping that code.
+    const bool moreThanGenerated =
+        found.box.callInExpression || found.box.replyBlockHasCode || FirstLineNotKept(edit.original) >= 0;
+    if (edit.pane && moreThanGenerated && vbide::SelectionOf(*edit.pane).Empty()) {
+        found.edit.inPlace = true;
+        found.edit.cursorLine = vbide::SelectionOf(*edit.pane).startLine;
+        return found;
+    }
     // New code in its place would change more than the message box: the
     // code is left as it is.
     if (found.box.callInExpression) {
@@ -209,6 +220,37 @@ QString SharedVariable(const CodeEdit& edit, const QString& replacement)
     const auto shared = codegen::FindSharedName(ModuleText(*module).toStdString(), RangeOf(edit.range),
                                                 replacement.toStdString());
     return shared ? SharedText(*shared) : QString();
+}
+
+std::variant<InPlaceCode, QString> RewriteInPlace(const CodeEdit& edit, const codegen::GenerationInputs& inputs)
+{
+    vbide::CodeModule* module = edit.pane ? edit.pane->CodeModule() : nullptr;
+    if (!module)
+        return QStringLiteral("the module can no longer be read");
+    const std::string text = ModuleText(*module).toStdString();
+    const auto result = codegen::EditMessageBox(text, edit.cursorLine, inputs);
+    if (const auto* error = std::get_if<codegen::DecodeError>(&result))
+        return QStringLiteral("at line %1, %2").arg(error->where.line).arg(QString::fromStdString(error->message));
+    const codegen::EditedModule& edited = std::get<codegen::EditedModule>(result);
+    // The range is whole lines, and only it changes: the new module without
+    // what stands before and after it.
+    auto offsetOfLine = [&](int line) {
+        std::size_t at = 0;
+        for (int n = 1; n < line && at != std::string::npos; ++n) {
+            at = text.find("\r\n", at);
+            at = at == std::string::npos ? at : at + 2;
+        }
+        return at == std::string::npos ? text.size() : at;
+    };
+    const std::size_t begin = offsetOfLine(edit.range.startLine);
+    const std::size_t end = edit.range.endColumn == 1 ? offsetOfLine(edit.range.endLine) : text.size();
+    if (begin > end || edited.module.size() < begin + (text.size() - end))
+        return QStringLiteral("the module changed while it was read");
+    InPlaceCode out;
+    out.code = QString::fromStdString(edited.module.substr(begin, edited.module.size() - begin - (text.size() - end)));
+    for (const std::string& reply : edited.unreachableReplies)
+        out.unreachableReplies << QString::fromStdString(reply);
+    return out;
 }
 
 void KeepVariableNames(const codegen::GenerationInputs& from, codegen::GenerationInputs& to)

@@ -7,6 +7,7 @@
 #include "vbide.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -22,7 +23,25 @@ struct CodeEdit {
     // False for code that new code must not replace (see Found::leftAsIs):
     // Finish then puts the new code on the clipboard only.
     bool replace = true;
+    // A box found at the cursor whose code holds more than the generator
+    // writes (a reply handled by an If, statements in its branches,
+    // comments): Finish rewrites only what the box owns, on the MsgBox's
+    // line `cursorLine`, and keeps the rest of the range as it is.
+    bool inPlace = false;
+    int cursorLine = 0;
 };
+
+// The range's new text where the box is rewritten in place with `inputs`, and
+// the replies its code tests that the new buttons cannot return.
+struct InPlaceCode {
+    QString code;
+    QStringList unreachableReplies;
+};
+
+// Reads the module again and rewrites the box; the reason, ready to be
+// shown, where it cannot. Throws vbide::Error when the module can no longer
+// be read.
+std::variant<InPlaceCode, QString> RewriteInPlace(const CodeEdit& edit, const codegen::GenerationInputs& inputs);
 
 struct Found {
     CodeEdit edit;

@@ -80,7 +80,10 @@ void ReplaceEditedRange(const code_edit::CodeEdit& edit, const QString& code)
     // for a text that the old code did not have, say): then it is not put in.
     QString shared;
     try {
-        shared = code_edit::SharedVariable(edit, code);
+        // Code rewritten in place was checked for shared variables as it was
+        // written.
+        if (!edit.inPlace)
+            shared = code_edit::SharedVariable(edit, code);
     } catch (const std::exception&) {
         shared = QStringLiteral("the module can no longer be read");
     }

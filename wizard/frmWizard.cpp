@@ -539,8 +539,8 @@ void frmWizard::OnFinish()
     if (!goWizard)
         return;
     QPointer<frmWizard> self(this);
-    goWizard->GenerateCode();
-    if (!self || !goWizard)
+    const bool done = goWizard->GenerateCode();
+    if (!self || !goWizard || !done)
         return;
     WritePosition();
     switch (goWizard->FinishOption()) {

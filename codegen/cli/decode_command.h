@@ -14,6 +14,11 @@ public:
     // The names of the decode options that take a value.
     QStringList ValueOptionNames() const { return mInput.names() + mFormat.names(); }
 
+    // --input, which --edit reads too.
+    const QCommandLineOption& Input() const { return mInput; }
+    // The decode options' names, none of which --edit takes but --input.
+    QStringList OwnNames() const { return mDecode.names() + mFormat.names(); }
+
     // Whether any of the decode options was given.
     bool Requested(const QCommandLineParser& parser) const;
 

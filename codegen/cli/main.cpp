@@ -2,8 +2,10 @@
 // standard output, for editors and scripts. Every input of the generator is
 // an option; the output is the code text byte for byte, CR LF line ends.
 
+#include "code_limits.h"
 #include "codegen.h"
 #include "decode_command.h"
+#include "editor.h"
 #include "msgbox_model.h"
 #include "program_io.h"
 #include "text_rules.h"
@@ -339,13 +341,15 @@ struct Options {
     TextOption contextId;
     QCommandLineOption promptFile;
     QCommandLineOption rawValues;
+    QCommandLineOption edit;
+    QCommandLineOption line;
 
     std::array<const TextOption*, 4> Texts() const { return {&prompt, &title, &helpFile, &contextId}; }
 
     // The names, each of them, of the options that take a value.
     QStringList NamesWithValue() const
     {
-        QStringList names = promptFile.names();
+        QStringList names = promptFile.names() + line.names();
         for (const NumberOption& n : numbers)
             names << n.option.names();
         for (const TextOption* t : Texts())
@@ -391,6 +395,14 @@ Options AddOptions(QCommandLineParser& parser)
                                        QStringLiteral("raw-values"),
                                        QStringLiteral("Takes icon, button group, default button and system-modal "
                                                       "numbers outside the tables as they are."))),
+        .edit = Added(parser, QCommandLineOption(
+                                  QStringLiteral("edit"),
+                                  QStringLiteral("Rewrites the message box at --line of the module --input with the "
+                                                 "options given (the others as the code has them) and prints the "
+                                                 "whole module; the rest of it is kept byte for byte."))),
+        .line = Added(parser, QCommandLineOption(QStringLiteral("line"),
+                                                 QStringLiteral("With --edit: a line of the MsgBox call, from 1."),
+                                                 QStringLiteral("n"))),
     };
 }
 
@@ -473,8 +485,9 @@ std::optional<UsageError> OutsideTables(const Options& options, const Generation
 // The generator's inputs from the parsed command line, or the first mistake
 // in it. `promptFromInput`: --prompt - asks for the prompt on standard
 // input, which is read last, once every argument has been found right.
+// With `base`, the options not given keep its values.
 std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser& parser, const Options& options,
-                                                       bool promptFromInput)
+                                                       bool promptFromInput, const GenerationInputs* base = nullptr)
 {
     if (!parser.positionalArguments().isEmpty())
         return UsageError{
@@ -482,8 +495,10 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
     if (auto error = UndecodedValue(parser, options))
         return *error;
 
-    GenerationInputs inputs;
+    GenerationInputs inputs = base ? *base : GenerationInputs{};
     for (const NumberOption& n : options.numbers) {
+        if (base && !parser.isSet(n.option))
+            continue;
         const std::variant<short, UsageError> value = NumberValue(parser, n);
         if (const auto* error = std::get_if<UsageError>(&value))
             return *error;
@@ -493,6 +508,14 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
     // are no default button values of their own.
     if (const std::optional<short> value = msgbox::DefaultButtonOfPlace(inputs.defaultButton))
         inputs.defaultButton = *value;
+    // An edit that gives fewer buttons and no default button: the first one,
+    // where the code's default would be past the last.
+    const auto defaultOption = std::find_if(options.numbers.begin(), options.numbers.end(), [](const NumberOption& n) {
+        return n.field == &GenerationInputs::defaultButton;
+    });
+    if (base && !parser.isSet(defaultOption->option) && msgbox::ButtonCount(inputs.buttonGroup) > 0
+        && msgbox::DefaultButtonPlace(inputs.defaultButton) > msgbox::ButtonCount(inputs.buttonGroup))
+        inputs.defaultButton = msgbox::kDefaultButton1;
     if (!parser.isSet(options.rawValues)) {
         if (auto error = OutsideTables(options, inputs))
             return *error;
@@ -500,12 +523,14 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
     if (inputs.step < 1 || inputs.step > 3)
         return UsageError{QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step)};
 
-    for (const TextOption* t : options.Texts())
-        inputs.*t->field = parser.value(t->option).toStdString();
+    for (const TextOption* t : options.Texts()) {
+        if (!base || parser.isSet(t->option))
+            inputs.*t->field = parser.value(t->option).toStdString();
+    }
     // The context number is written into the source as a bare number, so only
     // ASCII digits may stand there, as in the wizard's box. The generator drops
     // plain spaces around it; any other blank would land in the source.
-    const QString contextId = parser.value(options.contextId.option);
+    const QString contextId = QString::fromStdString(inputs.contextId);
     if (!IsAsciiDigits(msgbox::TrimSpaces<QStringView>(contextId)))
         return UsageError{QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId)};
 
@@ -542,6 +567,79 @@ int Emit(const GenerationInputs& inputs)
     return 0;
 }
 
+// --edit: the module's box at --line rewritten with the options given. The
+// whole module goes to standard output; a reply that the code tests and the
+// new buttons cannot return gives a warning line, with exit status 0.
+int RunEdit(const QCommandLineParser& parser, const Options& options, const DecodeCommand& decode,
+            bool promptFromInput)
+{
+    if (!parser.isSet(options.edit)) {
+        Fail(QStringLiteral("--line needs --edit"));
+        return kUsageError;
+    }
+    for (const QString& name : decode.OwnNames()) {
+        if (parser.isSet(name)) {
+            Fail(QStringLiteral("--edit cannot be combined with --%1").arg(name));
+            return kUsageError;
+        }
+    }
+    if (!parser.isSet(decode.Input()) || !parser.isSet(options.line)) {
+        Fail(QStringLiteral("--edit needs --input and --line"));
+        return kUsageError;
+    }
+    const QString lineText = parser.value(options.line);
+    bool ok = false;
+    const int line = msgbox::TrimSpaces<QStringView>(lineText).toInt(&ok);
+    if (!ok || line < 1) {
+        Fail(QStringLiteral("--line: '%1' is not a line number").arg(lineText));
+        return kUsageError;
+    }
+    const QString path = parser.value(decode.Input());
+    if (path == QStringLiteral("-") && promptFromInput) {
+        Fail(QStringLiteral("--input - and --prompt - cannot both read standard input"));
+        return kUsageError;
+    }
+    std::variant<std::string, QString> read = cli::ReadInput(path, codegen::kMaxModuleBytes);
+    if (const QString* error = std::get_if<QString>(&read)) {
+        Fail(*error);
+        return kUsageError;
+    }
+    const std::string module = std::move(std::get<std::string>(read));
+    auto codeError = [](const codegen::DecodeError& error) {
+        Fail(QStringLiteral("line %1, column %2: %3")
+                 .arg(error.where.line)
+                 .arg(error.where.column)
+                 .arg(QString::fromStdString(error.message)));
+        return kUsageError;
+    };
+    const codegen::DecodeResult decoded = codegen::DecodeMessageBoxAt(module, line);
+    if (const auto* error = std::get_if<codegen::DecodeError>(&decoded))
+        return codeError(*error);
+    const std::variant<GenerationInputs, UsageError> inputs =
+        ParseInputs(parser, options, promptFromInput, &std::get<codegen::DecodedMessageBox>(decoded).inputs);
+    if (const auto* error = std::get_if<UsageError>(&inputs)) {
+        Fail(error->message);
+        return kUsageError;
+    }
+    const codegen::EditResult result = codegen::EditMessageBox(module, line, std::get<GenerationInputs>(inputs));
+    if (const auto* error = std::get_if<codegen::DecodeError>(&result))
+        return codeError(*error);
+    const codegen::EditedModule& edited = std::get<codegen::EditedModule>(result);
+    if (cli::StandardStreamWasClosed(STDOUT_FILENO)) {
+        Fail(QStringLiteral("cannot write to standard output: it is closed"));
+        return 1;
+    }
+    if (std::fwrite(edited.module.data(), 1, edited.module.size(), stdout) != edited.module.size()
+        || std::fflush(stdout) != 0) {
+        Fail(QStringLiteral("cannot write to standard output"));
+        return 1;
+    }
+    for (const std::string& reply : edited.unreachableReplies)
+        Fail(QStringLiteral("warning: the code tests %1, which the new buttons cannot return")
+                 .arg(QString::fromStdString(reply)));
+    return 0;
+}
+
 int WriteHelp(const QCommandLineParser& parser)
 {
     const QByteArray help = parser.helpText().toUtf8();
@@ -566,6 +664,8 @@ int Run(const QStringList& arguments)
         return WriteHelp(parser);
     if (parser.isSet(options.version))
         parser.showVersion();
+    if (parser.isSet(options.edit) || parser.isSet(options.line))
+        return RunEdit(parser, options, decode, PromptFromStandardInput(expanded, namesWithValue));
     if (decode.Requested(parser))
         return decode.Run(parser, Fail);
 

@@ -127,6 +127,8 @@ private slots:
     void decodeAsJson_data();
     void decodeAsJson();
     void decodeFromFile();
+    void edit_data();
+    void edit();
 
 private:
     // A file of the test's folder holding `content`; its path.
@@ -633,7 +635,7 @@ void TestCodegenCli::manPage()
         QVERIFY2(page.contains(QRegularExpression(QRegularExpression::escape(option) + QStringLiteral("(?![\\w-])"))),
                  qPrintable(option));
     // The other mode of the program, and the exit codes.
-    for (const char* text : {"--decode", "--input", "--format", "EXIT STATUS"})
+    for (const char* text : {"--decode", "--input", "--format", "--edit", "--line", "EXIT STATUS"})
         QVERIFY2(page.contains(QLatin1String(text)), text);
 }
 
@@ -936,6 +938,61 @@ void TestCodegenCli::decodeFromFile()
     QCOMPARE(missing.exitCode, 2);
     QVERIFY2(missing.err.startsWith("msgbox-codegen: cannot read ") && missing.err.count('\n') == 1,
              missing.err.constData());
+}
+
+// --edit rewrites the box at a line of a module read from standard input:
+// the whole module out, the options given changed and nothing else.
+void TestCodegenCli::edit_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<QStringList>("arguments"); // besides --edit --input -
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<int>("exitCode");
+
+    const QByteArray module = "Sub Ask()\r\n"
+                              "10  r = MsgBox(\"Delete?\", vbQuestion + vbYesNo + vbDefaultButton2, \"Files\")\n"
+                              "20  If r = vbNo Then\r\n"
+                              "        Exit Sub ' keep\r\n"
+                              "    End If\r\n"
+                              "End Sub\r\n";
+    QByteArray titled = module;
+    titled.replace("\"Files\"", "\"Disk\"");
+    QTest::newRow("title given, the rest as the code has it")
+        << module << QStringList{"--line", "2", "--title", "Disk"} << titled << QByteArray() << 0;
+    QByteArray okCancel = module;
+    okCancel.replace("vbYesNo + vbDefaultButton2", "vbOKCancel + vbDefaultButton2");
+    QTest::newRow("fewer replies: a warning for the one tested")
+        << module << QStringList{"--line=2", "--buttons", "ok-cancel"} << okCancel
+        << QByteArray("msgbox-codegen: warning: the code tests vbNo, which the new buttons cannot return\n") << 0;
+    QByteArray okOnly = module;
+    okOnly.replace("vbQuestion + vbYesNo + vbDefaultButton2", "vbQuestion");
+    QTest::newRow("one button: the code's default button goes")
+        << module << QStringList{"--line", "2", "--buttons", "ok"} << okOnly
+        << QByteArray("msgbox-codegen: warning: the code tests vbNo, which the new buttons cannot return\n") << 0;
+    QTest::newRow("no MsgBox on the line")
+        << module << QStringList{"--line", "1", "--icon", "16"} << QByteArray()
+        << QByteArray("msgbox-codegen: line 1, column 1: no MsgBox stands at the cursor\n") << 2;
+    QTest::newRow("no line") << module << QStringList{} << QByteArray()
+                             << QByteArray("msgbox-codegen: --edit needs --input and --line\n") << 2;
+    QTest::newRow("not a line number") << module << QStringList{"--line", "0"} << QByteArray()
+                                       << QByteArray("msgbox-codegen: --line: '0' is not a line number\n") << 2;
+    QTest::newRow("with --format") << module << QStringList{"--line", "2", "--format", "json"} << QByteArray()
+                                   << QByteArray("msgbox-codegen: --edit cannot be combined with --format\n") << 2;
+}
+
+void TestCodegenCli::edit()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(int, exitCode);
+
+    const Result result = Run(QStringList{"--edit", "--input", "-"} + arguments, module);
+    QCOMPARE(result.err, err);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.exitCode, exitCode);
 }
 
 QTEST_GUILESS_MAIN(TestCodegenCli)

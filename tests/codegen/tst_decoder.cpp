@@ -8,6 +8,7 @@
 #include "code_text.h"
 #include "codegen.h"
 #include "decoder.h"
+#include "editor.h"
 
 #include <QTest>
 
@@ -68,7 +69,11 @@ QString Describe(const GenerationInputs& in)
 
 QString Describe(const DecodedMessageBox& box)
 {
+    QString tested;
+    for (const Int16 reply : box.testedReplies)
+        tested += QString::number(reply);
     return Describe(box.inputs)
+           + QStringLiteral(" | form %1 tests [%2]").arg(static_cast<int>(box.replyForm)).arg(tested)
            + QStringLiteral(" | vars %1 decl %2 reply %3 buttons %4 last %5 expr %6 code %7")
                  .arg(box.usesVariables)
                  .arg(box.declaresVariables)
@@ -118,6 +123,11 @@ DecodedMessageBox Carried(const GenerationInputs& in)
     box.hasButtons = buttonSection;
     box.hasLastStep = out.systemModal == 1 || !out.title.empty() || !out.helpFile.empty();
     box.hasReply = reply;
+    if (reply) {
+        box.replyForm = codegen::ReplyForm::SelectCase;
+        box.testedReplies = codegen::RepliesOf(in.buttonGroup);
+        std::sort(box.testedReplies.begin(), box.testedReplies.end());
+    }
     box.usesVariables = in.useVariables == 1;
     box.declaresVariables = in.declareVariables == 1 && (in.useVariables == 1 || reply);
     out.step = box.hasLastStep ? 3 : buttonSection ? 2 : 1;
@@ -263,6 +273,14 @@ void TestDecoder::generatedCodeRoundTrips()
                                       range ? QStringLiteral("lines %1 to %2").arg(range->start.line).arg(range->end.line)
                                             : QString::fromStdString(std::get<DecodeError>(found).message))));
         }
+        // Editing it without a change gives the module back.
+        const codegen::EditResult same = codegen::EditMessageBox(module, lineOf(code.find("MsgBox")), decoded->inputs);
+        const auto* edited = std::get_if<codegen::EditedModule>(&same);
+        if (!edited || edited->module != module)
+            QFAIL(qPrintable(QStringLiteral("inputs: %1\ncode:\n%2\nedited without a change:\n%3")
+                                 .arg(Describe(in), QString::fromStdString(code),
+                                      edited ? QString::fromStdString(edited->module)
+                                             : QString::fromStdString(std::get<DecodeError>(same).message))));
     }
 }
 
@@ -298,6 +316,8 @@ void TestDecoder::handWritten_data()
             b.inputs.buttonGroup = 4;
             b.hasButtons = true;
             b.callInExpression = true;
+            b.replyForm = codegen::ReplyForm::InCondition;
+            b.testedReplies = {6};
         }));
     row("statement of a single-line If", "If bAsk Then MsgBox \"Done\", vbInformation Else Beep: Exit Sub",
         with(plain("Done"), [](auto& b) {
@@ -314,6 +334,8 @@ void TestDecoder::handWritten_data()
             b.inputs.defaultButton = 256;
             b.hasButtons = true;
             b.callInExpression = true;
+            b.replyForm = codegen::ReplyForm::InCondition;
+            b.testedReplies = {1};
         }));
     row("empty places, title only", "MsgBox \"x\", , \"Title\"", with(plain("x"), [](auto& b) {
             b.inputs.step = 3;
@@ -394,6 +416,8 @@ void TestDecoder::handWritten_data()
             b.hasButtons = true;
             b.hasReply = true;
             b.replyBlockHasCode = true;
+            b.replyForm = codegen::ReplyForm::SelectCase;
+            b.testedReplies = {6};
         }));
     row("Select Case over the call",
         Lines({"Select Case MsgBox(\"Save?\", vbYesNoCancel)", "Case vbYes", "End Select"}),
@@ -403,6 +427,8 @@ void TestDecoder::handWritten_data()
             b.hasButtons = true;
             b.hasReply = true;
             b.callInExpression = true;
+            b.replyForm = codegen::ReplyForm::SelectCase;
+            b.testedReplies = {6};
         }));
     row("assignment after a failing one is read; unused failures do not count",
         Lines({"sOther = GetIt()", "sP = Mid(\"x\", 1)", "sP = \"ok\"", "MsgBox sP"}),
@@ -468,6 +494,80 @@ void TestDecoder::handWritten_data()
         plain("a\r\n\r\nb"));
     row("vbApplicationModal and vbDefaultButton1 name no section", "MsgBox \"m\", vbApplicationModal",
         plain("m"));
+
+    // The reply as people handle it: the statements in the branches are the
+    // code's own (a MsgBox among them too) and are not read.
+    const auto yesNo = [&](std::string prompt, const char* reply) {
+        return with(plain(std::move(prompt)), [&](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 4;
+            b.inputs.replyVariable = reply;
+            b.hasButtons = true;
+        });
+    };
+    row("If chain after the assignment, code and a MsgBox in the branches",
+        Lines({"Response = MsgBox(\"Continue?\", vbYesNo)", "If Response = vbYes Then", "    MsgBox \"Going on\"",
+               "    If bLog Then LogIt", "ElseIf Response = vbNo Then", "    Exit Sub", "Else", "    Beep", "End If"}),
+        with(yesNo("Continue?", "Response"), [](auto& b) {
+            b.replyForm = codegen::ReplyForm::IfChain;
+            b.testedReplies = {6, 7};
+            b.replyBlockHasCode = true;
+        }));
+    row("a single-line If over the reply, a test the buttons cannot return",
+        Lines({"r = MsgBox(\"Sure?\", vbYesNo)", "If r = vbCancel Then Exit Sub Else MsgBox \"ok\""}),
+        with(yesNo("Sure?", "r"), [](auto& b) {
+            b.replyForm = codegen::ReplyForm::IfChain;
+            b.testedReplies = {2};
+            b.replyBlockHasCode = true;
+        }));
+    row("the constant before the call, a MsgBox in the body",
+        Lines({"If vbCancel = MsgBox(\"Stop?\", vbOKCancel) Then", "    MsgBox \"Stopped\"", "End If"}),
+        with(plain("Stop?"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 1;
+            b.hasButtons = true;
+            b.callInExpression = true;
+            b.replyForm = codegen::ReplyForm::InCondition;
+            b.testedReplies = {2};
+        }));
+    row("single-line If over the call with a MsgBox after Else",
+        "If MsgBox(\"Quit?\", vbYesNo) = vbNo Then Exit Sub Else MsgBox \"Bye\"",
+        with(yesNo("Quit?", "nReply"), [](auto& b) {
+            b.callInExpression = true;
+            b.replyForm = codegen::ReplyForm::InCondition;
+            b.testedReplies = {7};
+        }));
+    row("Select Case with a list, a number and a MsgBox under a Case",
+        Lines({"r = MsgBox(\"Save?\", vbYesNoCancel)", "Select Case r", "    Case vbYes, 7", "        MsgBox \"x\"",
+               "    Case Else", "End Select"}),
+        with(plain("Save?"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 3;
+            b.inputs.replyVariable = "r";
+            b.hasButtons = true;
+            b.hasReply = true;
+            b.replyBlockHasCode = true;
+            b.replyForm = codegen::ReplyForm::SelectCase;
+            b.testedReplies = {6, 7};
+        }));
+    row("line number in front of the statement", "10 MsgBox \"x\"", plain("x"));
+    row("line numbers and a label in front of the lines",
+        Lines({"100 sMsg = \"Try again?\"", "Retry: r = MsgBox(sMsg, vbRetryCancel)", "230 If r = vbRetry Then GoTo Retry"}),
+        with(plain("Try again?"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 5;
+            b.inputs.useVariables = 1;
+            b.inputs.promptVariable = "sMsg";
+            b.inputs.replyVariable = "r";
+            b.usesVariables = true;
+            b.hasButtons = true;
+            b.replyBlockHasCode = true;
+            b.replyForm = codegen::ReplyForm::IfChain;
+            b.testedReplies = {4};
+        }));
+    row("VBScript's &_ continuation", Lines({"MsgBox \"a\" &_", "    \"b\", vbInformation"}),
+        with(plain("ab"), [](auto& b) { b.inputs.icon = 64; }));
+    row("parentheses round the prompt alone in statement position", "MsgBox (\"x\")", plain("x"));
 }
 
 void TestDecoder::handWritten()
@@ -528,6 +628,12 @@ void TestDecoder::broken_data()
     row("Chr of a control character", "MsgBox Chr(7)", 1, 12, "Chr(7) is a character that is not read");
     row("reply block without its end", Lines({"r = MsgBox(\"x\", vbYesNo)", "Select Case r", "Case vbYes"}), 2,
         1, "the Select Case has no End Select");
+    row("If chain without its end", Lines({"r = MsgBox(\"x\", vbYesNo)", "If r = vbYes Then", "Beep"}), 2, 1,
+        "the If has no End If");
+    row("second MsgBox after a label", Lines({"10 MsgBox \"a\"", "Again: MsgBox \"b\""}), 2, 8,
+        "a second MsgBox in the piece");
+    row("second MsgBox in the condition", "If MsgBox(\"a\") = vbOK And MsgBox(\"b\") = vbOK Then Beep", 1, 27,
+        "a second MsgBox in the piece");
     row("invalid UTF-8", "MsgBox \"a\xff\"", 1, 10, "the code is not valid UTF-8");
     row("unknown character", "MsgBox \"x\", [vbYesNo]", 1, 13, "unexpected character '['");
     row("a selection of other code", Lines({"For i = 1 To 3", "' TODO: MsgBox here", "x = \"MsgBox\""}), 4, 1,
@@ -573,8 +679,8 @@ void TestDecoder::findMessageBox_data()
     // The range runs from column 1 of its first line to column 1 of the line
     // after its last.
     QTest::newRow("generated, on the call") << 11 << 4 << 19 << 3;
-    QTest::newRow("hand-written If, first line") << 28 << 26 << 30 << 2;
-    QTest::newRow("hand-written If, continued line") << 29 << 26 << 30 << 2;
+    QTest::newRow("hand-written If, first line") << 28 << 26 << 32 << 2;
+    QTest::newRow("hand-written If, continued line") << 29 << 26 << 32 << 2;
 }
 
 void TestDecoder::findMessageBox()
@@ -647,8 +753,8 @@ void TestDecoder::sharedNames_data()
     const QByteArray none;
     QTest::newRow("reply read after the piece")
         << module({"Option Explicit", "Sub Ask()", "Dim r As Integer", "r = MsgBox(\"Go?\", vbOKCancel)",
-                   "If r = vbCancel Then End", "End Sub"})
-        << 4 << none << "r" << 5 << false;
+                   "If r = vbCancel Then End", "Debug.Print r", "End Sub"})
+        << 4 << none << "r" << 6 << false;
     QTest::newRow("reply read before the piece, in a loop")
         << module({"Sub Ask()", "Do While r <> vbNo", "", "r = MsgBox(\"Again?\", vbYesNo)", "Loop", "End Sub"})
         << 4 << none << "r" << 2 << false;

@@ -164,8 +164,8 @@ private slots:
     void anotherProgramsWindowIsNeverTheCodeWindow();
     void editMessageBoxInModuleFile();
     void unreadableMessageBoxGivesNoticeAndKeepsCode();
-    void boxBeyondItsCodeIsLeftAsItIs_data();
-    void boxBeyondItsCodeIsLeftAsItIs();
+    void boxWithCodeAroundItIsEditedInPlace_data();
+    void boxWithCodeAroundItIsEditedInPlace();
 
 private:
     // Opens `bytes` as a module file and puts the cursor at the start of
@@ -544,40 +544,44 @@ void TestAddInEndToEnd::unreadableMessageBoxGivesNoticeAndKeepsCode()
     QTRY_VERIFY(!WizardWindow());
 }
 
-void TestAddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs_data()
+void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("line");      // the cursor's, on the MsgBox
-    QTest::addColumn<QString>("notice"); // its start
-    QTest::addColumn<QString>("call");  // the new code's call, on the clipboard
+    QTest::addColumn<int>("line"); // the cursor's, on the MsgBox
+    QTest::addColumn<QByteArray>("expected");
 
     const QByteArray head = "Attribute VB_Name = \"Orders\"\r\nOption Explicit\r\n\r\n";
-    // Replacing the If line alone would leave its body and End If behind.
-    QTest::newRow("call in an If")
-        << head + "Public Sub Quit()\r\n"
-                  "\tIf MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\") = vbYes Then\r\n"
-                  "\t\tSaveAll\r\n"
-                  "\tEnd If\r\n"
-                  "End Sub\r\n"
-        << 5 << "The message box in Orders at line 5 cannot be replaced: its MsgBox call stands inside"
-        << "nReply = MsgBox (\"Save changes?\", vbQuestion + vbYesNo + vbDefaultButton1, \"Editor\")";
-    // The reply's variable is read below the box.
-    QTest::newRow("reply read after the box")
-        << head + "Public Sub Ask()\r\n"
-                  "\tDim r As Integer\r\n"
-                  "\tr = MsgBox(\"Continue?\", vbOKCancel)\r\n"
-                  "\tIf r = vbCancel Then End\r\n"
-                  "End Sub\r\n"
-        << 6 << "The message box in Orders at line 5 cannot be replaced: its variable r is also used at line 7"
-        << "r = MsgBox (\"Continue?\", vbOKCancel + vbDefaultButton1)";
+    // The reply handled by an If with code in its branches.
+    const QByteArray ask = head + "Public Sub Ask()\r\n"
+                                  "\tDim r As Integer\r\n"
+                                  "\tr = MsgBox(\"Continue?\", vbYesNo + vbQuestion)\r\n"
+                                  "\tIf r = vbYes Then\r\n"
+                                  "\t\tGoOn ' next\r\n"
+                                  "\tElse\r\n"
+                                  "\t\tEnd\r\n"
+                                  "\tEnd If\r\n"
+                                  "End Sub\r\n";
+    QByteArray askEdited = ask;
+    askEdited.replace("vbYesNo + vbQuestion", "vbCritical + vbYesNo");
+    QTest::newRow("If over the reply") << ask << 6 << askEdited;
+    // The call in an If's condition, with its body.
+    const QByteArray quit = head + "Public Sub Quit()\r\n"
+                                   "\tIf MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\") = vbYes Then\r\n"
+                                   "\t\tSaveAll\r\n"
+                                   "\tEnd If\r\n"
+                                   "End Sub\r\n";
+    QByteArray quitEdited = quit;
+    quitEdited.replace("vbYesNo + vbQuestion", "vbCritical + vbYesNo");
+    QTest::newRow("call in an If") << quit << 5 << quitEdited;
 }
 
-void TestAddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs()
+// Through the host and the add-in: the cursor on a box whose code holds more
+// than the generator writes, another icon, Finish, Save: only the style changed.
+void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
-    QFETCH(QString, notice);
-    QFETCH(QString, call);
+    QFETCH(QByteArray, expected);
 
     BoxAnswerer boxes;
     hostide::HostIde ide({kBin});
@@ -585,28 +589,21 @@ void TestAddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs()
     QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
     hostide::CodeEditor* code = OpenModuleAt(ide, bytes, line);
     QVERIFY(code);
-    const QString before = code->Text();
 
-    QWidget* wizard = WizardFromMenu(ide);
+    QWidget* wizard = OpenWizard(ide);
     QVERIFY(wizard);
-    QTRY_COMPARE(boxes.seen.size(), 1);
-    QVERIFY2(boxes.seen[0].text.startsWith(notice), qPrintable(boxes.seen[0].text));
-    // Once the notice is answered, the wizard is in front, not the host's window.
-    QTRY_VERIFY(wizard->isActiveWindow());
-    // The wizard shows the code's choices; Finish copies new code to the clipboard only.
     QVERIFY(Control<QLabel>(wizard, "lblEditing")->isVisible());
-    QVERIFY(!Control<QPlainTextEdit>(wizard, "txtPrompt")->toPlainText().isEmpty());
+    QVERIFY(Control<QLabel>(wizard, "lblEditing")->text().startsWith(QStringLiteral("Editing the message box in Orders")));
+    QTest::mouseClick(Control(wizard, "imgIcon_3"), Qt::LeftButton); // critical
     QTest::mouseClick(Control(wizard, "cmdFinish"), Qt::LeftButton);
-    QTRY_COMPARE(boxes.seen.size(), 2);
-    QVERIFY2(boxes.seen[1].text.endsWith(QStringLiteral("is left as it is -- generated code copied to clipboard only.")),
-             qPrintable(boxes.seen[1].text));
-    QTRY_VERIFY(!WizardWindow());
-    QVERIFY2(QGuiApplication::clipboard()->text().contains(call), qPrintable(QGuiApplication::clipboard()->text()));
 
-    // The module keeps every byte, in the window and on disk.
-    QCOMPARE(code->Text(), before);
-    QVERIFY(!code->Modified());
-    QCOMPARE(ReadFile(code->FilePath()), bytes);
+    QTRY_VERIFY(code->isActiveWindow());
+    QTRY_VERIFY(code->Modified());
+    QTest::keyClick(code, Qt::Key_S, Qt::ControlModifier); // File > Save
+    QTRY_VERIFY(!code->Modified());
+    QCOMPARE(ReadFile(code->FilePath()), expected);
+    QCOMPARE(boxes.seen.size(), 0);
+    QTRY_VERIFY(!WizardWindow());
 }
 
 QTEST_MAIN(TestAddInEndToEnd)

@@ -73,6 +73,9 @@ private slots:
     void codeThatCannotBeEditedLeavesTheWizardAsUsual();
     void codeBeyondTheBoxIsLeftAsItIs_data();
     void codeBeyondTheBoxIsLeftAsItIs();
+    void codeAroundTheBoxIsKept_data();
+    void codeAroundTheBoxIsKept();
+    void untestableReplyIsAskedAbout();
     void newVariableUsedElsewhereIsNotPutIn();
     void typedMessageBoxIsNotReplacedByTheCode();
 
@@ -541,46 +544,41 @@ void TestConnector::codeThatCannotBeEditedLeavesTheWizardAsUsual()
 void TestConnector::codeBeyondTheBoxIsLeftAsItIs_data()
 {
     QTest::addColumn<QStringList>("module");
-    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<vbide::CodeSelection>("selection");
     QTest::addColumn<int>("line");       // the notice's: the first of the box
     QTest::addColumn<QString>("reason"); // in the notice
     QTest::addColumn<QString>("place");  // of the Finish notice
     QTest::addColumn<QString>("prompt"); // loaded from the code
     QTest::addColumn<QString>("call");   // the new code's call, on the clipboard
 
-    QTest::newRow("call in an If")
+    // A selection is replaced whole: code in it that the generator does not
+    // write is left as it is.
+    QTest::newRow("call in an If, selected")
         << QStringList{"Sub Quit()", "    If MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\") = vbYes Then",
                        "        SaveAll", "    End If", "End Sub"}
-        << 2 << 2
+        << vbide::CodeSelection{2, 1, 5, 1} << 2
         << "its MsgBox call stands inside a larger statement (an expression, an If or a Select Case), which new "
            "code would not keep"
-        << "Module1, line 2" << "Save changes?"
+        << "Module1, lines 2 to 4" << "Save changes?"
         << "nReply = MsgBox (\"Save changes?\", vbQuestion + vbYesNo + vbDefaultButton1, \"Editor\")";
-    QTest::newRow("reply read after the box")
+    QTest::newRow("reply read after the selection")
         << QStringList{"Option Explicit", "", "Sub Ask()", "    Dim r As Integer",
                        "    r = MsgBox(\"Continue?\", vbOKCancel)", "    If r = vbCancel Then End", "    Beep",
                        "End Sub"}
-        << 5 << 4 << "its variable r is also used at line 6" << "Module1, lines 4 to 5" << "Continue?"
-        << "r = MsgBox (\"Continue?\", vbOKCancel + vbDefaultButton1)";
-    QTest::newRow("Select Case over the call")
-        << QStringList{"Select Case MsgBox(\"Retry?\", vbRetryCancel)", "Case vbRetry", "End Select"} << 1 << 1
-        << "its MsgBox call stands inside a larger statement (an expression, an If or a Select Case), which new "
-           "code would not keep"
-        << "Module1, lines 1 to 3" << "Retry?" << "nReply = MsgBox (\"Retry?\", vbRetryCancel + vbDefaultButton1)";
-    QTest::newRow("statements in the reply block")
+        << vbide::CodeSelection{4, 1, 6, 1} << 4 << "its variable r is also used at line 6" << "Module1, lines 4 to 5"
+        << "Continue?" << "r = MsgBox (\"Continue?\", vbOKCancel + vbDefaultButton1)";
+    QTest::newRow("statements in the reply block, selected")
         << QStringList{"\tnReply = MsgBox(\"Go?\", vbYesNo)", "\tSelect Case nReply", "\t\tCase vbYes",
                        "\t\t\tGo", "\tEnd Select"}
-        << 1 << 1 << "it has comments or statements of its own at line 4, which new code would not keep"
+        << vbide::CodeSelection{1, 1, 5, 12} << 1
+        << "it has comments or statements of its own at line 4, which new code would not keep"
         << "Module1, lines 1 to 5" << "Go?" << "nReply = MsgBox (\"Go?\", vbYesNo + vbDefaultButton1)";
-    QTest::newRow("a comment") << QStringList{"\tMsgBox \"Hi\" ' greet"} << 1 << 1
-                               << "it has comments or statements of its own at line 1, which new code would not keep"
-                               << "Module1, line 1" << "Hi" << "MsgBox \"Hi\"";
 }
 
 void TestConnector::codeBeyondTheBoxIsLeftAsItIs()
 {
     QFETCH(QStringList, module);
-    QFETCH(int, cursorLine);
+    QFETCH(vbide::CodeSelection, selection);
     QFETCH(int, line);
     QFETCH(QString, reason);
     QFETCH(QString, place);
@@ -590,7 +588,7 @@ void TestConnector::codeBeyondTheBoxIsLeftAsItIs()
     fakehost::Application host;
     host.project.component.window.caption = QStringLiteral("Module1 (Code)");
     host.pane.module.lines = module;
-    host.pane.selection = {cursorLine, 1, cursorLine, 1};
+    host.pane.selection = selection;
     mDesktop->windows = QStringList{QStringLiteral("Module1 (Code)")};
     clsConnector connector;
     connector.ConnectAddIn(&host);
@@ -619,6 +617,123 @@ void TestConnector::codeBeyondTheBoxIsLeftAsItIs()
     QVERIFY2(mDesktop->clipboard.contains(call), qPrintable(mDesktop->clipboard));
     QVERIFY(PastedNothing(host));
     QCOMPARE(host.pane.module.lines, module);
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+void TestConnector::codeAroundTheBoxIsKept_data()
+{
+    QTest::addColumn<QStringList>("module");
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<QString>("place");        // the window's editing line
+    QTest::addColumn<QString>("prompt");       // loaded from the code
+    QTest::addColumn<QString>("setSelection"); // the range selected for the paste
+
+    // The cursor on a box whose code holds more than the generator writes:
+    // Finish without a change pastes the range back as it was.
+    QTest::newRow("call in an If")
+        << QStringList{"Sub Quit()", "    If MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\") = vbYes Then",
+                       "        SaveAll", "    End If", "End Sub"}
+        << 2 << "Module1, lines 2 to 4" << "Save changes?" << "2,1,5,1";
+    QTest::newRow("If over the reply, read after the box too")
+        << QStringList{"Option Explicit", "", "Sub Ask()", "    Dim r As Integer",
+                       "    r = MsgBox(\"Continue?\", vbOKCancel)", "    If r = vbCancel Then End", "    Beep r",
+                       "End Sub"}
+        << 5 << "Module1, lines 4 to 6" << "Continue?" << "4,1,7,1";
+    QTest::newRow("Select Case over the call")
+        << QStringList{"Select Case MsgBox(\"Retry?\", vbRetryCancel)", "Case vbRetry", "End Select"} << 1
+        << "Module1, lines 1 to 3" << "Retry?" << "1,1,3,11";
+    QTest::newRow("statements in the reply block")
+        << QStringList{"\tnReply = MsgBox(\"Go?\", vbYesNo)", "\tSelect Case nReply", "\t\tCase vbYes",
+                       "\t\t\tGo", "\tEnd Select"}
+        << 1 << "Module1, lines 1 to 5" << "Go?" << "1,1,5,12";
+    QTest::newRow("a comment") << QStringList{"\tMsgBox \"Hi\" ' greet"} << 1 << "Module1, line 1" << "Hi"
+                               << "1,1,1,21";
+}
+
+void TestConnector::codeAroundTheBoxIsKept()
+{
+    QFETCH(QStringList, module);
+    QFETCH(int, cursorLine);
+    QFETCH(QString, place);
+    QFETCH(QString, prompt);
+    QFETCH(QString, setSelection);
+
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Module1 (Code)");
+    host.pane.module.lines = module;
+    host.pane.selection = {cursorLine, 1, cursorLine, 1};
+    mDesktop->windows = QStringList{QStringLiteral("Module1 (Code)")};
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    frmWizard* window = goWizard->Window();
+    QVERIFY(window);
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+    QCOMPARE(window->lblEditing->text(), QStringLiteral("Editing the message box in %1").arg(place));
+    QCOMPARE(window->txtPrompt->Text(), prompt);
+
+    host.log.calls.clear();
+    QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
+    QVERIFY(mDesktop->msgBoxes.isEmpty());
+    QVERIFY2(host.log.calls.contains(QStringLiteral("SetSelection(%1)").arg(setSelection)),
+             qPrintable(host.log.calls.join(u' ')));
+    // The range's own text, byte for byte.
+    const QStringList parts = setSelection.split(u',');
+    const int first = parts[0].toInt();
+    const int endLine = parts[2].toInt();
+    const int endColumn = parts[3].toInt();
+    QString original = module.mid(first - 1, endLine - first).join(QStringLiteral("\r\n"));
+    if (endColumn == 1)
+        original += QStringLiteral("\r\n");
+    else
+        original += (endLine > first ? QStringLiteral("\r\n") : QString()) + module[endLine - 1].left(endColumn - 1);
+    QCOMPARE(mDesktop->clipboard, original);
+    QCOMPARE(mDesktop->sentKeys, (platform::FakeDesktop::SendKeysCalls{{QStringLiteral("+{INSERT}"), true}}));
+
+    qint16 mode = 0;
+    connector.DisconnectAddIn(mode);
+}
+
+// New buttons that cannot return a reply the code tests: Finish asks, No goes
+// back to the pages with nothing put in, Yes puts in the rewritten box.
+void TestConnector::untestableReplyIsAskedAbout()
+{
+    const QStringList module{"Sub Ask()", "    r = MsgBox(\"Delete?\", vbYesNo)", "    If r = vbNo Then",
+                             "        Exit Sub ' keep", "    End If", "    Kill f", "End Sub"};
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Module1 (Code)");
+    host.pane.module.lines = module;
+    host.pane.selection = {2, 1, 2, 1};
+    mDesktop->windows = QStringList{QStringLiteral("Module1 (Code)")};
+    clsConnector connector;
+    connector.ConnectAddIn(&host);
+    host.OnlyLine()->Click();
+    frmWizard* window = goWizard->Window();
+    QVERIFY(window);
+    QTest::mouseClick(window->cmdNext, Qt::LeftButton); // the buttons' page
+    QPushButton* ok = window->SampleButton(msgbox::kOKCancel, 1);
+    QVERIFY(ok && ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+
+    mDesktop->replies = {7}; // No
+    host.log.calls.clear();
+    QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
+    QCOMPARE(Prompts(), QStringList{QStringLiteral(
+                            "The code in Module1, lines 2 to 5 tests vbNo, which the new buttons cannot return; that "
+                            "code would never run. Put the new message box in all the same?\n\nChoose No to go back "
+                            "and change the buttons.")});
+    QVERIFY(PastedNothing(host));
+    QCOMPARE(window->txtPrompt->Text(), QStringLiteral("Delete?"));
+
+    mDesktop->msgBoxes.clear();
+    mDesktop->replies = {6}; // Yes
+    QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
+    QCOMPARE(Prompts().size(), 1);
+    QCOMPARE(mDesktop->clipboard, QStringLiteral("    r = MsgBox(\"Delete?\", vbOKCancel)\r\n    If r = vbNo Then\r\n"
+                                                 "        Exit Sub ' keep\r\n    End If\r\n"));
+    QVERIFY(host.log.calls.contains(QStringLiteral("SetSelection(2,1,6,1)")));
 
     qint16 mode = 0;
     connector.DisconnectAddIn(mode);
