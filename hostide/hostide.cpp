@@ -3,9 +3,13 @@
 #include "addinmanager.h"
 #include "svg_icon.h"
 
+#include <QActionGroup>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QSettings>
 
 namespace hostide {
@@ -36,6 +40,11 @@ HostIde::HostIde(const QStringList& pluginSearchPaths)
     });
     connect(&mCodeWindows, &CodeWindows::FileUsed, this, &HostIde::AddRecentFile);
     mMainWindow->mayClose = [this] { return mCodeWindows.MaybeSaveAll(); };
+    mCodeWindows.avoidRect = [this] {
+        return mMainWindow->isVisible() ? mMainWindow->frameGeometry() : QRect();
+    };
+    connect(mMainWindow->WindowMenu(), &QMenu::aboutToShow, this, &HostIde::FillWindowMenu);
+    FillWindowMenu();
     mMainWindow->ShowRecentFiles(RecentFiles());
 }
 
@@ -69,13 +78,73 @@ CodeEditor* HostIde::OpenFile(const QString& filePath)
     return mCodeWindows.OpenFile(filePath);
 }
 
+CodeEditor* HostIde::OpenOrStartFile(const QString& filePath)
+{
+    // Only a name that is nothing yet starts a new module; a file that is
+    // there but cannot be read is reported as such.
+    if (!QFileInfo(filePath).exists() && !QFileInfo(filePath).isSymLink())
+        return mCodeWindows.NewFileWindow(filePath);
+    return OpenFile(filePath);
+}
+
+QString HostIde::LastFolder() const
+{
+    const QSettings settings(RecentFilesPath(), QSettings::IniFormat);
+    const QString folder = settings.value(QStringLiteral("LastFolder")).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+}
+
 void HostIde::ChooseAndOpen()
 {
     const QString path = QFileDialog::getOpenFileName(
-        mMainWindow.get(), QStringLiteral("Open"), QString(),
+        mMainWindow.get(), QStringLiteral("Open"), LastFolder(),
         QStringLiteral("Modules (*.bas *.cls *.frm);;All files (*)"));
     if (!path.isEmpty())
         OpenFile(path);
+}
+
+QRect HostIde::ArrangeArea() const
+{
+    // The screen's free part below the main window, where it leaves room.
+    QScreen* screen = mMainWindow->screen() ? mMainWindow->screen() : QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect main = mMainWindow->frameGeometry();
+    if (mMainWindow->isVisible() && area.contains(main.topLeft()) && area.bottom() - main.bottom() >= area.height() / 2)
+        area.setTop(main.bottom() + 1);
+    return area;
+}
+
+void HostIde::FillWindowMenu()
+{
+    QMenu* menu = mMainWindow->WindowMenu();
+    menu->clear();
+    const QList<CodeEditor*> windows = mCodeWindows.WindowsByAge();
+    QAction* tile = menu->addAction(QStringLiteral("&Tile"), this, [this] { mCodeWindows.Tile(ArrangeArea()); });
+    QAction* cascade = menu->addAction(QStringLiteral("&Cascade"), this, [this] { mCodeWindows.Cascade(ArrangeArea()); });
+    tile->setEnabled(!windows.isEmpty());
+    cascade->setEnabled(!windows.isEmpty());
+    if (windows.isEmpty())
+        return;
+    menu->addSeparator();
+    auto* group = new QActionGroup(menu);
+    CodeEditor* active = mCodeWindows.Active();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QPointer<CodeEditor> window = windows[i];
+        QString caption = window->Caption() + (window->Modified() ? QStringLiteral(" *") : QString());
+        const QString prefix = i < 9 ? QStringLiteral("&%1 ").arg(i + 1) : QString();
+        QAction* item = menu->addAction(prefix + caption.replace(u'&', QStringLiteral("&&")));
+        item->setCheckable(true);
+        item->setChecked(window == active);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [window] {
+            if (!window)
+                return;
+            if (window->isMinimized())
+                window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
+    }
 }
 
 QString HostIde::RecentFilesPath()
@@ -97,6 +166,7 @@ void HostIde::AddRecentFile(const QString& filePath)
     files = files.mid(0, kMaxRecentFiles);
     QSettings settings(RecentFilesPath(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("RecentFiles"), files);
+    settings.setValue(QStringLiteral("LastFolder"), QFileInfo(filePath).absolutePath());
     settings.sync();
     mMainWindow->ShowRecentFiles(files);
 }
