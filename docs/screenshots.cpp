@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QClipboard>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -133,10 +134,12 @@ void HostAndWizard()
             notice->close();
         }
     });
+    // The wizard may close itself for good on Finish.
+    const QPointer<QWidget> open = wizard;
     QTest::mouseClick(Child<QPushButton>(wizard, "cmdFinish"), Qt::LeftButton);
     QTest::qWait(1000);
-    if (wizard->isVisible())
-        wizard->close();
+    if (open && open->isVisible())
+        open->close();
     code->resize(820, 360); // wide enough for the MsgBox line
     Save(code, QStringLiteral("code-window"));
     ide.ShutDown();
