@@ -14,6 +14,13 @@
 
 namespace hostide {
 
+namespace {
+
+// The height of a title bar and frame that a window manager adds, at most.
+constexpr int kTitleBarRoom = 32;
+
+} // namespace
+
 QIcon ProgramIcon()
 {
     return platform::SvgIcon(QStringLiteral(":/icons/host-ide.svg"));
@@ -41,7 +48,14 @@ HostIde::HostIde(const QStringList& pluginSearchPaths)
     connect(&mCodeWindows, &CodeWindows::FileUsed, this, &HostIde::AddRecentFile);
     mMainWindow->mayClose = [this] { return mCodeWindows.MaybeSaveAll(); };
     mCodeWindows.avoidRect = [this] {
-        return mMainWindow->isVisible() ? mMainWindow->frameGeometry() : QRect();
+        if (!mMainWindow->isVisible())
+            return QRect();
+        // Until the window manager has framed the window, its frame is its
+        // inside: leave room for a title bar.
+        QRect frame = mMainWindow->frameGeometry();
+        if (frame == mMainWindow->geometry())
+            frame.adjust(0, 0, 0, kTitleBarRoom);
+        return frame;
     };
     connect(mMainWindow->WindowMenu(), &QMenu::aboutToShow, this, &HostIde::FillWindowMenu);
     FillWindowMenu();
@@ -58,6 +72,11 @@ HostIde::~HostIde()
 
 void HostIde::StartUp(const QStringList& connectAtStart)
 {
+    // At the top of the screen, as the classic IDE's menu window is, and not
+    // where the window manager would put it (its middle): the code windows
+    // open below it, and are placed before the window manager has placed it.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        mMainWindow->move(screen->availableGeometry().topLeft());
     mMainWindow->show();
     mAddIns->ConnectAtStart(connectAtStart);
 }
