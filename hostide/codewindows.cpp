@@ -842,8 +842,10 @@ CodeEditor* CodeWindows::CreateWindow(const QString& moduleName)
 QRect CodeWindows::PlaceForNew(const QRect& area, const QRect& avoid, QSize size) const
 {
     // Below the main window where the screen has room for a useful window
-    // there, else at the free area's top left; each new window a step on.
-    constexpr int kMinHeight = 200;
+    // there (a few lines of code and the status bar: at twice the scale a
+    // 1024x768 screen has 190 points below the main window), else at the
+    // free area's top left; each new window a step on.
+    constexpr int kMinHeight = 150;
     QRect free = area;
     if (avoid.isValid() && area.bottom() - avoid.bottom() >= kMinHeight)
         free.setTop(avoid.bottom() + 1);

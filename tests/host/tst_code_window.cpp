@@ -106,6 +106,8 @@ private slots:
     void titleMarksUnsavedChanges();
     void windowMenuTileAndCascade();
     void newWindowsOpenOnTheScreen();
+    void placeForNewWindow_data();
+    void placeForNewWindow();
     void missingFileStartsANewModule();
 
 private:
@@ -571,10 +573,10 @@ void tst_CodeWindow::windowMenuTileAndCascade()
 
 void tst_CodeWindow::newWindowsOpenOnTheScreen()
 {
-    // A main window at the top of the screen: new windows open below it,
+    // The main window at the top of the screen: new windows open below it,
     // inside the screen, each a step on.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    mIde->MainWindow().move(area.topLeft());
+    QCOMPARE(mIde->MainWindow().frameGeometry().topLeft(), area.topLeft());
     QList<CodeEditor*> windows;
     for (int i = 0; i < 3; ++i)
         windows.append(mIde->NewCodeWindow());
@@ -589,6 +591,31 @@ void tst_CodeWindow::newWindowsOpenOnTheScreen()
         QVERIFY(!code->frameGeometry().intersects(main));
     }
     QVERIFY(windows[1]->pos() != windows[0]->pos());
+}
+
+void tst_CodeWindow::placeForNewWindow_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("avoid");
+    QTest::addColumn<QRect>("place");
+    const QSize size(560, 392);
+    QTest::newRow("1024x768: below the main window") << QRect(0, 0, 1024, 768) << QRect(0, 0, 480, 192)
+                                                      << QRect(QPoint(0, 192), size);
+    QTest::newRow("twice the scale: below it, shorter") << QRect(0, 0, 512, 384) << QRect(0, 0, 480, 192)
+                                                         << QRect(0, 192, 512, 192);
+    QTest::newRow("no room below: the area's corner") << QRect(0, 0, 512, 300) << QRect(0, 0, 480, 192)
+                                                      << QRect(0, 0, 512, 300);
+    QTest::newRow("no main window") << QRect(10, 20, 1000, 700) << QRect() << QRect(QPoint(10, 20), size);
+}
+
+// Where the first new window goes: inside the free area always, below the
+// main window wherever a few lines of code fit there.
+void tst_CodeWindow::placeForNewWindow()
+{
+    QFETCH(QRect, area);
+    QFETCH(QRect, avoid);
+    QFETCH(QRect, place);
+    QCOMPARE(mIde->Code().PlaceForNew(area, avoid, QSize(560, 392)), place);
 }
 
 void tst_CodeWindow::missingFileStartsANewModule()
