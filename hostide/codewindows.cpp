@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QCryptographicHash>
@@ -371,13 +372,31 @@ void CodeEditor::BuildPanel()
     mMatchCase->setAccessibleName(QStringLiteral("Match case"));
     mWholeWord = new QCheckBox(QStringLiteral("&Whole word"), mPanel);
     mWholeWord->setAccessibleName(QStringLiteral("Whole word"));
+    // Arrows and a close mark for the buttons, so that the field keeps room
+    // for a word or two in a narrow window and at twice the scale.
+    const auto arrow = [](QToolButton* b, Qt::ArrowType type) {
+        b->setArrowType(type);
+        return b;
+    };
+    const auto closing = [this](QToolButton* b) {
+        const QIcon icon = style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, b);
+        if (!icon.isNull()) {
+            b->setIcon(icon);
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        b->setAutoRaise(true);
+        return b;
+    };
+    mFindText->setMinimumWidth(12 * mFindText->fontMetrics().averageCharWidth());
     find->addWidget(labelFor(QStringLiteral("Fi&nd:"), mFindText));
     find->addWidget(mFindText, 1);
-    find->addWidget(button(QStringLiteral("Previous"), QStringLiteral("Find previous (Shift+F3)"), [this] { FindNext(true); }));
-    find->addWidget(button(QStringLiteral("Next"), QStringLiteral("Find next (F3)"), [this] { FindNext(false); }));
+    find->addWidget(arrow(button(QStringLiteral("Previous"), QStringLiteral("Find previous (Shift+F3)"), [this] { FindNext(true); }),
+                          Qt::UpArrow));
+    find->addWidget(arrow(button(QStringLiteral("Next"), QStringLiteral("Find next (F3)"), [this] { FindNext(false); }),
+                          Qt::DownArrow));
     find->addWidget(mMatchCase);
     find->addWidget(mWholeWord);
-    find->addWidget(button(QStringLiteral("Close"), QStringLiteral("Close the find bar (Esc)"), [this] { HideBars(); }));
+    find->addWidget(closing(button(QStringLiteral("Close"), QStringLiteral("Close the find bar (Esc)"), [this] { HideBars(); })));
 
     auto [replaceRow, replace] = row(QStringLiteral("replaceRow"));
     mReplaceRow = replaceRow;
@@ -400,7 +419,7 @@ void CodeEditor::BuildPanel()
     goTo->addWidget(labelFor(QStringLiteral("&Go to line:"), mLineText));
     goTo->addWidget(mLineText);
     goTo->addWidget(mLineRange, 1);
-    goTo->addWidget(button(QStringLiteral("Close"), QStringLiteral("Close the Go to Line field (Esc)"), [this] { HideBars(); }));
+    goTo->addWidget(closing(button(QStringLiteral("Close"), QStringLiteral("Close the Go to Line field (Esc)"), [this] { HideBars(); })));
 
     mStatus = new QStatusBar(mPanel);
     mStatus->setObjectName(QStringLiteral("statusBar"));
