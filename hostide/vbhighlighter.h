@@ -19,10 +19,17 @@ struct VbSpan {
     bool operator==(const VbSpan&) const = default;
 };
 
-// The coloured parts of one line of code, left to right. Each line stands on
-// its own: a string ends at its line's end, and a comment (' or Rem) runs to
-// it, a line continuation included.
-QList<VbSpan> VbTokens(const QString& line);
+// The coloured parts of one line of code, left to right. A string ends at its
+// line's end; a comment (' or Rem) runs to it, and on over the next line
+// where it ends with a line continuation (" _"). `inComment` says whether the
+// line goes on with the comment of the line before; it is set to whether the
+// next line does.
+QList<VbSpan> VbTokens(const QString& line, bool& inComment);
+inline QList<VbSpan> VbTokens(const QString& line)
+{
+    bool inComment = false;
+    return VbTokens(line, inComment);
+}
 
 class VbHighlighter : public QSyntaxHighlighter {
     Q_OBJECT

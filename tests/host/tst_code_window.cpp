@@ -186,6 +186,12 @@ void tst_CodeWindow::highlighting_data()
     QTest::newRow("member after a point") << "Me.Print Debug.Print" << "kk.......kkkkk......";
     QTest::newRow("type character") << "Dim s$, n%" << "kkk.......";
     QTest::newRow("&H without digits") << "x = &H" << "......";
+    // Lines of a table row are lines of one module.
+    QTest::newRow("comment continued, twice") << "' a _\nDim b _\nx\nDim" << "ccccc\nccccccc\nc\nkkk";
+    QTest::newRow("Rem continued") << "x: Rem a _\nb" << "...ccccccc\nc";
+    QTest::newRow("code continued is code") << "Dim a _\nAs Long" << "kkk....\nkk.kkkk";
+    QTest::newRow("underscore ending a comment's name") << "' a_\nDim" << "cccc\nkkk";
+    QTest::newRow("continuation inside a string") << "s = \"' _\"\nDim" << "....sssss\nkkk";
 }
 
 void tst_CodeWindow::highlighting()
@@ -193,22 +199,29 @@ void tst_CodeWindow::highlighting()
     QFETCH(QString, line);
     QFETCH(QString, mask);
     QCOMPARE(mask.size(), line.size()); // the table's own check
-    QCOMPARE(Mask(int(line.size()), hostide::VbTokens(line)), mask);
+    QStringList masks;
+    bool inComment = false;
+    for (const QString& one : line.split(u'\n'))
+        masks.append(Mask(int(one.size()), hostide::VbTokens(one, inComment)));
+    QCOMPARE(masks.join(u'\n'), mask);
 
-    // A code window lays the same colours over the line.
+    // A code window lays the same colours over the lines.
     CodeEditor* code = mIde->NewCodeWindow();
     code->setPlainText(line);
-    const QTextBlock block = code->document()->firstBlock();
-    QString shown(line.size(), u'.');
-    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-        for (int kind = 0; kind < 4; ++kind) {
-            if (range.format.foreground() == code->Highlighter()->Format(VbToken(kind)).foreground()) {
-                for (int i = range.start; i < range.start + range.length; ++i)
-                    shown[i] = QStringLiteral("kscn")[kind];
+    QStringList shownLines;
+    for (QTextBlock block = code->document()->firstBlock(); block.isValid(); block = block.next()) {
+        QString shown(block.length() - 1, u'.');
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            for (int kind = 0; kind < 4; ++kind) {
+                if (range.format.foreground() == code->Highlighter()->Format(VbToken(kind)).foreground()) {
+                    for (int i = range.start; i < range.start + range.length; ++i)
+                        shown[i] = QStringLiteral("kscn")[kind];
+                }
             }
         }
+        shownLines.append(shown);
     }
-    QCOMPARE(shown, mask);
+    QCOMPARE(shownLines.join(u'\n'), mask);
 }
 
 void tst_CodeWindow::coloursSuitThePalette_data()
