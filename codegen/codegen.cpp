@@ -4,6 +4,8 @@ namespace codegen {
 
 namespace {
 
+using msgbox::TrimTrailingSpaces;
+
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kJoin = " & ";
 
@@ -11,12 +13,6 @@ constexpr std::string_view kJoin = " & ";
 constexpr std::string_view kCrLfTerm = msgbox::kCrLfConstant;
 constexpr std::string_view kCrTerm = msgbox::kCrConstant;
 constexpr std::string_view kLfTerm = msgbox::kLfConstant;
-
-std::string_view TrimTrailingSpaces(std::string_view text)
-{
-    const auto last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
 
 // A string expression written at the end of a buffer, its terms joined by
 // " & ".
@@ -172,45 +168,6 @@ void AppendAssignmentStart(std::string& out, std::string_view name)
 }
 
 } // namespace
-
-// The length of the UTF-8 sequence at `i` (1 to 4), or 0 where the bytes
-// are not valid UTF-8 (cut short, overlong, a surrogate, beyond U+10FFFF).
-std::size_t Utf8SequenceAt(std::string_view code, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) {
-        return i + k < code.size() ? static_cast<unsigned char>(code[i + k]) : 0u;
-    };
-    const unsigned b = byte(0);
-    const auto tail = [&](std::size_t count) {
-        for (std::size_t k = 1; k <= count; ++k) {
-            if ((byte(k) & 0xC0) != 0x80)
-                return false;
-        }
-        return true;
-    };
-    if (b < 0x80)
-        return 1;
-    if (b >= 0xC2 && b <= 0xDF)
-        return tail(1) ? 2 : 0;
-    if (b >= 0xE0 && b <= 0xEF) {
-        const unsigned low = b == 0xE0 ? 0xA0 : 0x80;
-        const unsigned high = b == 0xED ? 0x9F : 0xBF;
-        return byte(1) >= low && byte(1) <= high && tail(2) ? 3 : 0;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        const unsigned low = b == 0xF0 ? 0x90 : 0x80;
-        const unsigned high = b == 0xF4 ? 0x8F : 0xBF;
-        return byte(1) >= low && byte(1) <= high && tail(3) ? 4 : 0;
-    }
-    return 0;
-}
-
-std::string_view TrimSpaces(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view{}
-                                           : TrimTrailingSpaces(text.substr(first));
-}
 
 void AppendArgument(std::string& list, std::string_view argument)
 {

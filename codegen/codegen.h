@@ -3,6 +3,7 @@
 #pragma once
 
 #include "msgbox_model.h"
+#include "text_rules.h"
 
 #include <cstddef>
 #include <string>
@@ -66,12 +67,7 @@ std::string QuoteText(std::string_view text);
 // line gives its break alone (a leading one without a join before it).
 std::string BuildPromptExpression(std::string_view prompt);
 
-// The length of the UTF-8 sequence at byte `i` of `code` (1 to 4), or 0
-// where the bytes are not valid UTF-8: a stray continuation byte, a sequence
-// cut short, an overlong form, an encoded surrogate or a value beyond U+10FFFF.
-std::size_t Utf8SequenceAt(std::string_view code, std::size_t i);
-
 // Removes leading and trailing space characters (code 32) only.
-std::string_view TrimSpaces(std::string_view text);
+using msgbox::TrimSpaces;
 
 } // namespace codegen

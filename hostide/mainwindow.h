@@ -22,7 +22,6 @@ public:
     QMenu* RecentFilesMenu() const { return mRecentFiles; }
     // Filled by the host each time it opens: Tile, Cascade and the code windows.
     QMenu* WindowMenu() const { return mWindowMenu; }
-    QAction* NewCodeWindowAction() const { return mNewCodeWindow; }
     QAction* AddInManagerAction() const { return mAddInManager; }
 
     // Lists the files in the Recent Files menu, most recent first.
@@ -46,7 +45,6 @@ private:
     QMenu* mAddInMenu = nullptr;
     QMenu* mRecentFiles = nullptr;
     QMenu* mWindowMenu = nullptr;
-    QAction* mNewCodeWindow = nullptr;
     QAction* mAddInManager = nullptr;
 };
 

@@ -85,25 +85,12 @@ qsizetype NumberEnd(const QString& line, qsizetype i)
     return j;
 }
 
-// A line that ends with a space and an underscore goes on over the next line.
-bool GoesOn(const QString& line)
-{
-    const QString end = line.trimmed();
-    return end.size() >= 2 && end.endsWith(u'_') && end[end.size() - 2].isSpace();
-}
-
 } // namespace
 
-QList<VbSpan> VbTokens(const QString& line, bool& inComment)
+QList<VbSpan> VbTokens(const QString& line)
 {
     QList<VbSpan> spans;
     const qsizetype n = line.size();
-    if (inComment) {
-        if (n > 0)
-            spans.append({VbToken::Comment, 0, int(n)});
-        inComment = GoesOn(line);
-        return spans;
-    }
     // Whether the next word starts a statement, where Rem begins a comment.
     bool statementStart = true;
     qsizetype i = 0;
@@ -111,7 +98,6 @@ QList<VbSpan> VbTokens(const QString& line, bool& inComment)
         const QChar c = line[i];
         if (c == u'\'') {
             spans.append({VbToken::Comment, int(i), int(n - i)});
-            inComment = GoesOn(line);
             break;
         }
         if (c == u'"') {
@@ -154,7 +140,6 @@ QList<VbSpan> VbTokens(const QString& line, bool& inComment)
             const bool member = i > 0 && line[i - 1] == u'.';
             if (word == u"rem" && statementStart) {
                 spans.append({VbToken::Comment, int(i), int(n - i)});
-                inComment = GoesOn(line);
                 break;
             }
             if (!member && Keywords().contains(word))
@@ -199,11 +184,8 @@ void VbHighlighter::UsePalette(const QPalette& palette)
 
 void VbHighlighter::highlightBlock(const QString& text)
 {
-    // The block's state: 1 where the comment goes on over the next line.
-    bool inComment = previousBlockState() == 1;
-    for (const VbSpan& span : VbTokens(text, inComment))
+    for (const VbSpan& span : VbTokens(text))
         setFormat(span.start, span.length, mFormats[int(span.kind)]);
-    setCurrentBlockState(inComment ? 1 : 0);
 }
 
 } // namespace hostide

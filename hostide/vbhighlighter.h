@@ -19,17 +19,12 @@ struct VbSpan {
     bool operator==(const VbSpan&) const = default;
 };
 
-// The coloured parts of one line of code, left to right. A string ends at its
-// line's end; a comment (' or Rem) runs to it, and on over the next line
-// where it ends with a line continuation (" _"). `inComment` says whether the
-// line goes on with the comment of the line before; it is set to whether the
-// next line does.
-QList<VbSpan> VbTokens(const QString& line, bool& inComment);
-inline QList<VbSpan> VbTokens(const QString& line)
-{
-    bool inComment = false;
-    return VbTokens(line, inComment);
-}
+// The coloured parts of one line of code, left to right. Each line stands on
+// its own: a string ends at its line's end, and a comment (' or Rem) runs to
+// it, a line continuation included. (A comment continued over the next line
+// colours its first line only: carrying it on would take the blocks' user
+// state, which holds the code window's line ends.)
+QList<VbSpan> VbTokens(const QString& line);
 
 class VbHighlighter : public QSyntaxHighlighter {
     Q_OBJECT

@@ -1,4 +1,7 @@
 #include "msgbox_model.h"
+#include "text_rules.h"
+
+#include "msgbox_decision.h"
 
 #include <array>
 #include <cstddef>
@@ -41,18 +44,6 @@ constexpr std::array<TextConstant, 6> kTextConstants = {{
     {"vbNullString"sv, ""sv},
 }};
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string_view NameOf(StylePart part, Int16 value)
 {
     for (const StyleConstant& c : kStyleConstants) {
@@ -61,8 +52,6 @@ std::string_view NameOf(StylePart part, Int16 value)
     }
     return {};
 }
-
-constexpr std::array<int, 6> kButtonCounts = {1, 2, 3, 3, 2, 2};
 
 constexpr std::array<std::string_view, 2> kRepliesOKCancel = {
     "Case vbOK:"sv, "Case vbCancel:"sv};
@@ -93,22 +82,6 @@ constexpr std::array<NamedValue, 6> kButtonGroupNamesForInput = {{
 }};
 
 constexpr std::array<Int16, 3> kDefaultButtons = {kDefaultButton1, kDefaultButton2, kDefaultButton3};
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -156,7 +129,7 @@ std::span<const NamedValue> ButtonGroupNames()
 std::optional<Int16> ValueOfName(std::span<const NamedValue> names, std::string_view name)
 {
     for (const NamedValue& entry : names) {
-        if (EqualIgnoringAsciiCase(entry.name, name))
+        if (EqualNoCase(entry.name, name))
             return entry.value;
     }
     return std::nullopt;
@@ -197,7 +170,7 @@ std::span<const std::string_view> ReplyCases(Int16 buttonGroup)
 
 int ButtonCount(Int16 buttonGroup)
 {
-    return IsButtonGroup(buttonGroup) ? kButtonCounts[static_cast<std::size_t>(buttonGroup)] : 0;
+    return static_cast<int>(GroupButtons(buttonGroup).size());
 }
 
 Int16 StyleNumber(Int16 icon, Int16 buttonGroup, Int16 defaultButton, Int16 modality)

@@ -1,17 +1,20 @@
 #include "clsWizard.h"
 
 #include "accessibility.h"
+#include "code_handover.h"
 #include "codegen.h"
 #include "desktop.h"
 #include "combo_lists.h"
 #include "item_lists.h"
 #include "leading_number.h"
+#include "message_box.h"
 #include "settings_store.h"
 #include "window_position.h"
 #include "syscolor.h"
+#include "text_rules.h"
 #include "twips.h"
 #include "window_place.h"
-#include "vbide.h"
+#include "vbinst.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 
 std::unique_ptr<clsWizard> goWizard;
 
@@ -27,16 +29,10 @@ namespace {
 
 const QString kDefaultTitle = QStringLiteral("Name of your application");
 
-// Removes leading and trailing space characters only (not tabs, not line breaks).
+// The text without the plain spaces at its ends (tabs and line breaks stay).
 QString TrimSpaces(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
+    return msgbox::TrimSpaces<QStringView>(text).toString();
 }
 
 void SetBold(QWidget* widget, bool bold)
@@ -396,94 +392,14 @@ void clsWizard::GenerateCode()
     window->frmStep[3]->setEnabled(false);
     EndEdit();
 
-    platform::Desktop().ClipboardClear();
-    platform::Desktop().ClipboardSetText(msCode);
+    code_handover::PutOnClipboard(msCode);
     const QString code = msCode;
     msCode.clear();
 
-    if (edit) {
-        ReplaceEditedCode(*edit, code);
-        return;
-    }
-
-    try {
-        vbide::CodeWindow* codeWindow = vbide::ActiveCodeWindow(goVBInst);
-        // A window known by its handle is activated by it, so that no other
-        // window of the same title can take the keys.
-        const platform::WindowHandle handle = codeWindow ? codeWindow->HWnd() : 0;
-        if (handle != 0) {
-            platform::Desktop().AppActivateWindow(handle);
-        } else {
-            const QString caption = codeWindow ? codeWindow->Caption() : QString();
-            if (caption.isEmpty()) {
-                ShowNoCodeWindowMessage();
-                return;
-            }
-            platform::Desktop().AppActivate(caption);
-        }
-        platform::Desktop().SendKeys(QStringLiteral("+{INSERT}"), true);
-    } catch (const platform::TargetWindowError& error) {
-        // The desktop tells why the window could not be reached.
-        ShowNoCodeWindowMessage(error.Description());
-    } catch (const std::exception&) {
-        // Every failure of the insertion (a host call, the activation or the
-        // keystroke) ends in the one notice; the code is on the clipboard.
-        ShowNoCodeWindowMessage();
-    }
-}
-
-void clsWizard::ReplaceEditedCode(const code_edit::CodeEdit& edit, const QString& code)
-{
-    // Code that new code must not replace stays as it is; the new code waits
-    // on the clipboard.
-    if (!edit.replace) {
-        platform::Desktop().MsgBox(QStringLiteral("The message box in %1 is left as it is -- generated code copied "
-                                                  "to clipboard only.")
-                                       .arg(code_edit::PlaceText(edit)),
-                                   48);
-        return;
-    }
-    // The window is not modal: the code may have been edited meanwhile. Then
-    // nothing is replaced; the new code waits on the clipboard.
-    bool unchanged = false;
-    try {
-        unchanged = code_edit::Unchanged(edit);
-    } catch (const std::exception&) {
-        unchanged = false;
-    }
-    if (!unchanged) {
-        platform::Desktop().MsgBox(
-            QStringLiteral("The code in %1 has changed since the wizard read it, so it was not replaced -- "
-                           "generated code copied to clipboard only.")
-                .arg(code_edit::PlaceText(edit)),
-            48);
-        return;
-    }
-    // New code may name a variable that the rest of the module uses (one
-    // for a text that the old code did not have, say): then it is not put in.
-    QString shared;
-    try {
-        shared = code_edit::SharedVariable(edit, code);
-    } catch (const std::exception&) {
-        shared = QStringLiteral("the module can no longer be read");
-    }
-    if (!shared.isEmpty()) {
-        platform::Desktop().MsgBox(QStringLiteral("The code in %1 was not replaced: %2 -- generated code copied to "
-                                                  "clipboard only.")
-                                       .arg(code_edit::PlaceText(edit), shared),
-                                   48);
-        return;
-    }
-    try {
-        // Select the old code, then paste over it as any Finish pastes.
-        edit.pane->SetSelection(edit.range.startLine, edit.range.startColumn, edit.range.endLine,
-                                edit.range.endColumn);
-        const QString caption = edit.pane->Window()->Caption();
-        platform::Desktop().AppActivate(caption);
-        platform::Desktop().SendKeys(QStringLiteral("+{INSERT}"), true);
-    } catch (const std::exception&) {
-        ShowNoCodeWindowMessage();
-    }
+    if (edit)
+        code_handover::ReplaceEditedRange(*edit, code);
+    else
+        code_handover::PasteIntoActiveCodeWindow(goVBInst);
 }
 
 void clsWizard::EndEdit()
@@ -564,16 +480,6 @@ void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
     window->txtContextID->setText(QString::fromStdString(in.contextId));
     window->chkSystemModal->setChecked(in.systemModal == 1);
     window->txtPrompt->setFocus(Qt::OtherFocusReason);
-}
-
-void clsWizard::ShowNoCodeWindowMessage(const QString& reason)
-{
-    QString notice = QStringLiteral("Unable to find active code window -- generated code copied to clipboard only.");
-    // A reason comes with another program's window, which the user pastes
-    // into by hand.
-    if (!reason.isEmpty())
-        notice += QStringLiteral("\n\n") + reason + QStringLiteral("\n\nPaste the code with Ctrl+V.");
-    platform::Desktop().MsgBox(notice, 16);
 }
 
 // ---------------------------------------------------------------- settings

@@ -91,17 +91,10 @@ private:
     void UpdateNoIconLabel();
     void ShowFullPreview(const QString& prompt);
     void LoadSettings();
-    // The notice that the code is on the clipboard only; `reason`, when
-    // there is one (another program's window), on a line of its own below,
-    // then how to paste by hand.
-    void ShowNoCodeWindowMessage(const QString& reason = QString());
     // Loads a message box read from code into the pages, at step 1.
     void LoadDecoded(const codegen::DecodedMessageBox& box);
     // The generator's inputs from the pages.
     codegen::GenerationInputs PageInputs() const;
-    // Finish while editing: the new code `code` replaces the range it was
-    // read from, where it may.
-    void ReplaceEditedCode(const code_edit::CodeEdit& edit, const QString& code);
     void EndEdit();
 
     // Loads a fresh wizard window and shows it with the focus in the prompt.

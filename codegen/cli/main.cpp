@@ -6,6 +6,7 @@
 #include "decode_command.h"
 #include "msgbox_model.h"
 #include "program_io.h"
+#include "text_rules.h"
 #include "tolva_version.h"
 
 #include <QCommandLineOption>
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -91,17 +93,6 @@ void Fail(const QString& message)
     std::fprintf(stderr, "msgbox-codegen: %s\n", qUtf8Printable(Escaped(message)));
 }
 
-// The text without the plain spaces (U+0020) at its ends. Tabs, line breaks
-// and other blanks stay, so that the checks below refuse them.
-QStringView TrimPlainSpaces(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == u' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == u' ')
-        text.chop(1);
-    return text;
-}
-
 bool IsAsciiDigits(QStringView text)
 {
     for (const QChar c : text) {
@@ -115,7 +106,7 @@ bool IsAsciiDigits(QStringView text)
 // sign, then ASCII digits (leading zeros allowed).
 std::optional<short> ParseInt16(const QString& value)
 {
-    QStringView digits = TrimPlainSpaces(value);
+    QStringView digits = msgbox::TrimSpaces<QStringView>(value);
     bool negative = false;
     if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-')) {
         negative = digits.front() == u'-';
@@ -134,6 +125,11 @@ std::optional<short> ParseInt16(const QString& value)
         return std::nullopt;
     return static_cast<short>(number);
 }
+
+// A mistake on the command line: one line on standard error, exit status 2.
+struct UsageError {
+    QString message;
+};
 
 struct NumberOption {
     QCommandLineOption option;
@@ -224,32 +220,26 @@ bool PromptFromStandardInput(const QStringList& arguments, const QStringList& na
 // The prompt read from a file, or from standard input for "-": UTF-8 text
 // (a leading byte order mark dropped), whose LF and CR LF line ends become
 // the prompt's CR LF line breaks. The file's last line end, if it has one,
-// ends the text and is not a break; a lone CR stays a CR. Reports the fault
-// and gives nothing when the file cannot be read or is not text.
-std::optional<QString> ReadPromptFile(const QString& path, const QString& optionName)
+// ends the text and is not a break; a lone CR stays a CR. A file that cannot
+// be read or is not text is a usage error.
+std::variant<QString, UsageError> ReadPromptFile(const QString& path, const QString& optionName)
 {
     // More than a message box can show by far; a bound that keeps a device
     // such as /dev/zero on standard input from filling the memory.
     constexpr std::size_t kMaxBytes = 1 << 20;
     const QString source = cli::InputName(path);
     const std::variant<std::string, QString> read = cli::ReadInput(path, kMaxBytes);
-    if (const QString* error = std::get_if<QString>(&read)) {
-        Fail(QStringLiteral("%1: %2").arg(optionName, *error));
-        return std::nullopt;
-    }
+    if (const QString* error = std::get_if<QString>(&read))
+        return UsageError{QStringLiteral("%1: %2").arg(optionName, *error)};
     const std::string& data = std::get<std::string>(read);
     // Stateless: a sequence cut short at the end is an error, not a wait for more.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(QByteArrayView(data.data(), qsizetype(data.size())));
-    if (decoder.hasError()) {
-        Fail(QStringLiteral("%1: %2 is not valid UTF-8").arg(optionName, source));
-        return std::nullopt;
-    }
+    if (decoder.hasError())
+        return UsageError{QStringLiteral("%1: %2 is not valid UTF-8").arg(optionName, source)};
     // A NUL has no place in source text; a file with one is not a prompt.
-    if (text.contains(QChar(u'\0'))) {
-        Fail(QStringLiteral("%1: %2 holds a NUL character").arg(optionName, source));
-        return std::nullopt;
-    }
+    if (text.contains(QChar(u'\0')))
+        return UsageError{QStringLiteral("%1: %2 holds a NUL character").arg(optionName, source)};
     if (text.endsWith(u'\n')) {
         text.chop(1);
         if (text.endsWith(u'\r'))
@@ -260,240 +250,285 @@ std::optional<QString> ReadPromptFile(const QString& path, const QString& option
     return text;
 }
 
-int Run(const QStringList& arguments)
+// ---------------------------------------------------------------- the options
+
+using codegen::GenerationInputs;
+
+const QString kDescription = QStringLiteral(
+    "Writes the Visual Basic source text that shows a message box: optional\n"
+    "declarations and assignments, the MsgBox statement or call, and a\n"
+    "Select Case block over the reply. Lines end in CR LF.\n"
+    "Numbers are 16-bit signed integers; flags count as on only when 1.\n"
+    "Icons and button groups are numbers or names in any case; a value\n"
+    "outside the tables is refused unless --raw-values is given.\n"
+    "Texts are taken as given; a CR LF in the prompt is a line break.\n"
+    "A prompt read with --prompt-file or --prompt - (standard input) is\n"
+    "UTF-8; its LF and CR LF line ends are line breaks, but for a last one\n"
+    "at its end. --prompt=- is a prompt of one hyphen.\n"
+    "Exit status: 0 done, 1 the code could not be written, 2 usage error.");
+
+// A number option that takes any number; its default is the generator's.
+NumberOption Number(const char* name, const char* description, codegen::Int16 GenerationInputs::*field)
 {
-    using codegen::GenerationInputs;
     const GenerationInputs defaults;
+    return NumberOption{QCommandLineOption(QString::fromLatin1(name),
+                                           QStringLiteral("%1 (default %2).")
+                                               .arg(QString::fromLatin1(description))
+                                               .arg(defaults.*field),
+                                           QStringLiteral("n"), QString::number(defaults.*field)),
+                        field};
+}
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes the Visual Basic source text that shows a message box: optional\n"
-                       "declarations and assignments, the MsgBox statement or call, and a\n"
-                       "Select Case block over the reply. Lines end in CR LF.\n"
-                       "Numbers are 16-bit signed integers; flags count as on only when 1.\n"
-                       "Icons and button groups are numbers or names in any case; a value\n"
-                       "outside the tables is refused unless --raw-values is given.\n"
-                       "Texts are taken as given; a CR LF in the prompt is a line break.\n"
-                       "A prompt read with --prompt-file or --prompt - (standard input) is\n"
-                       "UTF-8; its LF and CR LF line ends are line breaks, but for a last one\n"
-                       "at its end. --prompt=- is a prompt of one hyphen.\n"
-                       "Exit status: 0 done, 1 the code could not be written, 2 usage error."));
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Describes the options and exits."));
-    parser.addOption(helpOption);
-    const QCommandLineOption versionOption = parser.addVersionOption();
+// A number option whose values the model's tables know, perhaps by name
+// (listed in its description), perhaps under a second option name.
+NumberOption Named(NumberOption option, std::span<const msgbox::NamedValue> names,
+                   bool (*inTable)(codegen::Int16), const char* tableText, const char* alias = nullptr)
+{
+    QStringList optionNames = option.option.names();
+    if (alias)
+        optionNames << QString::fromLatin1(alias);
+    QString description = option.option.description();
+    if (!names.empty())
+        description.insert(description.indexOf(QStringLiteral(" (default")), QStringLiteral(": ") + NamesText(names));
+    option.option = QCommandLineOption(optionNames, description,
+                                       names.empty() ? option.option.valueName() : QStringLiteral("name|n"),
+                                       option.option.defaultValues().constFirst());
+    option.names = names;
+    option.inTable = inTable;
+    option.tableText = tableText;
+    return option;
+}
 
-    auto number = [&](const char* name, const char* description, codegen::Int16 GenerationInputs::*field) {
-        return NumberOption{
-            QCommandLineOption(QString::fromLatin1(name),
-                               QStringLiteral("%1 (default %2).")
-                                   .arg(QString::fromLatin1(description))
-                                   .arg(defaults.*field),
-                               QStringLiteral("n"), QString::number(defaults.*field)),
-            field};
-    };
-    auto text = [&](const char* name, const char* description, std::string GenerationInputs::*field) {
-        return TextOption{QCommandLineOption(QString::fromLatin1(name),
-                                             QStringLiteral("%1 (default empty).")
-                                                 .arg(QString::fromLatin1(description)),
-                                             QStringLiteral("text")),
-                          field};
-    };
+TextOption Text(const char* name, const char* description, std::string GenerationInputs::*field)
+{
+    return TextOption{QCommandLineOption(QString::fromLatin1(name),
+                                         QStringLiteral("%1 (default empty).").arg(QString::fromLatin1(description)),
+                                         QStringLiteral("text")),
+                      field};
+}
 
-    // A number option whose values the model's tables know, perhaps by name
-    // (listed in its description), perhaps under a second option name.
-    auto named = [](NumberOption option, std::span<const msgbox::NamedValue> names,
-                    bool (*inTable)(codegen::Int16), const char* tableText, const char* alias = nullptr) {
-        QStringList optionNames = option.option.names();
-        if (alias)
-            optionNames << QString::fromLatin1(alias);
-        QString description = option.option.description();
-        if (!names.empty())
-            description.insert(description.indexOf(QStringLiteral(" (default")),
-                               QStringLiteral(": ") + NamesText(names));
-        option.option = QCommandLineOption(optionNames, description,
-                                           names.empty() ? option.option.valueName() : QStringLiteral("name|n"),
-                                           option.option.defaultValues().constFirst());
-        option.names = names;
-        option.inTable = inTable;
-        option.tableText = tableText;
-        return option;
-    };
-    const std::vector<NumberOption> numbers = {
-        number("step", "Wizard step at which Finish is clicked, 1 to 3", &GenerationInputs::step),
-        number("use-settings", "1: the choices of later steps count at an earlier step",
-               &GenerationInputs::useSettings),
-        number("use-variables", "1: the texts are first assigned to variables",
-               &GenerationInputs::useVariables),
-        number("declare-variables", "1: declaration lines are written",
-               &GenerationInputs::declareVariables),
-        named(number("icon", "Icon", &GenerationInputs::icon), msgbox::IconNames(), msgbox::IsIcon,
-              "an icon"),
-        named(number("buttons", "Button group", &GenerationInputs::buttonGroup),
-              msgbox::ButtonGroupNames(), msgbox::IsButtonGroup, "a button group"),
-        named(number("default-button",
-                     "Default button: its place 1, 2 or 3, or its value 0, 256 or 512",
-                     &GenerationInputs::defaultButton),
-              {}, msgbox::IsDefaultButton, "a default button (1, 2, 3, 0, 256, 512)", "default"),
-        named(number("system-modal",
-                     "1: the box is system modal; --system-modal alone stands for 1",
-                     &GenerationInputs::systemModal),
-              {}, [](codegen::Int16 value) { return value == 0 || value == 1; }, "0 or 1"),
-    };
-    const std::vector<TextOption> texts = {
-        text("prompt", "Prompt of the box", &GenerationInputs::prompt),
-        text("title", "Title of the box", &GenerationInputs::title),
-        text("help-file", "Help file", &GenerationInputs::helpFile),
-        text("context-id", "Help context number, digits only, used only with a help file",
-             &GenerationInputs::contextId),
-    };
-    const QCommandLineOption promptFileOption(
-        QStringLiteral("prompt-file"),
-        QStringLiteral("Reads the prompt from a UTF-8 file, - for standard input."),
-        QStringLiteral("file"));
-    const QCommandLineOption rawValuesOption(
-        QStringLiteral("raw-values"),
-        QStringLiteral("Takes icon, button group, default button and system-modal numbers "
-                       "outside the tables as they are."));
-    for (const auto& n : numbers)
-        parser.addOption(n.option);
-    for (const auto& t : texts)
-        parser.addOption(t.option);
-    parser.addOption(promptFileOption);
-    parser.addOption(rawValuesOption);
-    const DecodeCommand decode(parser);
+// Each of these adds its option(s) to the parser and gives them back, so
+// that the parser lists them in the order the table below names them.
+QCommandLineOption Added(QCommandLineParser& parser, QCommandLineOption option)
+{
+    parser.addOption(option);
+    return option;
+}
 
-    QStringList namesWithValue = promptFileOption.names() + decode.ValueOptionNames();
-    for (const auto& n : numbers)
-        namesWithValue << n.option.names();
-    for (const auto& t : texts)
-        namesWithValue << t.option.names();
-    const QStringList expanded = ExpandSwitch(arguments, QStringLiteral("system-modal"), namesWithValue);
-    if (!parser.parse(expanded)) {
-        Fail(parser.errorText());
-        return kUsageError;
-    }
-    if (parser.isSet(helpOption)) {
-        const QByteArray help = parser.helpText().toUtf8();
-        std::fwrite(help.constData(), 1, static_cast<std::size_t>(help.size()), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-    if (parser.isSet(versionOption))
-        parser.showVersion();
-    if (decode.Requested(parser))
-        return decode.Run(parser, Fail);
-    if (!parser.positionalArguments().isEmpty()) {
-        Fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
-        return kUsageError;
-    }
+TextOption Added(QCommandLineParser& parser, TextOption option)
+{
+    parser.addOption(option.option);
+    return option;
+}
 
-    // A value with bytes that are not UTF-8 would reach the code text with
-    // replacement characters in their place: refused, in every repeat.
-    const auto refuseUndecoded = [&parser](const QCommandLineOption& option) {
-        for (const QString& value : parser.values(option)) {
-            if (HasUndecodedBytes(value)) {
-                Fail(QStringLiteral("--%1: '%2' is not valid UTF-8").arg(option.names().constFirst(), value));
-                return true;
-            }
-        }
-        return false;
+std::vector<NumberOption> Added(QCommandLineParser& parser, std::vector<NumberOption> options)
+{
+    for (const NumberOption& option : options)
+        parser.addOption(option.option);
+    return options;
+}
+
+// Every option of the generator, in the order --help lists them.
+struct Options {
+    QCommandLineOption help;
+    QCommandLineOption version;
+    std::vector<NumberOption> numbers;
+    TextOption prompt;
+    TextOption title;
+    TextOption helpFile;
+    TextOption contextId;
+    QCommandLineOption promptFile;
+    QCommandLineOption rawValues;
+
+    std::array<const TextOption*, 4> Texts() const { return {&prompt, &title, &helpFile, &contextId}; }
+
+    // The names, each of them, of the options that take a value.
+    QStringList NamesWithValue() const
+    {
+        QStringList names = promptFile.names();
+        for (const NumberOption& n : numbers)
+            names << n.option.names();
+        for (const TextOption* t : Texts())
+            names << t->option.names();
+        return names;
+    }
+};
+
+// The options, added to `parser` in their order.
+Options AddOptions(QCommandLineParser& parser)
+{
+    // The members are initialised, and so added, from first to last.
+    return Options{
+        .help = Added(parser, QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                                 QStringLiteral("Describes the options and exits."))),
+        .version = parser.addVersionOption(),
+        .numbers = Added(parser, std::vector<NumberOption>{
+            Number("step", "Wizard step at which Finish is clicked, 1 to 3", &GenerationInputs::step),
+            Number("use-settings", "1: the choices of later steps count at an earlier step",
+                   &GenerationInputs::useSettings),
+            Number("use-variables", "1: the texts are first assigned to variables", &GenerationInputs::useVariables),
+            Number("declare-variables", "1: declaration lines are written", &GenerationInputs::declareVariables),
+            Named(Number("icon", "Icon", &GenerationInputs::icon), msgbox::IconNames(), msgbox::IsIcon, "an icon"),
+            Named(Number("buttons", "Button group", &GenerationInputs::buttonGroup), msgbox::ButtonGroupNames(),
+                  msgbox::IsButtonGroup, "a button group"),
+            Named(Number("default-button", "Default button: its place 1, 2 or 3, or its value 0, 256 or 512",
+                         &GenerationInputs::defaultButton),
+                  {}, msgbox::IsDefaultButton, "a default button (1, 2, 3, 0, 256, 512)", "default"),
+            Named(Number("system-modal", "1: the box is system modal; --system-modal alone stands for 1",
+                         &GenerationInputs::systemModal),
+                  {}, [](codegen::Int16 value) { return value == 0 || value == 1; }, "0 or 1"),
+        }),
+        .prompt = Added(parser, Text("prompt", "Prompt of the box", &GenerationInputs::prompt)),
+        .title = Added(parser, Text("title", "Title of the box", &GenerationInputs::title)),
+        .helpFile = Added(parser, Text("help-file", "Help file", &GenerationInputs::helpFile)),
+        .contextId = Added(parser, Text("context-id", "Help context number, digits only, used only with a help file",
+                                        &GenerationInputs::contextId)),
+        .promptFile = Added(parser, QCommandLineOption(
+                                        QStringLiteral("prompt-file"),
+                                        QStringLiteral("Reads the prompt from a UTF-8 file, - for standard input."),
+                                        QStringLiteral("file"))),
+        .rawValues = Added(parser, QCommandLineOption(
+                                       QStringLiteral("raw-values"),
+                                       QStringLiteral("Takes icon, button group, default button and system-modal "
+                                                      "numbers outside the tables as they are."))),
     };
-    for (const auto& t : texts) {
-        if (refuseUndecoded(t.option))
-            return kUsageError;
+}
+
+// ---------------------------------------------------------------- parse: the generator's inputs
+
+// A value with bytes that are not UTF-8 would reach the code text with
+// replacement characters in their place: refused, in every repeat.
+std::optional<UsageError> UndecodedValue(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    for (const QString& value : parser.values(option)) {
+        if (HasUndecodedBytes(value))
+            return UsageError{QStringLiteral("--%1: '%2' is not valid UTF-8").arg(option.names().constFirst(), value)};
     }
-    for (const auto& n : numbers) {
-        if (refuseUndecoded(n.option))
-            return kUsageError;
+    return std::nullopt;
+}
+
+std::optional<UsageError> UndecodedValue(const QCommandLineParser& parser, const Options& options)
+{
+    for (const TextOption* t : options.Texts()) {
+        if (auto error = UndecodedValue(parser, t->option))
+            return error;
     }
-    if (refuseUndecoded(promptFileOption))
-        return kUsageError;
+    for (const NumberOption& n : options.numbers) {
+        if (auto error = UndecodedValue(parser, n.option))
+            return error;
+    }
+    return UndecodedValue(parser, options.promptFile);
+}
+
+// The value of a number option: a name of its table or a 16-bit number.
+std::variant<short, UsageError> NumberValue(const QCommandLineParser& parser, const NumberOption& n)
+{
+    const QString name = QStringLiteral("--") + n.option.names().constFirst();
+    const QString value = parser.value(n.option);
+    std::optional<short> parsed = msgbox::ValueOfName(n.names, value.toStdString());
+    if (!parsed)
+        parsed = ParseInt16(value);
+    if (parsed)
+        return *parsed;
+    if (!n.names.empty())
+        return UsageError{QStringLiteral("%1: '%2' is neither a name (%3) nor a 16-bit signed integer")
+                              .arg(name, value, NamesText(n.names))};
+    return UsageError{QStringLiteral("%1: '%2' is not a 16-bit signed integer").arg(name, value)};
+}
+
+// A value that the tables do not hold would leave its constant out of the
+// code silently; only --raw-values lets it through.
+std::optional<UsageError> OutsideTables(const Options& options, const GenerationInputs& inputs)
+{
+    for (const NumberOption& n : options.numbers) {
+        if (!n.inTable || n.inTable(inputs.*n.field))
+            continue;
+        QString table = QString::fromLatin1(n.tableText);
+        if (!n.names.empty())
+            table += QStringLiteral(" (%1)").arg(NamesText(n.names));
+        return UsageError{QStringLiteral("--%1: %2 is not %3; --raw-values takes it as it is")
+                              .arg(n.option.names().constFirst())
+                              .arg(inputs.*n.field)
+                              .arg(table)};
+    }
+    // The generator writes the default button only where the group has a
+    // button at its place: past the last one it would be left out.
+    const int place = msgbox::DefaultButtonPlace(inputs.defaultButton);
+    const int count = msgbox::ButtonCount(inputs.buttonGroup);
+    if (count > 0 && place > count) {
+        const auto& names = msgbox::ButtonGroupNames();
+        const auto group = std::find_if(names.begin(), names.end(), [&](const msgbox::NamedValue& entry) {
+            return entry.value == inputs.buttonGroup;
+        });
+        return UsageError{
+            QStringLiteral("--default-button: button %1 is past the last button of the group %2 (%3 button%4)")
+                .arg(place)
+                .arg(QString::fromLatin1(group->name.data(), qsizetype(group->name.size())))
+                .arg(count)
+                .arg(count == 1 ? QString() : QStringLiteral("s"))};
+    }
+    return std::nullopt;
+}
+
+// The generator's inputs from the parsed command line, or the first mistake
+// in it. `promptFromInput`: --prompt - asks for the prompt on standard
+// input, which is read last, once every argument has been found right.
+std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser& parser, const Options& options,
+                                                       bool promptFromInput)
+{
+    if (!parser.positionalArguments().isEmpty())
+        return UsageError{
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst())};
+    if (auto error = UndecodedValue(parser, options))
+        return *error;
 
     GenerationInputs inputs;
-    for (const auto& n : numbers) {
-        const QString name = QStringLiteral("--") + n.option.names().constFirst();
-        const QString value = parser.value(n.option);
-        std::optional<short> parsed = msgbox::ValueOfName(n.names, value.toStdString());
-        if (!parsed)
-            parsed = ParseInt16(value);
-        if (!parsed && !n.names.empty()) {
-            Fail(QStringLiteral("%1: '%2' is neither a name (%3) nor a 16-bit signed integer")
-                     .arg(name, value, NamesText(n.names)));
-            return kUsageError;
-        }
-        if (!parsed) {
-            Fail(QStringLiteral("%1: '%2' is not a 16-bit signed integer").arg(name, value));
-            return kUsageError;
-        }
-        inputs.*n.field = *parsed;
+    for (const NumberOption& n : options.numbers) {
+        const std::variant<short, UsageError> value = NumberValue(parser, n);
+        if (const auto* error = std::get_if<UsageError>(&value))
+            return *error;
+        inputs.*n.field = std::get<short>(value);
     }
     // A default button of 1, 2 or 3 is a place in the group; those numbers
     // are no default button values of their own.
     if (const std::optional<short> value = msgbox::DefaultButtonOfPlace(inputs.defaultButton))
         inputs.defaultButton = *value;
-    // A value that the tables do not hold would leave its constant out of the
-    // code silently; only --raw-values lets it through.
-    if (!parser.isSet(rawValuesOption)) {
-        for (const auto& n : numbers) {
-            if (!n.inTable || n.inTable(inputs.*n.field))
-                continue;
-            QString table = QString::fromLatin1(n.tableText);
-            if (!n.names.empty())
-                table += QStringLiteral(" (%1)").arg(NamesText(n.names));
-            Fail(QStringLiteral("--%1: %2 is not %3; --raw-values takes it as it is")
-                     .arg(n.option.names().constFirst())
-                     .arg(inputs.*n.field)
-                     .arg(table));
-            return kUsageError;
-        }
-        // The generator writes the default button only where the group has
-        // a button at its place: past the last one it would be left out.
-        const int place = msgbox::DefaultButtonPlace(inputs.defaultButton);
-        const int count = msgbox::ButtonCount(inputs.buttonGroup);
-        if (count > 0 && place > count) {
-            const auto& names = msgbox::ButtonGroupNames();
-            const auto group = std::find_if(names.begin(), names.end(), [&](const msgbox::NamedValue& entry) {
-                return entry.value == inputs.buttonGroup;
-            });
-            Fail(QStringLiteral("--default-button: button %1 is past the last button of the group %2 (%3 button%4)")
-                     .arg(place)
-                     .arg(QString::fromLatin1(group->name.data(), qsizetype(group->name.size())))
-                     .arg(count)
-                     .arg(count == 1 ? QString() : QStringLiteral("s")));
-            return kUsageError;
-        }
+    if (!parser.isSet(options.rawValues)) {
+        if (auto error = OutsideTables(options, inputs))
+            return *error;
     }
-    if (inputs.step < 1 || inputs.step > 3) {
-        Fail(QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step));
-        return kUsageError;
-    }
-    for (const auto& t : texts)
-        inputs.*t.field = parser.value(t.option).toStdString();
+    if (inputs.step < 1 || inputs.step > 3)
+        return UsageError{QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step)};
+
+    for (const TextOption* t : options.Texts())
+        inputs.*t->field = parser.value(t->option).toStdString();
     // The context number is written into the source as a bare number, so only
     // ASCII digits may stand there, as in the wizard's box. The generator drops
     // plain spaces around it; any other blank would land in the source.
-    const QString contextId = parser.value(texts.back().option);
-    if (!IsAsciiDigits(TrimPlainSpaces(contextId))) {
-        Fail(QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId));
-        return kUsageError;
-    }
-    // The prompt from a file or standard input, read last, once every
-    // argument has been found right.
-    const QCommandLineOption& promptOption = texts.front().option;
-    if (parser.isSet(promptFileOption) && parser.isSet(promptOption)) {
-        Fail(QStringLiteral("--prompt and --prompt-file cannot be given together"));
-        return kUsageError;
-    }
-    if (parser.isSet(promptFileOption) || PromptFromStandardInput(expanded, namesWithValue)) {
-        const bool fromFile = parser.isSet(promptFileOption);
-        const std::optional<QString> prompt =
-            ReadPromptFile(fromFile ? parser.value(promptFileOption) : QStringLiteral("-"),
-                           fromFile ? QStringLiteral("--prompt-file") : QStringLiteral("--prompt"));
-        if (!prompt)
-            return kUsageError;
-        inputs.prompt = prompt->toStdString();
-    }
+    const QString contextId = parser.value(options.contextId.option);
+    if (!IsAsciiDigits(msgbox::TrimSpaces<QStringView>(contextId)))
+        return UsageError{QStringLiteral("--context-id: '%1' is not a number of digits only").arg(contextId)};
 
+    const bool fromFile = parser.isSet(options.promptFile);
+    if (fromFile && parser.isSet(options.prompt.option))
+        return UsageError{QStringLiteral("--prompt and --prompt-file cannot be given together")};
+    if (fromFile || promptFromInput) {
+        const std::variant<QString, UsageError> prompt =
+            ReadPromptFile(fromFile ? parser.value(options.promptFile) : QStringLiteral("-"),
+                           fromFile ? QStringLiteral("--prompt-file") : QStringLiteral("--prompt"));
+        if (const auto* error = std::get_if<UsageError>(&prompt))
+            return *error;
+        inputs.prompt = std::get<QString>(prompt).toStdString();
+    }
+    return inputs;
+}
+
+// ---------------------------------------------------------------- emit
+
+// Writes the code text to standard output: exit status 0, or 1 when it
+// cannot be written.
+int Emit(const GenerationInputs& inputs)
+{
     const std::string code = codegen::BuildCodeText(inputs);
     if (cli::StandardStreamWasClosed(STDOUT_FILENO)) {
         Fail(QStringLiteral("cannot write to standard output: it is closed"));
@@ -505,6 +540,42 @@ int Run(const QStringList& arguments)
         return 1;
     }
     return 0;
+}
+
+int WriteHelp(const QCommandLineParser& parser)
+{
+    const QByteArray help = parser.helpText().toUtf8();
+    std::fwrite(help.constData(), 1, static_cast<std::size_t>(help.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Run(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(kDescription);
+    const Options options = AddOptions(parser);
+    const DecodeCommand decode(parser);
+
+    const QStringList namesWithValue = options.NamesWithValue() + decode.ValueOptionNames();
+    const QStringList expanded = ExpandSwitch(arguments, QStringLiteral("system-modal"), namesWithValue);
+    if (!parser.parse(expanded)) {
+        Fail(parser.errorText());
+        return kUsageError;
+    }
+    if (parser.isSet(options.help))
+        return WriteHelp(parser);
+    if (parser.isSet(options.version))
+        parser.showVersion();
+    if (decode.Requested(parser))
+        return decode.Run(parser, Fail);
+
+    const std::variant<GenerationInputs, UsageError> inputs =
+        ParseInputs(parser, options, PromptFromStandardInput(expanded, namesWithValue));
+    if (const auto* error = std::get_if<UsageError>(&inputs)) {
+        Fail(error->message);
+        return kUsageError;
+    }
+    return Emit(std::get<GenerationInputs>(inputs));
 }
 
 } // namespace

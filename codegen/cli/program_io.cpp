@@ -1,6 +1,6 @@
 #include "program_io.h"
 
-#include "codegen.h"
+#include "utf8.h"
 
 #include <QStringDecoder>
 

@@ -3,8 +3,10 @@
 // The worked examples' inputs and texts are shared with the other tests and
 // the benchmark.
 
-#include "../common/worked_examples.h"
+#include "worked_examples.h"
+#include "code_text.h"
 #include "codegen.h"
+#include "utf8.h"
 
 #include <QTest>
 
@@ -19,19 +21,9 @@ Q_DECLARE_METATYPE(GenerationInputs)
 
 namespace {
 
-QByteArray Bytes(std::string_view text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A code text from its lines, each ended by CR LF.
-QByteArray Lines(std::initializer_list<const char*> lines)
-{
-    QByteArray text;
-    for (const char* line : lines)
-        text.append(line).append("\r\n");
-    return text;
-}
+using code_text::Bytes;
+using code_text::Lines;
+using code_text::TrimmedLines;
 
 // Inputs shared by most rows: a plain prompt, every field of the last step
 // filled, and values whose names show in the code text when they count.
@@ -114,19 +106,6 @@ std::vector<std::string> AllTexts(std::string_view alphabet, int length)
     return texts;
 }
 
-std::string TrimmedLines(std::string_view prompt)
-{
-    std::string lines;
-    for (;;) {
-        const auto pos = prompt.find("\r\n");
-        lines += codegen::TrimSpaces(prompt.substr(0, pos));
-        if (pos == std::string_view::npos)
-            return lines;
-        lines += "\r\n";
-        prompt.remove_prefix(pos + 2);
-    }
-}
-
 GenerationInputs With(GenerationInputs in, void (*change)(GenerationInputs&))
 {
     change(in);
@@ -154,6 +133,8 @@ private slots:
     void workedExamples();
     void codeText_data();
     void codeText();
+    void utf8SequenceAt_data();
+    void utf8SequenceAt();
 };
 
 void TestCodegen::appendArgument_data()
@@ -667,4 +648,41 @@ void TestCodegen::codeText()
 }
 
 QTEST_APPLESS_MAIN(TestCodegen)
+// The bounds of valid UTF-8: each first byte's range, each second byte's
+// range where the first narrows it, sequences cut short at the end.
+void TestCodegen::utf8SequenceAt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("ASCII") << QByteArray("ab") << 1 << 1;
+    QTest::newRow("NUL") << QByteArray("\0", 1) << 0 << 1;
+    QTest::newRow("two bytes, lowest") << QByteArray("\xC2\x80") << 0 << 2;
+    QTest::newRow("two bytes, overlong") << QByteArray("\xC1\xBF") << 0 << 0;
+    QTest::newRow("stray continuation") << QByteArray("a\x80") << 1 << 0;
+    QTest::newRow("three bytes, lowest") << QByteArray("\xE0\xA0\x80") << 0 << 3;
+    QTest::newRow("three bytes, overlong") << QByteArray("\xE0\x9F\xBF") << 0 << 0;
+    QTest::newRow("last before surrogates") << QByteArray("\xED\x9F\xBF") << 0 << 3;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << 0 << 0;
+    QTest::newRow("three bytes, cut short") << QByteArray("\xE2\x82") << 0 << 0;
+    QTest::newRow("three bytes, ASCII inside") << QByteArray("\xE2\x82" "a") << 0 << 0;
+    QTest::newRow("four bytes, lowest") << QByteArray("\xF0\x90\x80\x80") << 0 << 4;
+    QTest::newRow("four bytes, overlong") << QByteArray("\xF0\x8F\xBF\xBF") << 0 << 0;
+    QTest::newRow("U+10FFFF") << QByteArray("\xF4\x8F\xBF\xBF") << 0 << 4;
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << 0 << 0;
+    QTest::newRow("F5 lead byte") << QByteArray("\xF5\x80\x80\x80") << 0 << 0;
+    QTest::newRow("four bytes, cut short") << QByteArray("\xF0\x90\x80") << 0 << 0;
+}
+
+void TestCodegen::utf8SequenceAt()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, at);
+    QFETCH(int, length);
+
+    QCOMPARE(codegen::Utf8SequenceAt(std::string_view(bytes.constData(), std::size_t(bytes.size())), std::size_t(at)),
+             std::size_t(length));
+}
+
 #include "tst_codegen.moc"

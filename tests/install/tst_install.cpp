@@ -42,7 +42,7 @@ QList<pid_t> ProcessesOf(const QString& path)
 
 } // namespace
 
-class tst_Install : public QObject {
+class TestInstall : public QObject {
     Q_OBJECT
 
 private slots:
@@ -67,7 +67,7 @@ private:
     QTemporaryDir mPrefix;
 };
 
-void tst_Install::initTestCase()
+void TestInstall::initTestCase()
 {
     QVERIFY(mPrefix.isValid());
     QProcess install;
@@ -82,7 +82,7 @@ void tst_Install::initTestCase()
              install.readAll().constData());
 }
 
-void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
+void TestInstall::installsEveryProgramTheAddInAndDesktopFiles()
 {
     QStringList installed;
     QDirIterator files(mPrefix.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -98,7 +98,7 @@ void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
     }
 }
 
-void tst_Install::installedProgramStartsTheInstalledViewer()
+void TestInstall::installedProgramStartsTheInstalledViewer()
 {
     // A program of the install's program folder, built on the same desktop
     // layer as the add-in: its File > Clipboard Viewer call, made from there.
@@ -134,7 +134,7 @@ void tst_Install::installedProgramStartsTheInstalledViewer()
     QTRY_VERIFY_WITH_TIMEOUT(ProcessesOf(viewer).isEmpty(), 10000);
 }
 
-void tst_Install::manPagesDescribeThePrograms_data()
+void TestInstall::manPagesDescribeThePrograms_data()
 {
     QTest::addColumn<QString>("program");
     for (const QString& program : InstalledPrograms())
@@ -144,7 +144,7 @@ void tst_Install::manPagesDescribeThePrograms_data()
 // Each installed program has its manual page; groff reads it without a
 // warning, it describes every option that the program's --help lists, and
 // the suite's pages it refers to are there.
-void tst_Install::manPagesDescribeThePrograms()
+void TestInstall::manPagesDescribeThePrograms()
 {
     QFETCH(QString, program);
     QProcess gzip;
@@ -189,7 +189,7 @@ void tst_Install::manPagesDescribeThePrograms()
 }
 
 // The wizard's desktop entry: its program and icon are the installed ones.
-void tst_Install::desktopEntryStartsAnInstalledProgram()
+void TestInstall::desktopEntryStartsAnInstalledProgram()
 {
     QFile entry(mPrefix.filePath(kData + QStringLiteral("/applications/org.tolva.MsgBoxWizard.desktop")));
     QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -206,23 +206,32 @@ void tst_Install::desktopEntryStartsAnInstalledProgram()
                                            + QStringLiteral(".svg"))));
 }
 
-void tst_Install::installedFilesFindTheirLibraries_data()
+void TestInstall::installedFilesFindTheirLibraries_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("usesPlatform");   // links the project's desktop layer
-    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide", "clipboard-viewer", "msgbox-wizard"})
-        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << true;
-    QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so") << true;
-    QTest::newRow("msgbox-codegen") << kBin + QStringLiteral("/msgbox-codegen") << false;
+    QTest::addColumn<QStringList>("libraries");   // the project's shared libraries it loads
+    const QString desktop = QStringLiteral("libtolva-desktop.so");
+    const QString forms = QStringLiteral("libtolva-forms.so");
+    const QString platform = QStringLiteral("libtolva-platform.so");
+    for (const char* program : {"TolvaMsgBox", "host-ide", "clipboard-viewer"})
+        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << QStringList{desktop, platform};
+    for (const char* program : {"Quipster32", "msgbox-wizard"})
+        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << QStringList{desktop, forms, platform};
+    QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so")
+                                   << QStringList{desktop, forms, platform};
+    QTest::newRow("desktop layer") << kLib + QStringLiteral("/tolva/") + platform << QStringList{desktop};
+    QTest::newRow("forms kit") << kLib + QStringLiteral("/tolva/") + forms << QStringList{desktop};
+    QTest::newRow("desktop interface") << kLib + QStringLiteral("/tolva/") + desktop << QStringList{};
+    QTest::newRow("msgbox-codegen") << kBin + QStringLiteral("/msgbox-codegen") << QStringList{};
 }
 
-// Each installed file finds the project's shared library in the install
-// itself (its run path), never in the build tree; files that do not use it
+// Each installed file finds the project's shared libraries in the install
+// itself (its run path), never in the build tree; files that do not use them
 // carry no run path.
-void tst_Install::installedFilesFindTheirLibraries()
+void TestInstall::installedFilesFindTheirLibraries()
 {
     QFETCH(QString, file);
-    QFETCH(bool, usesPlatform);
+    QFETCH(QStringList, libraries);
     QProcess ldd;
     ldd.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -232,24 +241,27 @@ void tst_Install::installedFilesFindTheirLibraries()
     QVERIFY(ldd.waitForFinished(30000));
     const QString out = QString::fromLocal8Bit(ldd.readAll());
     QVERIFY2(!out.contains(QStringLiteral("not found")), qPrintable(out));
-    const QString platform = mPrefix.filePath(kLib + QStringLiteral("/tolva/libtolva-platform.so"));
-    const QRegularExpression resolved(QStringLiteral("libtolva-platform\\.so => (\\S+)"));
-    const QRegularExpressionMatch match = resolved.match(out);
-    QCOMPARE(match.hasMatch(), usesPlatform);
-    if (usesPlatform)
-        QCOMPARE(QFileInfo(match.captured(1)).canonicalFilePath(), QFileInfo(platform).canonicalFilePath());
+    const QRegularExpression resolved(QStringLiteral("(libtolva-[a-z]+\\.so) => (\\S+)"));
+    QStringList found;
+    for (const QRegularExpressionMatch& match : resolved.globalMatch(out)) {
+        found.append(match.captured(1));
+        const QString installed = mPrefix.filePath(kLib + QStringLiteral("/tolva/") + match.captured(1));
+        QCOMPARE(QFileInfo(match.captured(2)).canonicalFilePath(), QFileInfo(installed).canonicalFilePath());
+    }
+    found.sort();
+    QCOMPARE(found, libraries);
     QVERIFY2(!out.contains(QStringLiteral(BUILD_DIR)), qPrintable(out));
 
     QProcess readelf;
     readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), mPrefix.filePath(file)});
     QVERIFY(readelf.waitForFinished(30000));
     const QByteArray dynamic = readelf.readAllStandardOutput();
-    QCOMPARE(dynamic.contains("RUNPATH") || dynamic.contains("RPATH"), usesPlatform);
+    QCOMPARE(dynamic.contains("RUNPATH") || dynamic.contains("RPATH"), !libraries.isEmpty());
 }
 
 // bash-completion loads msgbox-codegen's completion from the install's data
 // folder once that folder is among the data folders (XDG_DATA_DIRS).
-void tst_Install::bashFindsTheInstalledCompletion()
+void TestInstall::bashFindsTheInstalledCompletion()
 {
 #ifndef BASH_COMPLETION_SCRIPT
     QSKIP("bash-completion is not installed");
@@ -270,7 +282,7 @@ void tst_Install::bashFindsTheInstalledCompletion()
 #endif
 }
 
-void tst_Install::desktopMetadataIsValid_data()
+void TestInstall::desktopMetadataIsValid_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("installed");
@@ -299,7 +311,7 @@ void tst_Install::desktopMetadataIsValid_data()
 // AppStream), and they agree with each other: the metadata launches the entry
 // of its own id and names the project's version as its newest release; the
 // entry's icon has that id too. Installed, each comes with its partner and icons.
-void tst_Install::desktopMetadataIsValid()
+void TestInstall::desktopMetadataIsValid()
 {
     QFETCH(QString, file);
     QFETCH(bool, installed);
@@ -339,7 +351,7 @@ void tst_Install::desktopMetadataIsValid()
     }
 }
 
-void tst_Install::moduleFilesOpenInTheHostIde_data()
+void TestInstall::moduleFilesOpenInTheHostIde_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("type");
@@ -351,7 +363,7 @@ void tst_Install::moduleFilesOpenInTheHostIde_data()
 // The installed file types, built into a MIME database as the system's
 // trigger builds it: each file name pattern names its type, and host-ide's
 // desktop entry takes files (%F) of that type.
-void tst_Install::moduleFilesOpenInTheHostIde()
+void TestInstall::moduleFilesOpenInTheHostIde()
 {
     QFETCH(QString, pattern);
     QFETCH(QString, type);
@@ -390,7 +402,7 @@ void tst_Install::moduleFilesOpenInTheHostIde()
     QCOMPARE(exec, QStringLiteral("host-ide %F"));
 }
 
-void tst_Install::pngIconsHaveTheirSize_data()
+void TestInstall::pngIconsHaveTheirSize_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("size");
@@ -405,7 +417,7 @@ void tst_Install::pngIconsHaveTheirSize_data()
 }
 
 // Each PNG icon is a square picture of its folder's size, with transparency, that is not blank.
-void tst_Install::pngIconsHaveTheirSize()
+void TestInstall::pngIconsHaveTheirSize()
 {
     QFETCH(QString, file);
     QFETCH(int, size);
@@ -425,7 +437,7 @@ void tst_Install::pngIconsHaveTheirSize()
 // The README's uninstall (scripts/uninstall.sh) removes the files of the
 // install list that lie under the prefix it is given, and nothing else: the
 // list may name files of another install (another prefix, a package's /usr).
-void tst_Install::uninstallRemovesOnlyThePrefix()
+void TestInstall::uninstallRemovesOnlyThePrefix()
 {
     QTemporaryDir other;
     QTemporaryDir outside;
@@ -479,5 +491,5 @@ void tst_Install::uninstallRemovesOnlyThePrefix()
     QVERIFY(QFileInfo::exists(beside));
 }
 
-QTEST_GUILESS_MAIN(tst_Install)
+QTEST_GUILESS_MAIN(TestInstall)
 #include "tst_install.moc"

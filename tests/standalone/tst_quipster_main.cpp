@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 
-using quipster::frmMain;
 using quipster_test::Click;
 
 namespace {
@@ -44,7 +43,7 @@ public:
 
 } // namespace
 
-class tst_QuipsterMain : public QObject {
+class TestQuipsterMain : public QObject {
     Q_OBJECT
 
 private slots:
@@ -77,7 +76,7 @@ private:
     std::unique_ptr<frmMain> mWindow;
 };
 
-void tst_QuipsterMain::init()
+void TestQuipsterMain::init()
 {
     mDesktop = std::make_unique<platform::FakeDesktop>();
     mDesktop->screenTwips = QSize(19200, 14400);
@@ -88,7 +87,7 @@ void tst_QuipsterMain::init()
     QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
 }
 
-void tst_QuipsterMain::cleanup()
+void TestQuipsterMain::cleanup()
 {
     mWindow.reset();
     mScope.reset();
@@ -96,7 +95,7 @@ void tst_QuipsterMain::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-QAbstractButton* tst_QuipsterMain::Control(const QString& name)
+QAbstractButton* TestQuipsterMain::Control(const QString& name)
 {
     auto* control = mWindow->findChild<QAbstractButton*>(name);
     if (!control)
@@ -104,13 +103,13 @@ QAbstractButton* tst_QuipsterMain::Control(const QString& name)
     return control;
 }
 
-void tst_QuipsterMain::ClickAll(const QStringList& names)
+void TestQuipsterMain::ClickAll(const QStringList& names)
 {
     for (const QString& name : names)
         Click(Control(name));
 }
 
-void tst_QuipsterMain::PressAccessKey(QChar key)
+void TestQuipsterMain::PressAccessKey(QChar key)
 {
     QTest::keyClick(mWindow.get(), key.toLower().toLatin1(), Qt::AltModifier);
     // An access key presses its button briefly before it clicks.
@@ -119,7 +118,7 @@ void tst_QuipsterMain::PressAccessKey(QChar key)
                              [](QAbstractButton* b) { return b->isDown(); }));
 }
 
-std::optional<platform::FakeDesktop::MsgBoxCall> tst_QuipsterMain::View()
+std::optional<platform::FakeDesktop::MsgBoxCall> TestQuipsterMain::View()
 {
     const auto before = mDesktop->msgBoxes.size();
     Click(Control(QStringLiteral("cmdView")));
@@ -128,13 +127,13 @@ std::optional<platform::FakeDesktop::MsgBoxCall> tst_QuipsterMain::View()
     return mDesktop->msgBoxes.last();
 }
 
-QString tst_QuipsterMain::Copy()
+QString TestQuipsterMain::Copy()
 {
     Click(Control(QStringLiteral("cmdClipboard")));
     return mDesktop->clipboard;
 }
 
-void tst_QuipsterMain::startState()
+void TestQuipsterMain::startState()
 {
     QCOMPARE(mWindow->windowTitle(), QStringLiteral("Quipster"));
     // 4920 x 4095 twips, wider only where a caption needs it.
@@ -178,7 +177,7 @@ void tst_QuipsterMain::startState()
     QVERIFY(call->helpFile.isEmpty());
 }
 
-void tst_QuipsterMain::outputs_data()
+void TestQuipsterMain::outputs_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<int>("style");
@@ -206,7 +205,7 @@ void tst_QuipsterMain::outputs_data()
         << 4675 << 3 << true;
 }
 
-void tst_QuipsterMain::outputs()
+void TestQuipsterMain::outputs()
 {
     QFETCH(QStringList, clicks);
     QFETCH(int, style);
@@ -225,7 +224,7 @@ void tst_QuipsterMain::outputs()
     QCOMPARE(Copy(), ExpectedText(style));
 }
 
-void tst_QuipsterMain::defaultConsistency_data()
+void TestQuipsterMain::defaultConsistency_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<int>("selected");     // the selected optDefault
@@ -256,7 +255,7 @@ void tst_QuipsterMain::defaultConsistency_data()
                                         << 0 << "111" << 2;
 }
 
-void tst_QuipsterMain::defaultConsistency()
+void TestQuipsterMain::defaultConsistency()
 {
     QFETCH(QStringList, clicks);
     QFETCH(int, selected);
@@ -278,7 +277,7 @@ void tst_QuipsterMain::defaultConsistency()
     QCOMPARE(Copy(), ExpectedText(style));
 }
 
-void tst_QuipsterMain::keyboard()
+void TestQuipsterMain::keyboard()
 {
     // Enter presses View, the default button, wherever the focus is among the options.
     Click(Control("optButtons(3)"));
@@ -299,7 +298,7 @@ void tst_QuipsterMain::keyboard()
     QVERIFY(mWindow->isVisible());
 }
 
-void tst_QuipsterMain::accessKeys_data()
+void TestQuipsterMain::accessKeys_data()
 {
     QTest::addColumn<QString>("keys");       // pressed with Alt, one after the other
     QTest::addColumn<QString>("selected");   // the control that ends up checked
@@ -322,7 +321,7 @@ void tst_QuipsterMain::accessKeys_data()
     QTest::newRow("Application") << "P" << "optModal(0)" << 0;
 }
 
-void tst_QuipsterMain::accessKeys()
+void TestQuipsterMain::accessKeys()
 {
     QFETCH(QString, keys);
     QFETCH(QString, selected);
@@ -344,7 +343,7 @@ void tst_QuipsterMain::accessKeys()
     QCOMPARE(mDesktop->clipboard, ExpectedText(style));
 }
 
-void tst_QuipsterMain::aboutBoxIsModal()
+void TestQuipsterMain::aboutBoxIsModal()
 {
     QString caption;
     bool modal = false;
@@ -354,7 +353,7 @@ void tst_QuipsterMain::aboutBoxIsModal()
     QTimer poll;
     poll.setInterval(10);
     connect(&poll, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<quipster::frmAboutBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<frmAboutBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         poll.stop();
@@ -381,12 +380,12 @@ void tst_QuipsterMain::aboutBoxIsModal()
     QVERIFY(!mainTookClick);
     QVERIFY(closed);
     // The box is released when it closes; the main window works again.
-    QTRY_VERIFY(mWindow->findChildren<quipster::frmAboutBox*>().isEmpty());
+    QTRY_VERIFY(mWindow->findChildren<frmAboutBox*>().isEmpty());
     Click(Control("chkIcon"));
     QVERIFY(Control("chkIcon")->isChecked());
 }
 
-void tst_QuipsterMain::clipboardFailureIsReported()
+void TestQuipsterMain::clipboardFailureIsReported()
 {
     BrokenClipboardDesktop broken;
     platform::DesktopScope scope(broken);
@@ -396,10 +395,10 @@ void tst_QuipsterMain::clipboardFailureIsReported()
     QVERIFY(broken.msgBoxes.first().prompt.contains(QStringLiteral("no clipboard owner")));
 }
 
-void tst_QuipsterMain::captionsFit()
+void TestQuipsterMain::captionsFit()
 {
     quipster_test::VerifyLayout(mWindow.get());
 }
 
-QTEST_MAIN(tst_QuipsterMain)
+QTEST_MAIN(TestQuipsterMain)
 #include "tst_quipster_main.moc"

@@ -80,7 +80,7 @@ QString SelectionPlace(const CodeEditor* code)
 
 } // namespace
 
-class tst_CodeWindow : public QObject {
+class TestCodeWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -121,13 +121,13 @@ private:
     std::unique_ptr<hostide::HostIde> mIde;
 };
 
-void tst_CodeWindow::initTestCase()
+void TestCodeWindow::initTestCase()
 {
     QVERIFY(mConfig.isValid());
     qputenv("XDG_CONFIG_HOME", mConfig.path().toLocal8Bit());
 }
 
-void tst_CodeWindow::init()
+void TestCodeWindow::init()
 {
     mDir = std::make_unique<QTemporaryDir>();
     QVERIFY(mDir->isValid());
@@ -139,7 +139,7 @@ void tst_CodeWindow::init()
     QVERIFY(QTest::qWaitForWindowExposed(&mIde->MainWindow()));
 }
 
-void tst_CodeWindow::cleanup()
+void TestCodeWindow::cleanup()
 {
     mIde->Code().CloseAll();
     mIde.reset();
@@ -151,13 +151,13 @@ void tst_CodeWindow::cleanup()
     mDir.reset();
 }
 
-QString tst_CodeWindow::File(const QString& name, const QByteArray& bytes)
+QString TestCodeWindow::File(const QString& name, const QByteArray& bytes)
 {
     const QString path = mDir->filePath(name);
     return WriteBytes(path, bytes) ? path : QString();
 }
 
-CodeEditor* tst_CodeWindow::Open(const QByteArray& bytes, const QString& name)
+CodeEditor* TestCodeWindow::Open(const QByteArray& bytes, const QString& name)
 {
     CodeEditor* code = mIde->OpenFile(File(name, bytes));
     if (!code || !QTest::qWaitForWindowActive(code))
@@ -167,7 +167,7 @@ CodeEditor* tst_CodeWindow::Open(const QByteArray& bytes, const QString& name)
 
 // --- colours
 
-void tst_CodeWindow::highlighting_data()
+void TestCodeWindow::highlighting_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("mask");
@@ -186,52 +186,39 @@ void tst_CodeWindow::highlighting_data()
     QTest::newRow("member after a point") << "Me.Print Debug.Print" << "kk.......kkkkk......";
     QTest::newRow("type character") << "Dim s$, n%" << "kkk.......";
     QTest::newRow("&H without digits") << "x = &H" << "......";
-    // Lines of a table row are lines of one module.
-    QTest::newRow("comment continued, twice") << "' a _\nDim b _\nx\nDim" << "ccccc\nccccccc\nc\nkkk";
-    QTest::newRow("Rem continued") << "x: Rem a _\nb" << "...ccccccc\nc";
-    QTest::newRow("code continued is code") << "Dim a _\nAs Long" << "kkk....\nkk.kkkk";
-    QTest::newRow("underscore ending a comment's name") << "' a_\nDim" << "cccc\nkkk";
-    QTest::newRow("continuation inside a string") << "s = \"' _\"\nDim" << "....sssss\nkkk";
 }
 
-void tst_CodeWindow::highlighting()
+void TestCodeWindow::highlighting()
 {
     QFETCH(QString, line);
     QFETCH(QString, mask);
     QCOMPARE(mask.size(), line.size()); // the table's own check
-    QStringList masks;
-    bool inComment = false;
-    for (const QString& one : line.split(u'\n'))
-        masks.append(Mask(int(one.size()), hostide::VbTokens(one, inComment)));
-    QCOMPARE(masks.join(u'\n'), mask);
+    QCOMPARE(Mask(int(line.size()), hostide::VbTokens(line)), mask);
 
-    // A code window lays the same colours over the lines.
+    // A code window lays the same colours over the line.
     CodeEditor* code = mIde->NewCodeWindow();
     code->setPlainText(line);
-    QStringList shownLines;
-    for (QTextBlock block = code->document()->firstBlock(); block.isValid(); block = block.next()) {
-        QString shown(block.length() - 1, u'.');
-        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-            for (int kind = 0; kind < 4; ++kind) {
-                if (range.format.foreground() == code->Highlighter()->Format(VbToken(kind)).foreground()) {
-                    for (int i = range.start; i < range.start + range.length; ++i)
-                        shown[i] = QStringLiteral("kscn")[kind];
-                }
+    const QTextBlock block = code->document()->firstBlock();
+    QString shown(line.size(), u'.');
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        for (int kind = 0; kind < 4; ++kind) {
+            if (range.format.foreground() == code->Highlighter()->Format(VbToken(kind)).foreground()) {
+                for (int i = range.start; i < range.start + range.length; ++i)
+                    shown[i] = QStringLiteral("kscn")[kind];
             }
         }
-        shownLines.append(shown);
     }
-    QCOMPARE(shownLines.join(u'\n'), mask);
+    QCOMPARE(shown, mask);
 }
 
-void tst_CodeWindow::coloursSuitThePalette_data()
+void TestCodeWindow::coloursSuitThePalette_data()
 {
     QTest::addColumn<QColor>("base");
     QTest::newRow("light") << QColor(Qt::white);
     QTest::newRow("dark") << QColor(0x2a, 0x2a, 0x2a);
 }
 
-void tst_CodeWindow::coloursSuitThePalette()
+void TestCodeWindow::coloursSuitThePalette()
 {
     QFETCH(QColor, base);
     CodeEditor* code = mIde->NewCodeWindow();
@@ -250,7 +237,7 @@ void tst_CodeWindow::coloursSuitThePalette()
 
 // --- font, tabs, indent
 
-void tst_CodeWindow::fixedPitchFontAndTabStops()
+void TestCodeWindow::fixedPitchFontAndTabStops()
 {
     // Even where the desktop's own font is proportional.
     const QFont before = QApplication::font();
@@ -267,7 +254,7 @@ void tst_CodeWindow::fixedPitchFontAndTabStops()
     QCOMPARE(first.layout()->lineAt(0).cursorToX(1), first.next().layout()->lineAt(0).cursorToX(4));
 }
 
-void tst_CodeWindow::enterKeepsTheIndent_data()
+void TestCodeWindow::enterKeepsTheIndent_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("column"); // where Enter is pressed, from 0
@@ -279,7 +266,7 @@ void tst_CodeWindow::enterKeepsTheIndent_data()
     QTest::newRow("inside the indent") << "\t\tx" << 1 << "\t\n\t\tx";
 }
 
-void tst_CodeWindow::enterKeepsTheIndent()
+void TestCodeWindow::enterKeepsTheIndent()
 {
     QFETCH(QString, line);
     QFETCH(int, column);
@@ -299,7 +286,7 @@ void tst_CodeWindow::enterKeepsTheIndent()
 
 // --- find, replace, go to line
 
-void tst_CodeWindow::findFromTheKeyboard_data()
+void TestCodeWindow::findFromTheKeyboard_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<bool>("matchCase");
@@ -322,7 +309,7 @@ void tst_CodeWindow::findFromTheKeyboard_data()
     QTest::newRow("not found") << "Sum" << false << false << 0 << 0 << "" << "Ln 2, Col 1" << "\"Sum\" was not found.";
 }
 
-void tst_CodeWindow::findFromTheKeyboard()
+void TestCodeWindow::findFromTheKeyboard()
 {
     QFETCH(QString, what);
     QFETCH(bool, matchCase);
@@ -360,7 +347,7 @@ void tst_CodeWindow::findFromTheKeyboard()
     QVERIFY(!code->Modified());
 }
 
-void tst_CodeWindow::replaceFromTheKeyboard()
+void TestCodeWindow::replaceFromTheKeyboard()
 {
     const QByteArray head = "Attribute VB_Name = \"Sums\"\r\n";
     const QString path = File(QStringLiteral("Sums.bas"), head + "n = 1\r\nMsgBox n\r\nnn = n\r\n");
@@ -393,7 +380,7 @@ void tst_CodeWindow::replaceFromTheKeyboard()
     QCOMPARE(ReadBytes(path), head + "count = 1\r\nMsgBox count\r\nnn = count\r\n");
 }
 
-void tst_CodeWindow::goToLineFromTheKeyboard_data()
+void TestCodeWindow::goToLineFromTheKeyboard_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("status");  // the cursor's place afterwards
@@ -406,7 +393,7 @@ void tst_CodeWindow::goToLineFromTheKeyboard_data()
     QTest::newRow("past the end") << "9" << "Ln 3, Col 3" << "Line 9 is not in the module: it has 5 lines." << true;
 }
 
-void tst_CodeWindow::goToLineFromTheKeyboard()
+void TestCodeWindow::goToLineFromTheKeyboard()
 {
     QFETCH(QString, typed);
     QFETCH(QString, status);
@@ -431,7 +418,7 @@ void tst_CodeWindow::goToLineFromTheKeyboard()
 
 // --- the hidden header
 
-void tst_CodeWindow::attributeLinesAreHiddenAndKept_data()
+void TestCodeWindow::attributeLinesAreHiddenAndKept_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
@@ -463,7 +450,7 @@ void tst_CodeWindow::attributeLinesAreHiddenAndKept_data()
                                                 << 0;
 }
 
-void tst_CodeWindow::attributeLinesAreHiddenAndKept()
+void TestCodeWindow::attributeLinesAreHiddenAndKept()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
@@ -501,7 +488,7 @@ void tst_CodeWindow::attributeLinesAreHiddenAndKept()
     QVERIFY(ReadBytes(path).startsWith(bytes.left(headerBytes)));
 }
 
-void tst_CodeWindow::objectModelCountsTheFileLines()
+void TestCodeWindow::objectModelCountsTheFileLines()
 {
     CodeEditor* code = Open("Attribute VB_Name = \"Lines\"\r\nSub A()\r\nEnd Sub\r\n");
     QVERIFY(code);
@@ -530,7 +517,7 @@ void tst_CodeWindow::objectModelCountsTheFileLines()
 
 // --- the title, the Window menu and placing
 
-void tst_CodeWindow::titleMarksUnsavedChanges()
+void TestCodeWindow::titleMarksUnsavedChanges()
 {
     const QString path = File(QStringLiteral("Marked.bas"), "x = 1\r\n");
     CodeEditor* code = mIde->OpenFile(path);
@@ -550,7 +537,7 @@ void tst_CodeWindow::titleMarksUnsavedChanges()
     QCOMPARE(code->windowHandle()->title(), QStringLiteral("Marked (Code)*"));
 }
 
-void tst_CodeWindow::windowMenuTileAndCascade()
+void TestCodeWindow::windowMenuTileAndCascade()
 {
     CodeEditor* first = mIde->NewCodeWindow();
     CodeEditor* second = mIde->NewCodeWindow();
@@ -584,7 +571,7 @@ void tst_CodeWindow::windowMenuTileAndCascade()
     QCOMPARE(mIde->Code().Active(), third); // still the active one
 }
 
-void tst_CodeWindow::newWindowsOpenOnTheScreen()
+void TestCodeWindow::newWindowsOpenOnTheScreen()
 {
     // The main window at the top of the screen: new windows open below it,
     // inside the screen, each a step on.
@@ -606,7 +593,7 @@ void tst_CodeWindow::newWindowsOpenOnTheScreen()
     QVERIFY(windows[1]->pos() != windows[0]->pos());
 }
 
-void tst_CodeWindow::placeForNewWindow_data()
+void TestCodeWindow::placeForNewWindow_data()
 {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("avoid");
@@ -623,7 +610,7 @@ void tst_CodeWindow::placeForNewWindow_data()
 
 // Where the first new window goes: inside the free area always, below the
 // main window wherever a few lines of code fit there.
-void tst_CodeWindow::placeForNewWindow()
+void TestCodeWindow::placeForNewWindow()
 {
     QFETCH(QRect, area);
     QFETCH(QRect, avoid);
@@ -631,7 +618,7 @@ void tst_CodeWindow::placeForNewWindow()
     QCOMPARE(mIde->Code().PlaceForNew(area, avoid, QSize(560, 392)), place);
 }
 
-void tst_CodeWindow::missingFileStartsANewModule()
+void TestCodeWindow::missingFileStartsANewModule()
 {
     const QString path = mDir->filePath(QStringLiteral("Fresh.bas"));
     CodeEditor* code = mIde->OpenOrStartFile(path);
@@ -652,5 +639,5 @@ void tst_CodeWindow::missingFileStartsANewModule()
     QCOMPARE(mDesktop->msgBoxes.size(), 1);
 }
 
-QTEST_MAIN(tst_CodeWindow)
+QTEST_MAIN(TestCodeWindow)
 #include "tst_code_window.moc"

@@ -1,0 +1,654 @@
+// The piece reader: the one message box of a piece of code, read from its
+// declarations, assignments, MsgBox call and reply block.
+#include "decoder_internal.h"
+
+namespace codegen::decoding {
+
+namespace {
+
+using msgbox::StylePart;
+
+// The prompt with CR LF line breaks: a lone CR or LF, which the message box
+// shows as a line break too, becomes CR LF; each line loses the spaces at its
+// ends, as the generator drops them.
+std::string PromptText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t begin = 0;;) {
+        std::size_t end = begin;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        out += TrimSpaces(text.substr(begin, end - begin));
+        if (end == text.size())
+            return out;
+        out += "\r\n";
+        begin = end + LineBreakAt(text, end);
+    }
+}
+
+struct Argument {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    bool present = false;
+};
+
+enum ArgumentIndex : std::size_t { kPrompt, kButtons, kTitle, kHelpFile, kContext, kArgumentCount };
+
+constexpr std::array<std::string_view, kArgumentCount> kArgumentNames = {
+    "Prompt", "Buttons", "Title", "HelpFile", "Context"};
+
+class PieceReader {
+public:
+    explicit PieceReader(std::string_view code)
+        : mLexed(code), mCopyBudget(kMinCopyBudget + 8 * code.size()), mWork(std::move(sSpare))
+    {
+        // The thread's last piece left its storage behind, as the lexer's.
+        sSpare = {};
+        mWork.assignments.clear();
+        mWork.reads.clear();
+        mWork.readers.clear();
+        mWork.pending.clear();
+    }
+    ~PieceReader()
+    {
+        if (mWork.assignments.capacity() <= 64 && mWork.reads.capacity() <= 256)
+            sSpare = std::move(mWork);
+    }
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+
+    // The message box, or a Failure.
+    DecodedMessageBox Read();
+
+private:
+    static constexpr std::size_t kMinCopyBudget = std::size_t{16} << 20;
+
+    // An assignment before the call (or a Const's value): its target, its
+    // value's tokens and the assignments that the names in them read.
+    struct Assignment {
+        std::uint32_t target;
+        std::uint32_t valueBegin;
+        std::uint32_t valueEnd;
+        std::uint32_t readsBegin; // in mReads
+        std::uint32_t readsEnd;
+        bool needed = false;
+    };
+
+    // The steps of Read, in order.
+    std::size_t FindCall() const;
+    void ReadStatementsBefore(std::size_t call);
+    // The index of the statement after the call's reply block or If body.
+    std::size_t SkipWhatFollowsCall(std::size_t call);
+    void RefuseCodeAfter(std::size_t from) const;
+    // Whether a text argument was read through a variable.
+    bool ReadArgumentValues();
+    bool ReadContext();
+    void ChooseOptions(bool fromVariable);
+
+    // The first statement from `from` that is not empty.
+    std::size_t NextStatement(std::size_t from) const;
+    void ReadDeclaration(const Statement& s);
+    void AddAssignment(std::uint32_t name, std::uint32_t valueBegin, std::uint32_t valueEnd);
+    void ReadNeededAssignments();
+    void ReadAssignment(const Assignment& a);
+    void NameVariables();
+    void ReadCallStatement(std::size_t index);
+    void ReadArguments(std::uint32_t begin, std::uint32_t end);
+    std::size_t SkipBlock(std::size_t open, bool select, bool reply);
+    Value Evaluate(const Argument& a);
+    void ReadStyle(const Value& style, std::size_t offset);
+    void RefuseBadTokens(const Statement& s) const;
+    [[noreturn]] void NotPartOfMessageBox(const Statement& s) const;
+
+    Lexed mLexed;
+    Scope mScope;
+    std::size_t mCopyBudget;
+    DecodedMessageBox mOut;
+    std::array<Argument, kArgumentCount> mArguments{};
+    std::size_t mCallOffset = 0;
+    std::string_view mReplyVariable;
+    struct Work {
+        std::vector<Assignment> assignments;
+        std::vector<std::uint32_t> reads;   // what the names of the assignments read
+        std::vector<std::uint32_t> readers; // per assignment: how many needed ones read it
+        std::vector<std::uint32_t> pending;
+    };
+    Work mWork;
+    std::vector<Assignment>& mAssignments = mWork.assignments;
+    std::vector<std::uint32_t>& mReads = mWork.reads;
+    static thread_local Work sSpare;
+};
+
+thread_local PieceReader::Work PieceReader::sSpare;
+
+void PieceReader::RefuseBadTokens(const Statement& s) const
+{
+    for (std::uint32_t i = s.begin; i < s.end; ++i)
+        RefuseBadToken(mLexed, i);
+}
+
+// A statement before the call that is neither a declaration nor an assignment.
+void PieceReader::NotPartOfMessageBox(const Statement& s) const
+{
+    Fail(mLexed.OffsetOf(s.begin), "'" + Shown(mLexed.Spelling(s.begin))
+                                       + "' is not part of a message box: only declarations and "
+                                         "assignments may stand before the MsgBox");
+}
+
+DecodedMessageBox PieceReader::Read()
+{
+    if (mLexed.FirstInvalidByte() != std::string_view::npos)
+        Fail(mLexed.FirstInvalidByte(), "the code is not valid UTF-8");
+    mOut.inputs.icon = msgbox::kIconNone; // a MsgBox without a style has none
+    const std::size_t call = FindCall();
+    ReadStatementsBefore(call);
+    RefuseBadTokens(mLexed.Statements()[call]);
+    ReadCallStatement(call);
+    RefuseCodeAfter(SkipWhatFollowsCall(call));
+    const bool fromVariable = ReadArgumentValues();
+    ChooseOptions(fromVariable);
+    NameVariables();
+    return std::move(mOut);
+}
+
+std::size_t PieceReader::FindCall() const
+{
+    // Code without a MsgBox call is no message box at all, whatever it holds.
+    const auto& statements = mLexed.Statements();
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        if (FindMsgBox(mLexed, statements[k], statements[k].begin))
+            return k;
+    }
+    Failure none{mLexed.Code().size(), "there is no MsgBox in the piece"};
+    none.noMsgBox = true;
+    throw none;
+}
+
+void PieceReader::ReadStatementsBefore(std::size_t call)
+{
+    // Declarations and assignments, noted here and read once the call shows
+    // which of them it needs.
+    for (std::size_t k = 0; k < call; ++k) {
+        const Statement& s = mLexed.Statements()[k];
+        if (s.begin == s.end)
+            continue;
+        RefuseBadTokens(s);
+        if (IsDeclarationWord(mLexed, s.begin)) {
+            ReadDeclaration(s);
+        } else if (const auto assignment = AssignmentOf(mLexed, s)) {
+            AddAssignment(assignment->first, assignment->second, s.end);
+        } else {
+            NotPartOfMessageBox(s);
+        }
+    }
+}
+
+std::size_t PieceReader::NextStatement(std::size_t from) const
+{
+    const auto& statements = mLexed.Statements();
+    while (from < statements.size() && statements[from].begin == statements[from].end)
+        ++from;
+    return from;
+}
+
+std::size_t PieceReader::SkipWhatFollowsCall(std::size_t call)
+{
+    // What follows the call and belongs to it: the Select Case over its reply,
+    // or the body of the If that holds it.
+    const auto& statements = mLexed.Statements();
+    const Statement& callStatement = statements[call];
+    if (IsSelectCase(mLexed, callStatement)) {
+        mOut.hasReply = true;
+        return SkipBlock(call, true, true);
+    }
+    if (IsBlockIf(mLexed, callStatement))
+        return SkipBlock(call, false, false);
+    if (!mReplyVariable.empty()) {
+        const std::size_t next = NextStatement(call + 1);
+        if (next < statements.size()) {
+            const Statement& s = statements[next];
+            if (IsSelectCase(mLexed, s) && s.end == s.begin + 3
+                && EqualNoCase(BaseName(mLexed.Spelling(s.begin + 2)), BaseName(mReplyVariable))) {
+                mOut.hasReply = true;
+                return SkipBlock(next, true, true);
+            }
+        }
+    }
+    return call + 1;
+}
+
+void PieceReader::RefuseCodeAfter(std::size_t from) const
+{
+    const std::size_t k = NextStatement(from);
+    if (k < mLexed.Statements().size()) {
+        const Statement& s = mLexed.Statements()[k];
+        if (const auto msgBox = FindMsgBox(mLexed, s, s.begin))
+            Fail(mLexed.OffsetOf(*msgBox), kSecondMsgBox);
+        Fail(mLexed.OffsetOf(s.begin), "the piece goes on after the message box");
+    }
+}
+
+bool PieceReader::ReadArgumentValues()
+{
+    // The arguments, read with the variables as the call sees them.
+    const Argument& prompt = mArguments[kPrompt];
+    if (!prompt.present)
+        Fail(mCallOffset, "the MsgBox has no prompt");
+    ReadNeededAssignments();
+    GenerationInputs& in = mOut.inputs;
+    bool fromVariable = false;
+    {
+        const Value v = Evaluate(prompt);
+        fromVariable = v.fromVariable;
+        in.prompt = v.isText ? PromptText(v.text) : PromptText(AsText(v));
+    }
+    if (mArguments[kButtons].present) {
+        const Value v = Evaluate(mArguments[kButtons]);
+        if (v.isText)
+            Fail(mLexed.OffsetOf(mArguments[kButtons].begin), "the style is a text, not a number");
+        ReadStyle(v, mLexed.OffsetOf(mArguments[kButtons].begin));
+    }
+    auto text = [&](ArgumentIndex index, std::string& field) {
+        if (!mArguments[index].present)
+            return;
+        const Value v = Evaluate(mArguments[index]);
+        fromVariable = fromVariable || v.fromVariable;
+        field = TrimSpaces(AsText(v));
+    };
+    text(kTitle, in.title);
+    text(kHelpFile, in.helpFile);
+    if (mArguments[kContext].present)
+        fromVariable = ReadContext() || fromVariable;
+    return fromVariable;
+}
+
+bool PieceReader::ReadContext()
+{
+    const Argument& a = mArguments[kContext];
+    GenerationInputs& in = mOut.inputs;
+    const Value v = Evaluate(a);
+    if (v.isText) {
+        for (const char c : v.text) {
+            if (!IsDigit(c))
+                Fail(mLexed.OffsetOf(a.begin), "the context ID is not a number");
+        }
+        in.contextId = v.text;
+    } else if (v.number < 0) {
+        Fail(mLexed.OffsetOf(a.begin), "the context ID is negative");
+    } else if (v.digits.empty()) {
+        in.contextId = AsText(v);
+    } else {
+        in.contextId = std::string(v.digits);
+    }
+    if (!in.contextId.empty() && in.helpFile.empty())
+        Fail(mLexed.OffsetOf(a.begin), "a context ID needs a help file");
+    return v.fromVariable;
+}
+
+void PieceReader::ChooseOptions(bool fromVariable)
+{
+    GenerationInputs& in = mOut.inputs;
+    mOut.usesVariables = fromVariable;
+    for (const Binding& b : mScope.Bindings()) {
+        if (b.declared && (b.readByCall || (!mReplyVariable.empty() && EqualNoCase(b.name, BaseName(mReplyVariable)))))
+            mOut.declaresVariables = true;
+    }
+    mOut.hasLastStep = in.systemModal == 1 || !in.title.empty() || !in.helpFile.empty();
+    in.step = mOut.hasLastStep ? 3 : mOut.hasButtons ? 2 : 1;
+    in.useSettings = 0;
+    in.useVariables = mOut.usesVariables ? 1 : 0;
+    // Declarations are written for the texts' variables and for the reply's;
+    // where the regenerated code has neither, the option does not count.
+    const bool declarable = mOut.usesVariables || in.buttonGroup != msgbox::kOKOnly;
+    in.declareVariables = mOut.declaresVariables && declarable ? 1 : 0;
+}
+
+void PieceReader::NameVariables()
+{
+    // The names that the piece gave its variables, for the variables that
+    // regenerated code writes: an argument that is a variable alone keeps
+    // its name. The others get the generator's names. Each variable holds
+    // one value, so no two of them share a name (a taken name gets a number).
+    GenerationInputs& in = mOut.inputs;
+    const bool reply = in.buttonGroup != msgbox::kOKOnly;
+    const bool context = !in.contextId.empty() && !in.helpFile.empty();
+    struct Field {
+        std::string* name;
+        std::string_view kept;
+    };
+    auto lone = [&](ArgumentIndex index, bool written) -> std::string_view {
+        const Argument& a = mArguments[index];
+        if (!written || !a.present || in.useVariables != 1)
+            return {};
+        std::uint32_t begin = a.begin;
+        std::uint32_t end = a.end;
+        while (end - begin > 2 && mLexed.IsSymbol(begin, "(") && mLexed.MatchingParenthesis(begin, end) == end - 1) {
+            ++begin;
+            --end;
+        }
+        if (end != begin + 1 || mLexed.Tokens()[begin].kind != Kind::Name)
+            return {};
+        const Binding* b = mScope.Find(mLexed.Spelling(begin));
+        return b && b->held >= 0 ? b->name : std::string_view{};
+    };
+    // A keyword that the reader acts on is no name to write again.
+    auto plainName = [](std::string_view name) { return !name.empty() && WordOf(name) == Word::None ? name : std::string_view{}; };
+    std::array<Field, 5> fields = {{
+        {&in.promptVariable, plainName(lone(kPrompt, true))},
+        {&in.titleVariable, plainName(lone(kTitle, !in.title.empty()))},
+        {&in.helpFileVariable, plainName(lone(kHelpFile, !in.helpFile.empty()))},
+        {&in.contextVariable, plainName(lone(kContext, context))},
+        {&in.replyVariable, reply ? plainName(BaseName(mReplyVariable)) : std::string_view{}},
+    }};
+    std::array<bool, 5> named{};
+    auto taken = [&](std::string_view name) {
+        for (std::size_t n = 0; n < fields.size(); ++n) {
+            if (named[n] && EqualNoCase(*fields[n].name, name))
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        if (!fields[n].kept.empty() && !taken(fields[n].kept)) {
+            *fields[n].name = fields[n].kept;
+            named[n] = true;
+        }
+    }
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        if (named[n])
+            continue;
+        const std::string base = *fields[n].name; // the generator's name
+        for (int number = 2; taken(*fields[n].name); ++number)
+            *fields[n].name = base + std::to_string(number);
+        named[n] = true;
+    }
+}
+
+void PieceReader::ReadDeclaration(const Statement& s)
+{
+    const bool ok = ForEachDeclared(mLexed, s, [&](std::uint32_t name, bool isConst, std::uint32_t valueBegin,
+                                                   std::uint32_t valueEnd) {
+        mScope.Get(mLexed.Spelling(name)).declared = true;
+        if (isConst)
+            AddAssignment(name, valueBegin, valueEnd);
+    });
+    if (!ok)
+        NotPartOfMessageBox(s);
+}
+
+void PieceReader::AddAssignment(std::uint32_t name, std::uint32_t valueBegin, std::uint32_t valueEnd)
+{
+    // The names in the value read the assignments that stand so far.
+    Assignment a{0, valueBegin, valueEnd, static_cast<std::uint32_t>(mReads.size()), 0};
+    for (std::uint32_t i = valueBegin; i < valueEnd; ++i) {
+        if (mLexed.Tokens()[i].kind != Kind::Name)
+            continue;
+        if (const Binding* b = mScope.Find(mLexed.Spelling(i)); b && b->current >= 0)
+            mReads.push_back(static_cast<std::uint32_t>(b->current));
+    }
+    a.readsEnd = static_cast<std::uint32_t>(mReads.size());
+    Binding& target = mScope.Get(mLexed.Spelling(name));
+    a.target = static_cast<std::uint32_t>(&target - mScope.Bindings().data());
+    target.current = static_cast<std::int32_t>(mAssignments.size());
+    mAssignments.push_back(a);
+}
+
+void PieceReader::ReadNeededAssignments()
+{
+    // The assignments that the call's arguments read, and those that they
+    // read in turn, are read in the order of the code; the others are
+    // never read, so what they hold does not count.
+    // A value is given up once the last assignment that reads it has been
+    // read; those that the call reads are kept.
+    std::vector<std::uint32_t>& pending = mWork.pending;
+    std::vector<std::uint32_t>& readers = mWork.readers;
+    readers.assign(mAssignments.size(), 0);
+    auto need = [&](std::uint32_t assignment) {
+        if (!mAssignments[assignment].needed) {
+            mAssignments[assignment].needed = true;
+            pending.push_back(assignment);
+        }
+    };
+    for (const Argument& argument : mArguments) {
+        for (std::uint32_t i = argument.begin; argument.present && i < argument.end; ++i) {
+            if (mLexed.Tokens()[i].kind != Kind::Name)
+                continue;
+            if (const Binding* b = mScope.Find(mLexed.Spelling(i)); b && b->current >= 0) {
+                need(static_cast<std::uint32_t>(b->current));
+                ++readers[static_cast<std::size_t>(b->current)];
+            }
+        }
+    }
+    while (!pending.empty()) {
+        const Assignment& a = mAssignments[pending.back()];
+        pending.pop_back();
+        for (std::uint32_t r = a.readsBegin; r < a.readsEnd; ++r) {
+            need(mReads[r]);
+            ++readers[mReads[r]];
+        }
+    }
+    for (std::uint32_t n = 0; n < mAssignments.size(); ++n) {
+        const Assignment& a = mAssignments[n];
+        if (!a.needed)
+            continue;
+        ReadAssignment(a);
+        mScope.At(a.target).heldFrom = static_cast<std::int32_t>(n);
+        for (std::uint32_t r = a.readsBegin; r < a.readsEnd; ++r) {
+            Binding& read = mScope.At(mAssignments[mReads[r]].target);
+            if (--readers[mReads[r]] == 0 && read.heldFrom == static_cast<std::int32_t>(mReads[r]))
+                mScope.Release(read);
+        }
+    }
+}
+
+void PieceReader::ReadAssignment(const Assignment& a)
+{
+    // A value that cannot be read counts only if the call uses it.
+    ExpressionReader reader(mLexed, mScope, false, mCopyBudget);
+    Binding* target = &mScope.At(a.target);
+    // s = s & ...: the old text is taken over where s is read once, first.
+    if (mLexed.Tokens()[a.valueBegin].kind == Kind::Name && !mLexed.IsSymbol(a.valueBegin + 1, "(")
+        && EqualNoCase(BaseName(mLexed.Spelling(a.valueBegin)), target->name)) {
+        bool once = true;
+        for (std::uint32_t i = a.valueBegin + 1; i < a.valueEnd && once; ++i) {
+            once = !(mLexed.Tokens()[i].kind == Kind::Name && EqualNoCase(BaseName(mLexed.Spelling(i)), target->name));
+        }
+        if (once)
+            reader.MayTake(target, a.valueBegin);
+    }
+    Held result;
+    try {
+        result.value = reader.Read(a.valueBegin, a.valueEnd);
+    } catch (Failure& failure) {
+        result.failure = std::move(failure);
+    }
+    mScope.HeldOf(*target) = std::move(result);
+}
+
+void PieceReader::ReadCallStatement(std::size_t index)
+{
+    const Statement& s = mLexed.Statements()[index];
+    const std::uint32_t msgBox = *FindMsgBox(mLexed, s, s.begin);
+    mCallOffset = mLexed.OffsetOf(msgBox);
+    if (const auto second = FindMsgBox(mLexed, s, msgBox + 1))
+        Fail(mLexed.OffsetOf(*second), kSecondMsgBox);
+
+    const bool call = msgBox == s.begin + 1 && mLexed.IsWord(s.begin, Word::Call);
+    // A statement of a single-line If: If ... Then MsgBox ... [Else ...].
+    const bool inIf = msgBox > s.begin && (mLexed.IsWord(msgBox - 1, Word::Then) || mLexed.IsWord(msgBox - 1, Word::Else));
+    if (msgBox == s.begin || call || inIf) {
+        // A statement: MsgBox prompt, ... or MsgBox (prompt, ...), or a Call.
+        std::uint32_t end = s.end;
+        if (inIf) {
+            mOut.callInExpression = true;
+            int depth = 0;
+            for (std::uint32_t i = msgBox + 1; i < s.end && end == s.end; ++i) {
+                if (mLexed.IsSymbol(i, "("))
+                    ++depth;
+                else if (mLexed.IsSymbol(i, ")"))
+                    --depth;
+                else if (depth == 0 && (mLexed.IsWord(i, Word::Else) || mLexed.IsSymbol(i, ":")))
+                    end = i;
+            }
+        }
+        const std::uint32_t first = msgBox + 1;
+        if (first < end && mLexed.IsSymbol(first, "(") && mLexed.MatchingParenthesis(first, end) == end - 1)
+            ReadArguments(first + 1, end - 1);
+        else if (call && first < end)
+            Fail(mLexed.OffsetOf(first), "Call MsgBox needs its arguments in parentheses");
+        else
+            ReadArguments(first, end);
+        return;
+    }
+    // A call inside an expression: MsgBox(...) with its parentheses.
+    const std::uint32_t open = msgBox + 1;
+    if (!mLexed.IsSymbol(open, "("))
+        Fail(mLexed.OffsetOf(msgBox), "MsgBox inside an expression needs its arguments in parentheses");
+    const std::uint32_t close = mLexed.MatchingParenthesis(open, s.end);
+    if (close == s.end)
+        Fail(mLexed.OffsetOf(open), kParenthesisNotClosed);
+    ReadArguments(open + 1, close);
+    const auto assignment = AssignmentOf(mLexed, s);
+    if (assignment && assignment->second == msgBox && close == s.end - 1)
+        mReplyVariable = mLexed.Spelling(assignment->first);
+    else
+        mOut.callInExpression = true;
+}
+
+void PieceReader::ReadArguments(std::uint32_t begin, std::uint32_t end)
+{
+    std::size_t position = 0;
+    bool named = false;
+    std::uint32_t start = begin;
+    int depth = 0;
+    for (std::uint32_t i = begin; i <= end; ++i) {
+        if (i < end) {
+            if (mLexed.IsSymbol(i, "("))
+                ++depth;
+            else if (mLexed.IsSymbol(i, ")") && --depth < 0)
+                Fail(mLexed.OffsetOf(i), "unexpected ')'");
+            if (depth > 0 || !mLexed.IsSymbol(i, ","))
+                continue;
+        }
+        // One argument: tokens [start, i).
+        Argument a{start, i, start < i};
+        std::size_t slot = position;
+        if (a.present && mLexed.Tokens()[start].kind == Kind::Name && mLexed.IsSymbol(start + 1, ":=")) {
+            slot = kArgumentCount;
+            for (std::size_t n = 0; n < kArgumentCount; ++n) {
+                if (EqualNoCase(mLexed.Spelling(start), kArgumentNames[n]))
+                    slot = n;
+            }
+            if (slot == kArgumentCount)
+                Fail(mLexed.OffsetOf(start), "MsgBox has no argument named " + Shown(mLexed.Spelling(start)));
+            if (mArguments[slot].present)
+                Fail(mLexed.OffsetOf(start), "the argument " + std::string(kArgumentNames[slot]) + " is given twice");
+            a.begin = start + 2;
+            if (a.begin == a.end)
+                Fail(mLexed.OffsetOf(start), "the argument " + std::string(kArgumentNames[slot]) + " has no value");
+            named = true;
+        } else if (named) {
+            Fail(mLexed.OffsetOf(start < end ? start : i), "an argument without a name after a named one");
+        } else if (position >= kArgumentCount) {
+            Fail(mLexed.OffsetOf(start < end ? start : i), "MsgBox takes at most five arguments");
+        }
+        if (a.present)
+            mArguments[slot] = a;
+        ++position;
+        start = i + 1;
+    }
+}
+
+// Skips the Select Case or block If that starts at statement `open`; returns
+// the index after its end (an If without its End If runs to the end). A MsgBox inside is a second one; in the reply
+// block, statements besides the Case lines are noted.
+std::size_t PieceReader::SkipBlock(std::size_t open, bool select, bool reply)
+{
+    // A piece may hold an If without its body; the reply block must be whole.
+    auto end = FindBlockEnd(mLexed, open, select);
+    if (!end && select)
+        Fail(mLexed.OffsetOf(mLexed.Statements()[open].begin), "the Select Case has no End Select");
+    if (!end)
+        end = mLexed.Statements().size() - 1;
+    for (std::size_t k = open + 1; k < *end + (select ? 0 : 1); ++k) {
+        const Statement& s = mLexed.Statements()[k];
+        if (s.begin == s.end)
+            continue;
+        if (const auto msgBox = FindMsgBox(mLexed, s, s.begin))
+            Fail(mLexed.OffsetOf(*msgBox), kSecondMsgBox);
+        if (reply && !mLexed.IsWord(s.begin, Word::Case))
+            mOut.replyBlockHasCode = true;
+    }
+    return *end + 1;
+}
+
+Value PieceReader::Evaluate(const Argument& a)
+{
+    ExpressionReader reader(mLexed, mScope, true, mCopyBudget);
+    return reader.Read(a.begin, a.end);
+}
+
+void PieceReader::ReadStyle(const Value& style, std::size_t offset)
+{
+    // Each term names its parts; no part may be named twice, and every value
+    // must be one of the tables.
+    struct Part {
+        StylePart part;
+        const char* what;
+        bool present = false;
+        int value = 0;
+        std::size_t offset = 0;
+    };
+    std::array<Part, 4> parts = {{{StylePart::Icon, "icon"},
+                                   {StylePart::ButtonGroup, "button group"},
+                                   {StylePart::DefaultButton, "default button"},
+                                   {StylePart::Modality, "modality"}}};
+    auto set = [&](StylePart part, int value, std::size_t at, bool named) {
+        Part& p = parts[static_cast<std::size_t>(part)];
+        if (!named && value == 0)
+            return;
+        if (p.present)
+            Fail(at, std::string("the style names a second ") + p.what);
+        if (!msgbox::IsTableValue(part, static_cast<msgbox::Int16>(value)))
+            Fail(at, "the style holds " + std::to_string(value) + ", which is no " + p.what
+                         + " of the tables");
+        p.present = true;
+        p.value = value;
+        p.offset = at;
+    };
+    if (style.number < 0 || style.number > 0xFFFF)
+        Fail(offset, "the style " + std::to_string(style.number) + " is outside the tables");
+    for (std::size_t k = 0; k < style.termCount; ++k) {
+        const Term& term = style.terms[k];
+        if (term.constant) {
+            set(term.constant->part, term.constant->value, term.offset, true);
+            continue;
+        }
+        const msgbox::StyleSplit split = msgbox::SplitStyle(term.value);
+        if (split.rest != 0 || term.value < 0)
+            Fail(term.offset, "the style number " + std::to_string(term.value) + " is outside the tables");
+        set(StylePart::Icon, split.icon, term.offset, false);
+        set(StylePart::ButtonGroup, split.buttonGroup, term.offset, false);
+        set(StylePart::DefaultButton, split.defaultButton, term.offset, false);
+        set(StylePart::Modality, split.modality, term.offset, false);
+    }
+    GenerationInputs& in = mOut.inputs;
+    in.icon = static_cast<msgbox::Int16>(parts[0].value);
+    in.buttonGroup = static_cast<msgbox::Int16>(parts[1].value);
+    in.defaultButton = static_cast<msgbox::Int16>(parts[2].value);
+    in.systemModal = parts[3].value == msgbox::kSystemModal ? 1 : 0;
+    mOut.hasButtons = parts[1].present || parts[2].present;
+    if (in.buttonGroup == msgbox::kOKOnly && in.defaultButton != msgbox::kDefaultButton1)
+        Fail(parts[2].offset, "a default button other than the first needs a group of more than one button");
+}
+
+} // namespace
+
+DecodedMessageBox ReadPiece(std::string_view code)
+{
+    PieceReader reader(code);
+    return reader.Read();
+}
+
+} // namespace codegen::decoding

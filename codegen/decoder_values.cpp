@@ -1,0 +1,388 @@
+// The values of expressions: texts joined by & or +, numbers and style
+// constants joined by + or Or, the variables that hold them.
+#include "decoder_internal.h"
+
+#include <charconv>
+
+namespace codegen::decoding {
+
+namespace {
+
+std::string NotANumber(std::string_view spelling)
+{
+    return "'" + Shown(spelling) + "' is not a number";
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void RefuseHuge(const Value& v)
+{
+    if (v.hugeAt != Value::kNotHuge)
+        Fail(v.hugeAt, "the number is too large");
+}
+
+} // namespace
+
+void Fail(std::size_t offset, std::string_view message)
+{
+    throw Failure{offset, std::string(message)};
+}
+
+std::string Shown(std::string_view spelling)
+{
+    constexpr std::size_t kShown = 40; // characters
+    std::size_t i = 0;
+    for (std::size_t characters = 0; i < spelling.size() && characters < kShown; ++characters) {
+        const std::size_t length = Utf8SequenceAt(spelling, i);
+        i += length == 0 ? 1 : length;
+    }
+    if (i >= spelling.size())
+        return std::string(spelling);
+    return std::string(spelling.substr(0, i)) + "...";
+}
+
+std::string AsText(const Value& value)
+{
+    RefuseHuge(value);
+    return value.isText ? value.text : std::to_string(value.number);
+}
+
+thread_local Scope::Spare Scope::sSpare;
+
+Value ExpressionReader::Read(std::uint32_t begin, std::uint32_t end)
+{
+    mPos = begin;
+    mEnd = end;
+    if (begin == end)
+        Fail(mLexed.OffsetOf(begin), kExpressionMissing);
+    Value v = ReadOr();
+    if (mPos != mEnd)
+        Unexpected(mPos);
+    return v;
+}
+
+void ExpressionReader::Unexpected(std::uint32_t i) const
+{
+    RefuseBadToken(mLexed, i);
+    Fail(mLexed.Tokens()[i].offset, "unexpected '" + Shown(mLexed.Spelling(i)) + "'");
+}
+
+Value ExpressionReader::ReadOr()
+{
+    Value v = ReadConcat();
+    while (mPos < mEnd && mLexed.IsWord(mPos, Word::Or)) {
+        const std::size_t op = mLexed.OffsetOf(mPos++);
+        Value rhs = ReadConcat();
+        if (v.isText || rhs.isText)
+            Fail(op, "Or joins a text");
+        RefuseHuge(v);
+        RefuseHuge(rhs);
+        v.number |= rhs.number;
+        Join(v, rhs);
+    }
+    return v;
+}
+
+Value ExpressionReader::ReadConcat()
+{
+    Value v = ReadSum();
+    while (AtSymbol("&")) {
+        const std::size_t op = mLexed.OffsetOf(mPos++);
+        if (v.isText && AppendPlainText(v.text)) {
+            RefuseLong(v, op);
+            continue;
+        }
+        Value rhs = ReadSum();
+        if (!v.isText) {
+            v.text = AsText(v);
+            v.isText = true;
+            v.hugeAt = Value::kNotHuge;
+        }
+        if (rhs.isText)
+            v.text += rhs.text;
+        else
+            v.text += AsText(rhs);
+        RefuseLong(v, op);
+        v.fromVariable = v.fromVariable || rhs.fromVariable;
+        v.termCount = 0;
+        v.digits = {};
+    }
+    return v;
+}
+
+bool ExpressionReader::AppendPlainText(std::string& out)
+{
+    if (mPos >= mEnd || mDepth >= kMaxDepth)
+        return false;
+    if (mPos + 1 < mEnd && (mLexed.IsSymbol(mPos + 1, "+") || mLexed.IsSymbol(mPos + 1, "(")))
+        return false; // a sum or a call: read in full
+    const Token& t = mLexed.Tokens()[mPos];
+    const std::string_view spelling = mLexed.Spelling(mPos);
+    if (t.kind == Kind::Text) {
+        AppendLiteral(out, spelling);
+    } else if (t.kind == Kind::Name && t.word == Word::None && BaseName(spelling).size() > 2
+               && AsciiLower(spelling[0]) == 'v' && AsciiLower(spelling[1]) == 'b') {
+        const std::string_view* text = msgbox::FindTextConstant(spelling);
+        if (!text)
+            return false;
+        out += *text;
+    } else {
+        return false;
+    }
+    ++mPos;
+    return true;
+}
+
+void ExpressionReader::AppendLiteral(std::string& out, std::string_view spelling)
+{
+    for (std::string_view rest = spelling.substr(1, spelling.size() - 2);;) {
+        const std::size_t quote = rest.find('"');
+        if (quote == std::string_view::npos) {
+            out += rest;
+            return;
+        }
+        out += rest.substr(0, quote + 1);
+        rest.remove_prefix(quote + 2);
+    }
+}
+
+Value ExpressionReader::ReadSum()
+{
+    Value v = ReadTerm();
+    while (AtSymbol("+")) {
+        const std::size_t op = mLexed.OffsetOf(mPos++);
+        Value rhs = ReadTerm();
+        if (v.isText != rhs.isText)
+            Fail(op, "+ joins a text and a number");
+        if (v.isText) {
+            v.text += rhs.text;
+            v.fromVariable = v.fromVariable || rhs.fromVariable;
+            RefuseLong(v, op);
+        } else {
+            RefuseHuge(v);
+            RefuseHuge(rhs);
+            v.number += rhs.number;
+            Join(v, rhs);
+        }
+    }
+    return v;
+}
+
+void ExpressionReader::RefuseLong(const Value& v, std::size_t op)
+{
+    if (v.text.size() > Value::kMaxText)
+        Fail(op, "the text is longer than " + std::to_string(Value::kMaxText) + " bytes");
+}
+
+void ExpressionReader::Join(Value& v, const Value& rhs)
+{
+    for (std::size_t k = 0; k < rhs.termCount; ++k)
+        v.AddTerm(rhs.terms[k]);
+    v.digits = {};
+    v.fromVariable = v.fromVariable || rhs.fromVariable;
+    // Keep the sum within bounds that no style or context reaches.
+    constexpr long long kLimit = 1LL << 40;
+    if (v.number > kLimit || v.number < -kLimit)
+        v.number = kLimit;
+}
+
+Value ExpressionReader::ReadTerm()
+{
+    if (mPos >= mEnd)
+        Fail(mLexed.OffsetAfter(mPos), kExpressionMissing);
+    if (++mDepth > kMaxDepth)
+        Fail(mLexed.OffsetOf(mPos), "the expression is nested too deeply");
+    Value v = ReadPrimary();
+    --mDepth;
+    return v;
+}
+
+Value ExpressionReader::ReadPrimary()
+{
+    const std::uint32_t i = mPos;
+    const Token& t = mLexed.Tokens()[i];
+    const std::string_view spelling = mLexed.Spelling(i);
+    Value v;
+    switch (t.kind) {
+    case Kind::Text:
+        ++mPos;
+        v.isText = true;
+        AppendLiteral(v.text, spelling);
+        return v;
+    case Kind::Number:
+        ++mPos;
+        return NumberLiteral(t.offset, spelling);
+    case Kind::Name:
+        return ReadName(i, spelling);
+    case Kind::Symbol:
+        if (spelling == "(")
+            return ReadParenthesized(i);
+        if (spelling == "+") {
+            ++mPos;
+            v = ReadTerm();
+            if (v.isText)
+                Fail(t.offset, "+ before a text");
+            return v;
+        }
+        Unexpected(i);
+    default:
+        Unexpected(i);
+    }
+}
+
+Value ExpressionReader::NumberLiteral(std::size_t offset, std::string_view spelling)
+{
+    Value v;
+    std::string_view digits = spelling;
+    char type = '\0';
+    if (!digits.empty() && std::string_view("%&!#@").find(digits.back()) != std::string_view::npos) {
+        type = digits.back();
+        digits.remove_suffix(1);
+    }
+    int base = 10;
+    if (digits.size() >= 2 && digits[0] == '&') {
+        base = AsciiLower(digits[1]) == 'h' ? 16 : 8;
+        digits.remove_prefix(2);
+    } else if (digits.find_first_of(".eE") != std::string_view::npos) {
+        Fail(offset, "'" + Shown(spelling) + "' is not a whole number");
+    }
+    if (digits.empty())
+        Fail(offset, NotANumber(spelling));
+    if (base != 10) {
+        // A hexadecimal or octal literal is an Integer up to &HFFFF and a
+        // Long above (a trailing & makes it a Long, a trailing % an
+        // Integer); its bits are the value in two's complement, so &HFFFF
+        // is -1 and &HFFFF& is 65535.
+        unsigned long long bits = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), bits, base);
+        if (error == std::errc{} && end != digits.data() + digits.size())
+            Fail(offset, NotANumber(spelling));
+        const bool isLong = type == '&' || (type != '%' && bits > 0xFFFF);
+        if (error != std::errc{} || bits > (isLong ? 0xFFFFFFFFULL : 0xFFFFULL))
+            Fail(offset, "the number " + Shown(spelling) + " is too large");
+        const long long width = isLong ? 1LL << 32 : 1LL << 16;
+        v.number = static_cast<long long>(bits);
+        if (v.number >= width / 2)
+            v.number -= width;
+        if (v.number != 0)
+            v.AddTerm({v.number, nullptr, offset});
+        return v;
+    }
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v.number, base);
+    const bool huge = error == std::errc::result_out_of_range || (error == std::errc{} && v.number > (1LL << 40));
+    if (!huge && (error != std::errc{} || end != digits.data() + digits.size()))
+        Fail(offset, NotANumber(spelling));
+    v.digits = digits; // a context number keeps its digits, however many
+    if (huge) {
+        v.number = 0;
+        v.hugeAt = offset;
+        return v;
+    }
+    if (v.number != 0)
+        v.AddTerm({v.number, nullptr, offset});
+    return v;
+}
+
+Value ExpressionReader::ReadName(std::uint32_t i, std::string_view spelling)
+{
+    const std::size_t offset = mLexed.Tokens()[i].offset;
+    const std::string_view name = BaseName(spelling);
+    ++mPos;
+    if (mLexed.IsMsgBox(i))
+        Fail(offset, kSecondMsgBox);
+    if (AtSymbol("(")) {
+        const bool chr = mLexed.Tokens()[i].word == Word::Chr;
+        if (chr || mLexed.Tokens()[i].word == Word::ChrW)
+            return ReadChr(i, chr);
+        Fail(offset, Shown(spelling) + "(...) is a function call; only texts, numbers and constants are read");
+    }
+    Value v;
+    const bool vb = name.size() > 2 && AsciiLower(name[0]) == 'v' && AsciiLower(name[1]) == 'b';
+    if (const std::string_view* text = vb ? msgbox::FindTextConstant(spelling) : nullptr) {
+        v.isText = true;
+        v.text = *text;
+        return v;
+    }
+    if (const msgbox::StyleConstant* c = vb ? msgbox::FindStyleConstant(spelling) : nullptr) {
+        v.number = c->value;
+        v.AddTerm({c->value, c, offset});
+        return v;
+    }
+    if (Binding* b = mScope.Find(name); b && b->held >= 0) {
+        if (mMarkReads)
+            b->readByCall = true;
+        Held& held = mScope.HeldOf(*b);
+        if (held.failure)
+            throw *held.failure;
+        if (b == mSteal && i == mStealToken) {
+            // s = s & ...: the variable's text is taken over, not copied.
+            v = std::move(held.value);
+        } else {
+            // Copies of texts are bounded, so that no piece takes more
+            // time than a few passes over its size.
+            if (held.value.text.size() > mCopyBudget)
+                Fail(offset, "the texts are copied too often to be read");
+            mCopyBudget -= held.value.text.size();
+            v = held.value;
+        }
+        v.fromVariable = true;
+        return v;
+    }
+    if (vb)
+        Fail(offset, "unknown constant " + Shown(spelling));
+    Fail(offset, Shown(spelling) + " is not assigned in this piece");
+}
+
+Value ExpressionReader::ReadParenthesized(std::uint32_t open)
+{
+    const std::uint32_t close = mLexed.MatchingParenthesis(open, mEnd);
+    if (close == mEnd)
+        Fail(mLexed.Tokens()[open].offset, kParenthesisNotClosed);
+    const std::uint32_t end = mEnd;
+    mPos = open + 1;
+    mEnd = close;
+    if (mPos == mEnd)
+        Fail(mLexed.Tokens()[open].offset, kExpressionMissing);
+    Value v = ReadOr();
+    if (mPos != mEnd)
+        Unexpected(mPos);
+    mEnd = end;
+    mPos = close + 1;
+    return v;
+}
+
+Value ExpressionReader::ReadChr(std::uint32_t i, bool chr)
+{
+    const std::size_t argument = mLexed.OffsetOf(mPos + 1);
+    const Value code = ReadParenthesized(mPos);
+    if (code.isText)
+        Fail(argument, std::string(mLexed.Spelling(i)) + " needs a number");
+    RefuseHuge(code);
+    const long long n = code.number;
+    const bool lineBreak = n == 9 || n == 10 || n == 13;
+    const bool printable = chr ? (n >= 32 && n <= 126)
+                               : (n >= 32 && n <= 0xFFFF && !(n >= 127 && n <= 159)
+                                  && !(n >= 0xD800 && n <= 0xDFFF));
+    if (!lineBreak && !printable)
+        Fail(argument, std::string(mLexed.Spelling(i)) + "(" + std::to_string(n)
+                           + ") is a character that is not read");
+    Value v;
+    v.isText = true;
+    AppendUtf8(v.text, static_cast<std::uint32_t>(n));
+    v.fromVariable = code.fromVariable;
+    return v;
+}
+
+} // namespace codegen::decoding
