@@ -370,12 +370,18 @@ void TestInstall::moduleFilesOpenInTheHostIde()
     const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     if (updater.isEmpty())
         QSKIP("update-mime-database (shared-mime-info) is not installed");
-    QTemporaryDir mime;
-    QVERIFY(QDir(mime.path()).mkpath(QStringLiteral("packages")));
+    // A data folder of its own, named as one (else the tool says so).
+    QTemporaryDir data;
+    const QDir mime(data.filePath(QStringLiteral("mime")));
+    QVERIFY(mime.mkpath(QStringLiteral("packages")));
     QVERIFY(QFile::copy(mPrefix.filePath(kData + QStringLiteral("/mime/packages/org.tolva.HostIde.xml")),
                         mime.filePath(QStringLiteral("packages/org.tolva.HostIde.xml"))));
     QProcess update;
     update.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), data.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    update.setProcessEnvironment(environment);
     update.start(updater, {mime.path()});
     QVERIFY(update.waitForFinished(60000));
     const QByteArray said = update.readAll();
