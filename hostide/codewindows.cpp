@@ -333,6 +333,7 @@ void CodeEditor::UpdateTitle()
 void CodeEditor::BuildPanel()
 {
     mPanel = new QWidget(this);
+    mPanel->setAccessibleName(QStringLiteral("Find and status bars"));
     mPanel->setAutoFillBackground(true);
     mPanel->setBackgroundRole(QPalette::Window);
     mPanel->setForegroundRole(QPalette::WindowText);
