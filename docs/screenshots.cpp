@@ -10,6 +10,8 @@
 #include "program_icon.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <QPointer>
 #include <QClipboard>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -132,10 +134,12 @@ void HostAndWizard()
             notice->close();
         }
     });
+    // The wizard may close itself for good on Finish.
+    const QPointer<QWidget> open = wizard;
     QTest::mouseClick(Child<QPushButton>(wizard, "cmdFinish"), Qt::LeftButton);
     QTest::qWait(1000);
-    if (wizard->isVisible())
-        wizard->close();
+    if (open && open->isVisible())
+        open->close();
     code->resize(820, 360); // wide enough for the MsgBox line
     Save(code, QStringLiteral("code-window"));
     ide.ShutDown();
@@ -164,6 +168,30 @@ void Viewer()
     viewer.close();
 }
 
+// A dark palette on the Fusion style, to look at the windows as on a dark desktop.
+void UseDarkPalette()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark;
+    const QColor window(0x35, 0x35, 0x35);
+    const QColor base(0x2a, 0x2a, 0x2a);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::ToolTipBase, base);
+    dark.setColor(QPalette::ToolTipText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0));
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        dark.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    QApplication::setPalette(dark);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -171,11 +199,15 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("host-ide"));
     platform::RegisterFontSubstitutions();
-    if (argc != 2) {
-        std::fputs("usage: tolva-screenshots <output folder>\n", stderr);
+    // --dark: the same windows in a dark palette (for a look; the README's are light).
+    const bool dark = argc == 3 && QByteArray(argv[1]) == "--dark";
+    if (argc != 2 && !dark) {
+        std::fputs("usage: tolva-screenshots [--dark] <output folder>\n", stderr);
         return 2;
     }
-    gOut = QDir(QString::fromLocal8Bit(argv[1]));
+    if (dark)
+        UseDarkPalette();
+    gOut = QDir(QString::fromLocal8Bit(argv[argc - 1]));
     if (!gOut.mkpath(QStringLiteral(".")))
         return 1;
     HostAndWizard();

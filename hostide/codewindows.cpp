@@ -4,8 +4,25 @@
 #include "desktop.h"
 #include "file_io.h"
 #include "objectmodel.h"
+#include "vbhighlighter.h"
+#include "vbide.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEvent>
@@ -20,6 +37,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -179,18 +197,93 @@ bool ReadModuleBytes(const QString& path, QByteArray& bytes, DiskState& state, Q
 
 } // namespace
 
+// --- the hidden header of a module file
+
+namespace {
+
+bool StartsWithWord(const QString& line, QLatin1StringView word)
+{
+    return line.startsWith(word, Qt::CaseInsensitive)
+           && (line.size() == word.size() || line[word.size()].isSpace());
+}
+
+} // namespace
+
+int HeaderLineCount(const QStringList& lines)
+{
+    qsizetype i = 0;
+    if (!lines.isEmpty() && StartsWithWord(lines[0], QLatin1StringView("VERSION"))) {
+        // A class's or form's description: VERSION, Object lines and
+        // BEGIN ... END blocks (a form's controls nest, property groups too).
+        int depth = 0;
+        for (i = 1; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            if (StartsWithWord(line, QLatin1StringView("Begin")) || line.startsWith(QLatin1StringView("BeginProperty"), Qt::CaseInsensitive)) {
+                ++depth;
+            } else if (depth > 0 && (line.compare(QLatin1StringView("End"), Qt::CaseInsensitive) == 0
+                                     || line.startsWith(QLatin1StringView("EndProperty"), Qt::CaseInsensitive))) {
+                --depth;
+            } else if (depth == 0 && !line.startsWith(QLatin1StringView("Object"), Qt::CaseInsensitive)) {
+                break;
+            }
+        }
+        if (depth != 0)
+            return 0;
+    }
+    const qsizetype runStart = i;
+    while (i < lines.size() && lines[i].startsWith(QLatin1StringView("Attribute VB_"), Qt::CaseInsensitive))
+        ++i;
+    if (i == runStart || i == lines.size())
+        return 0;
+    return int(i);
+}
+
 // --- CodeEditor
+
+namespace {
+
+// A fixed-pitch font, whatever the desktop's fonts are: the system's fixed
+// font where it is one, else the fonts' own monospace family.
+QFont CodeFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isFixedPitch(family)) {
+            font.setFamily(family);
+            break;
+        }
+    }
+    return font;
+}
+
+// The spaces and tabs that a line starts with, up to `limit` characters.
+QString LeadingSpace(const QString& line, qsizetype limit)
+{
+    qsizetype n = 0;
+    while (n < line.size() && n < limit && (line[n] == u' ' || line[n] == u'\t'))
+        ++n;
+    return line.left(n);
+}
+
+} // namespace
 
 CodeEditor::CodeEditor(const QString& moduleName)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAccessibleDescription(QStringLiteral("Code window"));
     SetModuleName(moduleName);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setFont(CodeFont());
+    SetTabStops();
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Code is indented with tabs; show a tab as four columns, as code editors do.
-    setTabStopDistance(4 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     resize(560, 360);
+    mHighlighter = new VbHighlighter(document(), palette());
     // What is typed or pasted just after a stand-in would take its format,
     // and a U+FFFD typed there would be written as the held character.
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -200,14 +293,444 @@ CodeEditor::CodeEditor(const QString& moduleName)
         plain.clearProperty(kHeldCharacter);
         setCurrentCharFormat(plain); // without a selection: only what comes next
     });
+    BuildPanel();
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::UpdatePlace);
+    connect(document(), &QTextDocument::modificationChanged, this, &CodeEditor::UpdateTitle);
+    UpdatePlace();
+}
+
+void CodeEditor::SetTabStops()
+{
+    // Code is indented with tabs; a tab is four columns, as in the classic IDE
+    // (in fractions of a pixel, so that tabs and spaces line up alike).
+    setTabStopDistance(4 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
+}
+
+QString CodeEditor::Caption() const
+{
+    return QStringLiteral("%1 (Code)").arg(mModuleName);
 }
 
 void CodeEditor::SetModuleName(const QString& name)
 {
     mModuleName = name;
     setObjectName(name);
-    setWindowTitle(QStringLiteral("%1 (Code)").arg(name));
-    setAccessibleName(windowTitle());
+    UpdateTitle();
+    setAccessibleName(Caption());
+}
+
+void CodeEditor::UpdateTitle()
+{
+    // The mark only while there are unsaved changes, so that the title of a
+    // saved window is its caption alone.
+    const bool modified = document()->isModified();
+    QString title = Caption();
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(modified ? title + QStringLiteral("[*]") : Caption());
+    setWindowModified(modified);
+}
+
+void CodeEditor::BuildPanel()
+{
+    mPanel = new QWidget(this);
+    mPanel->setAccessibleName(QStringLiteral("Find and status bars"));
+    mPanel->setAutoFillBackground(true);
+    mPanel->setBackgroundRole(QPalette::Window);
+    mPanel->setForegroundRole(QPalette::WindowText);
+    auto* column = new QVBoxLayout(mPanel);
+    column->setContentsMargins(4, 2, 4, 0);
+    column->setSpacing(2);
+    const auto row = [this, column](const QString& name) {
+        auto* widget = new QWidget(mPanel);
+        widget->setObjectName(name);
+        auto* layout = new QHBoxLayout(widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(widget);
+        widget->hide();
+        return std::pair{widget, layout};
+    };
+    const auto button = [this](const QString& text, const QString& name, auto slot) {
+        auto* b = new QToolButton(mPanel);
+        b->setText(text);
+        b->setAccessibleName(name);
+        b->setToolTip(name);
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    const auto labelFor = [this](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, mPanel);
+        label->setBuddy(buddy);
+        return label;
+    };
+
+    auto [findRow, find] = row(QStringLiteral("findRow"));
+    mFindRow = findRow;
+    mFindText = new QLineEdit(mPanel);
+    mFindText->setObjectName(QStringLiteral("findText"));
+    mFindText->setAccessibleName(QStringLiteral("Find what"));
+    mFindText->setClearButtonEnabled(true);
+    mMatchCase = new QCheckBox(QStringLiteral("Match &case"), mPanel);
+    mMatchCase->setAccessibleName(QStringLiteral("Match case"));
+    mWholeWord = new QCheckBox(QStringLiteral("&Whole word"), mPanel);
+    mWholeWord->setAccessibleName(QStringLiteral("Whole word"));
+    // Arrows and a close mark for the buttons, so that the field keeps room
+    // for a word or two in a narrow window and at twice the scale.
+    const auto arrow = [](QToolButton* b, Qt::ArrowType type) {
+        b->setArrowType(type);
+        return b;
+    };
+    const auto closing = [this](QToolButton* b) {
+        const QIcon icon = style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, b);
+        if (!icon.isNull()) {
+            b->setIcon(icon);
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        b->setAutoRaise(true);
+        return b;
+    };
+    mFindText->setMinimumWidth(12 * mFindText->fontMetrics().averageCharWidth());
+    find->addWidget(labelFor(QStringLiteral("Fi&nd:"), mFindText));
+    find->addWidget(mFindText, 1);
+    find->addWidget(arrow(button(QStringLiteral("Previous"), QStringLiteral("Find previous (Shift+F3)"), [this] { FindNext(true); }),
+                          Qt::UpArrow));
+    find->addWidget(arrow(button(QStringLiteral("Next"), QStringLiteral("Find next (F3)"), [this] { FindNext(false); }),
+                          Qt::DownArrow));
+    find->addWidget(mMatchCase);
+    find->addWidget(mWholeWord);
+    find->addWidget(closing(button(QStringLiteral("Close"), QStringLiteral("Close the find bar (Esc)"), [this] { HideBars(); })));
+
+    auto [replaceRow, replace] = row(QStringLiteral("replaceRow"));
+    mReplaceRow = replaceRow;
+    mReplaceText = new QLineEdit(mPanel);
+    mReplaceText->setObjectName(QStringLiteral("replaceText"));
+    mReplaceText->setAccessibleName(QStringLiteral("Replace with"));
+    replace->addWidget(labelFor(QStringLiteral("Re&place with:"), mReplaceText));
+    replace->addWidget(mReplaceText, 1);
+    replace->addWidget(button(QStringLiteral("&Replace"), QStringLiteral("Replace this match"), [this] { ReplaceNext(); }));
+    replace->addWidget(button(QStringLiteral("Replace &All"), QStringLiteral("Replace every match"), [this] { ReplaceAll(); }));
+
+    auto [goToRow, goTo] = row(QStringLiteral("goToRow"));
+    mGoToRow = goToRow;
+    mLineText = new QLineEdit(mPanel);
+    mLineText->setObjectName(QStringLiteral("lineText"));
+    mLineText->setAccessibleName(QStringLiteral("Line number"));
+    mLineText->setValidator(new QIntValidator(1, INT_MAX, mLineText));
+    mLineRange = new QLabel(mPanel);
+    mLineRange->setAccessibleName(QStringLiteral("Lines of the module"));
+    goTo->addWidget(labelFor(QStringLiteral("&Go to line:"), mLineText));
+    goTo->addWidget(mLineText);
+    goTo->addWidget(mLineRange, 1);
+    goTo->addWidget(closing(button(QStringLiteral("Close"), QStringLiteral("Close the Go to Line field (Esc)"), [this] { HideBars(); })));
+
+    mStatus = new QStatusBar(mPanel);
+    mStatus->setObjectName(QStringLiteral("statusBar"));
+    mStatus->setAccessibleName(QStringLiteral("Status"));
+    mStatus->setSizeGripEnabled(false);
+    mPlace = new QLabel(mStatus);
+    mPlace->setObjectName(QStringLiteral("cursorPlace"));
+    mPlace->setAccessibleName(QStringLiteral("Cursor position"));
+    mStatus->addPermanentWidget(mPlace);
+    column->addWidget(mStatus);
+
+    // Enter in a field does the field's work; keys that the bar's controls
+    // leave (a letter on a check box) end at the bar: passed on they would
+    // edit the code.
+    for (QWidget* field : {static_cast<QWidget*>(mFindText), static_cast<QWidget*>(mReplaceText),
+                           static_cast<QWidget*>(mLineText), mPanel})
+        field->installEventFilter(this);
+
+    // The keys work in the window and in its bar; the context menu lists them.
+    const auto action = [this](const QString& text, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(text, this);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        mEditActions.append(a);
+    };
+    action(QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowFind(false); });
+    action(QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3), [this] { FindNext(false); });
+    action(QStringLiteral("Find Pre&vious"), QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindNext(true); });
+    action(QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H), [this] { ShowFind(true); });
+    action(QStringLiteral("&Go to Line..."), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { ShowGoToLine(); });
+    LayOutPanel();
+}
+
+void CodeEditor::LayOutPanel()
+{
+    if (!mPanel)
+        return;
+    mPanel->layout()->activate();
+    const int height = mPanel->sizeHint().height();
+    setViewportMargins(0, 0, 0, height);
+    const QRect area = viewport()->geometry();
+    mPanel->setGeometry(area.left(), area.bottom() + 1, area.width(), height);
+}
+
+void CodeEditor::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    LayOutPanel();
+}
+
+void CodeEditor::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        SetTabStops();
+    } else if (event->type() == QEvent::PaletteChange && mHighlighter) {
+        mHighlighter->UsePalette(palette());
+    } else if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange) {
+        LayOutPanel();
+    }
+}
+
+void CodeEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->addSeparator();
+    menu->addActions(mEditActions);
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+void CodeEditor::HideBars()
+{
+    mFindRow->hide();
+    mReplaceRow->hide();
+    mGoToRow->hide();
+    LayOutPanel();
+    setFocus();
+}
+
+bool CodeEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress
+        || (watched != mPanel && watched != mFindText && watched != mReplaceText && watched != mLineText))
+        return QPlainTextEdit::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape) {
+        HideBars();
+        return true;
+    }
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return watched == mPanel; // the fields take their other keys
+    if (watched == mFindText) {
+        FindNext(key->modifiers() & Qt::ShiftModifier);
+    } else if (watched == mReplaceText) {
+        ReplaceNext();
+    } else if (watched == mLineText && GoToLine(mLineText->text().toInt())) {
+        mGoToRow->hide();
+        LayOutPanel();
+        setFocus();
+    }
+    return true;
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) && !isReadOnly()) {
+        // A new line starts with the indent of the line it was split from.
+        QTextCursor cursor = textCursor();
+        const QTextBlock block = cursor.block();
+        const QString indent = LeadingSpace(block.text(), cursor.selectionStart() - block.position());
+        cursor.beginEditBlock();
+        cursor.insertBlock();
+        cursor.insertText(indent);
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && (mFindRow->isVisible() || mGoToRow->isVisible())) {
+        HideBars();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+int CodeEditor::FileLine(const QTextBlock& block) const
+{
+    return block.isValid() ? HiddenLineCount() + block.blockNumber() + 1 : -1;
+}
+
+QTextBlock CodeEditor::BlockOfFileLine(int line) const
+{
+    if (line <= HiddenLineCount())
+        return QTextBlock();
+    return document()->findBlockByNumber(line - HiddenLineCount() - 1);
+}
+
+QString CodeEditor::CursorPlace() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    return QStringLiteral("Ln %1, Col %2")
+        .arg(FileLine(block))
+        .arg(vbide::ColumnAt(block.text(), cursor.position() - block.position()));
+}
+
+void CodeEditor::UpdatePlace()
+{
+    mPlace->setText(CursorPlace());
+}
+
+void CodeEditor::ShowFind(bool replace)
+{
+    mGoToRow->hide();
+    mFindRow->show();
+    mReplaceRow->setVisible(replace);
+    // The selection, when it is part of one line, is what to look for.
+    const QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()) {
+        const QString selected = cursor.selectedText();
+        if (!selected.contains(QChar::ParagraphSeparator))
+            mFindText->setText(selected);
+    }
+    LayOutPanel();
+    mFindText->setFocus(Qt::ShortcutFocusReason);
+    mFindText->selectAll();
+}
+
+namespace {
+
+QTextDocument::FindFlags FlagsOf(const QCheckBox* matchCase, const QCheckBox* wholeWord, bool backward)
+{
+    QTextDocument::FindFlags flags;
+    if (matchCase->isChecked())
+        flags |= QTextDocument::FindCaseSensitively;
+    if (wholeWord->isChecked())
+        flags |= QTextDocument::FindWholeWords;
+    if (backward)
+        flags |= QTextDocument::FindBackward;
+    return flags;
+}
+
+} // namespace
+
+bool CodeEditor::FindNext(bool backward)
+{
+    const QString what = mFindText->text();
+    if (what.isEmpty()) {
+        ShowFind(false);
+        return false;
+    }
+    const QTextDocument::FindFlags flags = FlagsOf(mMatchCase, mWholeWord, backward);
+    const QTextCursor from = textCursor();
+    QTextCursor found = document()->find(what, backward ? from.selectionStart() : from.selectionEnd(), flags);
+    bool wrapped = false;
+    if (found.isNull()) {
+        QTextCursor edge(document());
+        edge.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        found = document()->find(what, edge, flags);
+        wrapped = true;
+    }
+    if (found.isNull()) {
+        mStatus->showMessage(QStringLiteral("\"%1\" was not found.").arg(what));
+        return false;
+    }
+    setTextCursor(found);
+    ensureCursorVisible();
+    if (wrapped)
+        mStatus->showMessage(backward ? QStringLiteral("Passed the top of the module; went on from the bottom.")
+                                      : QStringLiteral("Passed the end of the module; went on from the top."));
+    else
+        mStatus->clearMessage();
+    return true;
+}
+
+bool CodeEditor::ReplaceNext()
+{
+    const QString what = mFindText->text();
+    if (what.isEmpty())
+        return false;
+    QTextCursor cursor = textCursor();
+    // Only a selection that is a match is replaced; otherwise go to the next one first.
+    const QTextCursor match = document()->find(what, cursor.selectionStart(), FlagsOf(mMatchCase, mWholeWord, false));
+    if (cursor.hasSelection() && !match.isNull() && match.selectionStart() == cursor.selectionStart()
+        && match.selectionEnd() == cursor.selectionEnd()) {
+        InsertCode(cursor, mReplaceText->text());
+        setTextCursor(cursor);
+    }
+    return FindNext(false);
+}
+
+int CodeEditor::ReplaceAll()
+{
+    const QString what = mFindText->text();
+    if (what.isEmpty())
+        return 0;
+    const QTextDocument::FindFlags flags = FlagsOf(mMatchCase, mWholeWord, false);
+    const QString with = mReplaceText->text();
+    int count = 0;
+    QTextCursor edit(document());
+    QTextCursor found = document()->find(what, 0, flags);
+    while (!found.isNull()) {
+        if (count == 0)
+            edit.beginEditBlock(); // one step for Undo
+        InsertCode(found, with);
+        ++count;
+        found = document()->find(what, found, flags);
+    }
+    if (count > 0)
+        edit.endEditBlock();
+    mStatus->showMessage(count == 0 ? QStringLiteral("\"%1\" was not found.").arg(what)
+                                    : QStringLiteral("%1 replaced.").arg(count == 1 ? QStringLiteral("1 match")
+                                                                                     : QStringLiteral("%1 matches").arg(count)));
+    return count;
+}
+
+void CodeEditor::ShowGoToLine()
+{
+    mFindRow->hide();
+    mReplaceRow->hide();
+    mGoToRow->show();
+    const int first = HiddenLineCount() + 1;
+    const int last = HiddenLineCount() + document()->blockCount();
+    mLineRange->setText(QStringLiteral("(%1 to %2)").arg(first).arg(last));
+    mLineText->setText(QString::number(FileLine(textCursor().block())));
+    LayOutPanel();
+    mLineText->setFocus(Qt::ShortcutFocusReason);
+    mLineText->selectAll();
+}
+
+bool CodeEditor::GoToLine(int line)
+{
+    const int last = HiddenLineCount() + document()->blockCount();
+    if (line < 1 || line > last) {
+        mStatus->showMessage(QStringLiteral("Line %1 is not in the module: it has %2 lines.").arg(line).arg(last));
+        return false;
+    }
+    if (line <= HiddenLineCount()) {
+        mStatus->showMessage(QStringLiteral("Line %1 is one of the module's Attribute lines, which are not shown.")
+                                 .arg(line));
+        return false;
+    }
+    QTextCursor cursor(BlockOfFileLine(line));
+    setTextCursor(cursor);
+    centerCursor();
+    mStatus->clearMessage();
+    return true;
+}
+
+ModuleText CodeEditor::SplitHeader(const ModuleText& text)
+{
+    mHeader.clear();
+    mHeaderEnds.clear();
+    const QStringList lines = text.text.split(u'\n');
+    const int count = HeaderLineCount(lines);
+    if (count == 0)
+        return text;
+    ModuleText shown = text;
+    mHeader = lines.mid(0, count);
+    for (int i = 0; i < count; ++i) {
+        const QString end = text.lineEnds.value(i);
+        mHeaderEnds.append(end.isEmpty() ? text.format.lineEnd : end);
+    }
+    shown.text = lines.mid(count).join(u'\n');
+    shown.lineEnds = text.lineEnds.mid(count);
+    return shown;
 }
 
 void CodeEditor::Load(const QString& filePath, const QString& moduleName, const ModuleText& text,
@@ -218,18 +741,22 @@ void CodeEditor::Load(const QString& filePath, const QString& moduleName, const 
     mDisk = disk;
     mDiskFromSave = false;
     SetModuleName(moduleName);
-    if (std::none_of(text.text.begin(), text.text.end(), IsDocumentStructure)) {
-        setPlainText(text.text);
+    const ModuleText shown = SplitHeader(text);
+    if (std::none_of(shown.text.begin(), shown.text.end(), IsDocumentStructure)) {
+        setPlainText(shown.text);
     } else {
         document()->setUndoRedoEnabled(false);
         document()->clear();
         QTextCursor cursor(document());
-        InsertCode(cursor, text.text);
+        InsertCode(cursor, shown.text);
         document()->setUndoRedoEnabled(true);
         moveCursor(QTextCursor::Start);
     }
-    MarkLines(text.lineEnds);
+    MarkLines(shown.lineEnds);
     document()->setModified(false);
+    // Emptying a document may signal a change without signalling it undone.
+    UpdateTitle();
+    UpdatePlace();
 }
 
 void CodeEditor::Saved(const QString& filePath, const QString& moduleName, const ModuleFormat& format,
@@ -240,8 +767,10 @@ void CodeEditor::Saved(const QString& filePath, const QString& moduleName, const
     mDisk = disk;
     mDiskFromSave = true;
     SetModuleName(moduleName);
-    MarkLines(lineEnds);
+    // The header is written as it was; its ends lead the list.
+    MarkLines(lineEnds.mid(HiddenLineCount()));
     document()->setModified(false);
+    UpdateTitle();
 }
 
 void CodeEditor::MarkLines(const QStringList& lineEnds)
@@ -258,6 +787,17 @@ void CodeEditor::MarkLines(const QStringList& lineEnds)
 }
 
 QStringList CodeEditor::LineEnds() const
+{
+    QStringList shown = ShownLineEnds();
+    if (mHeader.isEmpty()
+        || (shown.isEmpty() && std::all_of(mHeaderEnds.begin(), mHeaderEnds.end(),
+                                           [this](const QString& end) { return end == mFormat.lineEnd; })))
+        return shown;
+    // An empty list past the header means the file's first kind for every shown line.
+    return mHeaderEnds + shown;
+}
+
+QStringList CodeEditor::ShownLineEnds() const
 {
     if (mLineEnds.isEmpty())
         return {};
@@ -285,7 +825,7 @@ QString CodeEditor::Text() const
 {
     // Block by block: the document's plain text would turn no-break spaces
     // into plain ones.
-    QStringList lines;
+    QStringList lines = mHeader;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
         lines.append(LineText(block));
     return lines.join(u'\n');
@@ -315,17 +855,119 @@ CodeEditor* CodeWindows::CreateWindow(const QString& moduleName)
 {
     auto* window = new CodeEditor(moduleName);
     window->installEventFilter(this);
+    mAll.append(window);
     return window;
+}
+
+QRect CodeWindows::PlaceForNew(const QRect& area, const QRect& avoid, QSize size) const
+{
+    // Below the main window where the screen has room for a useful window
+    // there (a few lines of code and the status bar: at twice the scale a
+    // 1024x768 screen has 190 points below the main window), else at the
+    // free area's top left; each new window a step on.
+    constexpr int kMinHeight = 150;
+    QRect free = area;
+    if (avoid.isValid() && area.bottom() - avoid.bottom() >= kMinHeight)
+        free.setTop(avoid.bottom() + 1);
+    const int step = 24;
+    const int steps = qMax(1, qMin(free.width(), free.height()) / 3 / step);
+    const int shift = (mOpened % steps) * step;
+    QRect place(free.topLeft() + QPoint(shift, shift), size.boundedTo(free.size() - QSize(shift, shift)));
+    return place;
+}
+
+void CodeWindows::ShowNew(CodeEditor* window)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The frame is not known before the window is shown: room for a title bar.
+        // (move() places the frame's corner, resize() sizes the inside.)
+        constexpr int kFrame = 32;
+        const QRect avoid = avoidRect ? avoidRect() : QRect();
+        const QRect place = PlaceForNew(screen->availableGeometry(), avoid, window->size() + QSize(0, kFrame));
+        window->resize(place.size() - QSize(0, kFrame));
+        window->move(place.topLeft());
+    }
+    ++mOpened;
+    MakeActive(window);
+    window->show();
+    window->activateWindow();
 }
 
 CodeEditor* CodeWindows::NewWindow()
 {
     CodeEditor* window = CreateWindow(QStringLiteral("Module%1").arg(mNextModule));
     ++mNextModule;
-    MakeActive(window);
-    window->show();
-    window->activateWindow();
+    ShowNew(window);
     return window;
+}
+
+CodeEditor* CodeWindows::NewFileWindow(const QString& filePath)
+{
+    const QString path = QFileInfo(filePath).absoluteFilePath();
+    const QString name = QFileInfo(path).completeBaseName();
+    CodeEditor* window = CreateWindow(name);
+    window->Load(path, name, ModuleText{}, DiskState{});
+    ShowNew(window);
+    return window;
+}
+
+namespace {
+
+void PlaceFrame(QWidget* window, const QRect& outer)
+{
+    // The frame (title bar and borders) is taken from the window's own size.
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    if (window->isMinimized() || window->isMaximized())
+        window->showNormal();
+    window->resize(outer.size().shrunkBy(margins));
+    window->move(outer.topLeft());
+}
+
+} // namespace
+
+void CodeWindows::Tile(const QRect& area)
+{
+    const QList<CodeEditor*> windows = WindowsByAge();
+    if (windows.isEmpty())
+        return;
+    // A grid as square as the area allows, filled row by row.
+    const int n = int(windows.size());
+    const int columns = qMax(1, int(std::ceil(std::sqrt(double(n) * area.width() / qMax(1, area.height()) / 1.5))));
+    const int cols = qMin(columns, n);
+    const int rows = (n + cols - 1) / cols;
+    for (int i = 0; i < n; ++i) {
+        const int r = i / cols;
+        const int c = i % cols;
+        // The last row's windows share its whole width.
+        const int inRow = r == rows - 1 ? n - r * cols : cols;
+        const int left = area.left() + area.width() * c / inRow;
+        const int right = area.left() + area.width() * (c + 1) / inRow;
+        const int top = area.top() + area.height() * r / rows;
+        const int bottom = area.top() + area.height() * (r + 1) / rows;
+        PlaceFrame(windows[i], QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+    }
+    Active()->raise();
+}
+
+void CodeWindows::Cascade(const QRect& area)
+{
+    const QList<CodeEditor*> windows = WindowsByAge();
+    if (windows.isEmpty())
+        return;
+    constexpr int kStep = 28;
+    const QSize size(qMax(area.width() * 2 / 3, qMin(area.width(), 320)), qMax(area.height() * 2 / 3, qMin(area.height(), 200)));
+    const int room = qMax(1, qMin(area.width() - size.width(), area.height() - size.height()) / kStep + 1);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        const int shift = int(i % room) * kStep;
+        PlaceFrame(windows[i], QRect(area.topLeft() + QPoint(shift, shift), size));
+        windows[i]->raise();
+    }
+    // The active window stays the active one, in front.
+    Active()->raise();
+    Active()->activateWindow();
 }
 
 CodeEditor* CodeWindows::OpenFile(const QString& filePath)
@@ -350,9 +992,7 @@ CodeEditor* CodeWindows::OpenFile(const QString& filePath)
     const QString name = ModuleNameOf(text.text, path);
     CodeEditor* window = CreateWindow(name);
     window->Load(path, name, text, disk);
-    MakeActive(window);
-    window->show();
-    window->activateWindow();
+    ShowNew(window);
     emit FileUsed(path);
     return window;
 }
@@ -487,12 +1127,23 @@ QList<CodeEditor*> CodeWindows::Windows() const
     return open;
 }
 
+QList<CodeEditor*> CodeWindows::WindowsByAge() const
+{
+    QList<CodeEditor*> open;
+    for (const auto& window : mAll) {
+        if (window)
+            open.append(window);
+    }
+    return open;
+}
+
 void CodeWindows::CloseAll()
 {
     const QList<CodeEditor*> open = Windows();
     for (CodeEditor* window : open)
         delete window;
     mRecent.clear();
+    mAll.clear();
 }
 
 bool CodeWindows::eventFilter(QObject* watched, QEvent* event)

@@ -40,6 +40,14 @@ public:
     CodeEditor* NewCodeWindow();
     // Opens a module file in a code window and adds it to the recent files.
     CodeEditor* OpenFile(const QString& filePath);
+    // A file named on the command line: opened when it exists, else a new
+    // module of its name that Save writes there.
+    CodeEditor* OpenOrStartFile(const QString& filePath);
+    // Rebuilds the Window menu: Tile, Cascade, then the open code windows.
+    void FillWindowMenu();
+    // The folder that the Open dialog starts in: where a module was last
+    // opened or saved, else the current folder.
+    QString LastFolder() const;
     // Runs the Add-In Manager modally and applies its choices on OK.
     void ShowAddInManager();
 
@@ -51,6 +59,7 @@ public:
 private:
     void ChooseAndOpen();
     void AddRecentFile(const QString& filePath);
+    QRect ArrangeArea() const;
 
     CodeWindows mCodeWindows;
     std::unique_ptr<HostMainWindow> mMainWindow;

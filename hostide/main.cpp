@@ -10,14 +10,14 @@ int main(int argc, char* argv[])
 {
     QApplication::setApplicationName(QStringLiteral("host-ide"));
     QApplication::setApplicationVersion(QStringLiteral(TOLVA_VERSION));
-    platform::ProgramOptions options(QStringLiteral("A small IDE that loads add-ins."),
+    platform::ProgramOptions options(QStringLiteral("A small IDE: a Visual Basic module editor that hosts add-ins."),
                                      platform::ProgramOptions::Kind::Window);
     const QCommandLineOption connect(QStringLiteral("connect"),
                                      QStringLiteral("Connects the add-in <ClassId> at start."),
                                      QStringLiteral("ClassId"));
     options.Parser().addOption(connect);
     options.AddArguments(QStringLiteral("files"),
-                         QStringLiteral("Module files (.bas, .cls, .frm) to open in code windows."),
+                         QStringLiteral("Module files (.bas, .cls, .frm) to open in code windows; a file that does not exist yet starts a new module of that name."),
                          QStringLiteral("[FILE...]"));
     if (const std::optional<int> status = options.Read(argc, argv))
         return *status;
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     ide.StartUp(options.Parser().values(connect));
     const QStringList files = options.Parser().positionalArguments();
     for (const QString& file : files)
-        ide.OpenFile(file);
+        ide.OpenOrStartFile(file);
     // Without a file to show, a new module is ready for typing.
     if (ide.Code().Windows().isEmpty())
         ide.NewCodeWindow();

@@ -37,6 +37,8 @@ HostMainWindow::HostMainWindow(QWidget* parent)
     mAddInManager = mAddInMenu->addAction(QStringLiteral("Add-In &Manager..."));
     connect(mAddInManager, &QAction::triggered, this, &HostMainWindow::AddInManagerRequested);
 
+    mWindowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+
     auto* project = new QLabel(QStringLiteral("Project1"));
     project->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     project->setMargin(8);

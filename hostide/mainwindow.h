@@ -1,5 +1,5 @@
-// The host IDE's main window: File and Add-Ins menus; add-ins' lines appear in
-// the Add-Ins menu below a separator.
+// The host IDE's main window: File, Add-Ins and Window menus; add-ins' lines
+// appear in the Add-Ins menu below a separator.
 #pragma once
 
 #include <QMainWindow>
@@ -20,6 +20,8 @@ public:
 
     QMenu* AddInMenu() const { return mAddInMenu; }
     QMenu* RecentFilesMenu() const { return mRecentFiles; }
+    // Filled by the host each time it opens: Tile, Cascade and the code windows.
+    QMenu* WindowMenu() const { return mWindowMenu; }
     QAction* AddInManagerAction() const { return mAddInManager; }
 
     // Lists the files in the Recent Files menu, most recent first.
@@ -42,6 +44,7 @@ protected:
 private:
     QMenu* mAddInMenu = nullptr;
     QMenu* mRecentFiles = nullptr;
+    QMenu* mWindowMenu = nullptr;
     QAction* mAddInManager = nullptr;
 };
 

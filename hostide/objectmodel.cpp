@@ -166,6 +166,9 @@ QString HostCodeWindow::Caption()
 {
     if (!window)
         throw Error(QStringLiteral("The code window has been closed."));
+    // Without the unsaved-changes mark: the caption stays one while the text changes.
+    if (const auto* code = qobject_cast<const CodeEditor*>(window.data()))
+        return code->Caption();
     return window->windowTitle();
 }
 
@@ -220,29 +223,56 @@ QStringList SplitLines(const QString& code)
     return text.split(u'\n');
 }
 
+// The lines at the top of the module's file that its window does not show;
+// they count as the module's first lines, which an add-in may read but not change.
+QStringList Hidden(const QPlainTextEdit& editor)
+{
+    const auto* code = qobject_cast<const CodeEditor*>(&editor);
+    return code ? code->HiddenLines() : QStringList();
+}
+
+qint32 HiddenCount(const QPlainTextEdit& editor)
+{
+    return qint32(Hidden(editor).size());
+}
+
+qint32 LineCount(const QPlainTextEdit& editor)
+{
+    return HiddenCount(editor) + editor.document()->blockCount();
+}
+
 QTextBlock BlockAt(const QPlainTextEdit& editor, qint32 line)
 {
-    return editor.document()->findBlockByNumber(line - 1);
+    const qint32 shown = line - HiddenCount(editor);
+    return shown < 1 ? QTextBlock() : editor.document()->findBlockByNumber(shown - 1);
+}
+
+Error HiddenLineError(qint32 line)
+{
+    return Error(QStringLiteral("Line %1 is one of the module's Attribute lines, which the host keeps as they are.")
+                     .arg(line));
 }
 
 // The document position of (line, column), or an Error naming the place.
 int PositionOf(const QPlainTextEdit& editor, qint32 line, qint32 column)
 {
+    if (line >= 1 && line <= HiddenCount(editor))
+        throw HiddenLineError(line);
     const QTextBlock block = BlockAt(editor, line);
     if (line < 1 || !block.isValid())
         throw Error(QStringLiteral("Line %1 is not in the module (it has %2 lines).")
                         .arg(line)
-                        .arg(editor.document()->blockCount()));
+                        .arg(LineCount(editor)));
     const qsizetype index = vbide::ColumnIndex(block.text(), column);
     if (index < 0)
         throw Error(QStringLiteral("Column %1 is not in line %2.").arg(column).arg(line));
     return block.position() + int(index);
 }
 
-void PlaceOf(const QTextDocument& document, int position, qint32& line, qint32& column)
+void PlaceOf(const QPlainTextEdit& editor, int position, qint32& line, qint32& column)
 {
-    const QTextBlock block = document.findBlock(position);
-    line = block.blockNumber() + 1;
+    const QTextBlock block = editor.document()->findBlock(position);
+    line = HiddenCount(editor) + block.blockNumber() + 1;
     column = vbide::ColumnAt(block.text(), position - block.position());
 }
 
@@ -261,20 +291,24 @@ void HostCodeModule::RequireLines(qint32 startLine, qint32 count, qint32 limit) 
         throw Error(QStringLiteral("Lines %1 to %2 are not in the module (it has %3 lines).")
                         .arg(startLine)
                         .arg(startLine + qint64(count) - 1)
-                        .arg(Window().document()->blockCount()));
+                        .arg(LineCount(Window())));
 }
 
 qint32 HostCodeModule::CountOfLines()
 {
-    return Window().document()->blockCount();
+    return LineCount(Window());
 }
 
 QString HostCodeModule::Lines(qint32 startLine, qint32 count)
 {
     RequireLines(startLine, count, CountOfLines());
+    const QStringList hidden = Hidden(Window());
     QStringList lines;
-    QTextBlock block = BlockAt(Window(), startLine);
-    for (qint32 i = 0; i < count; ++i, block = block.next())
+    qint32 line = startLine;
+    for (; line < startLine + count && line <= hidden.size(); ++line)
+        lines.append(hidden[line - 1]);
+    QTextBlock block = BlockAt(Window(), line);
+    for (; line < startLine + count; ++line, block = block.next())
         lines.append(LineText(block));
     return lines.join(QStringLiteral("\r\n"));
 }
@@ -282,6 +316,8 @@ QString HostCodeModule::Lines(qint32 startLine, qint32 count)
 void HostCodeModule::ReplaceLine(qint32 line, const QString& code)
 {
     RequireLines(line, 1, CountOfLines());
+    if (line <= HiddenCount(Window()))
+        throw HiddenLineError(line);
     QTextCursor cursor(BlockAt(Window(), line));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     InsertCode(cursor, SplitLines(code).join(u'\n'));
@@ -292,6 +328,11 @@ void HostCodeModule::DeleteLines(qint32 startLine, qint32 count)
     RequireLines(startLine, count, CountOfLines());
     if (count == 0)
         return;
+    const qint32 hidden = HiddenCount(Window());
+    if (startLine <= hidden)
+        throw HiddenLineError(startLine);
+    // From here on, the window's own line numbers.
+    startLine -= hidden;
     QTextDocument& document = *Window().document();
     QTextCursor cursor(document.findBlockByNumber(startLine - 1));
     const QTextBlock last = document.findBlockByNumber(startLine + count - 2);
@@ -310,8 +351,10 @@ void HostCodeModule::DeleteLines(qint32 startLine, qint32 count)
 void HostCodeModule::InsertLines(qint32 line, const QString& code)
 {
     const qint32 count = CountOfLines();
-    if (line < 1 || line > count + 1)
-        throw Error(QStringLiteral("Lines can be inserted before lines 1 to %1 only, not before line %2.")
+    const qint32 first = HiddenCount(Window()) + 1;
+    if (line < first || line > count + 1)
+        throw Error(QStringLiteral("Lines can be inserted before lines %1 to %2 only, not before line %3.")
+                        .arg(first)
                         .arg(count + 1)
                         .arg(line));
     const QString text = SplitLines(code).join(u'\n');
@@ -342,8 +385,8 @@ void HostCodePane::GetSelection(qint32& startLine, qint32& startColumn, qint32& 
 {
     const QPlainTextEdit& editor = Live();
     const QTextCursor cursor = editor.textCursor();
-    PlaceOf(*editor.document(), cursor.selectionStart(), startLine, startColumn);
-    PlaceOf(*editor.document(), cursor.selectionEnd(), endLine, endColumn);
+    PlaceOf(editor, cursor.selectionStart(), startLine, startColumn);
+    PlaceOf(editor, cursor.selectionEnd(), endLine, endColumn);
 }
 
 void HostCodePane::SetSelection(qint32 startLine, qint32 startColumn, qint32 endLine, qint32 endColumn)

@@ -118,6 +118,13 @@ bool QtDesktop::WritePrivateProfileString(const QString& section, const QString&
 
 namespace {
 
+// A window title without its "[*]" placeholder ("[*][*]" stands for "[*]").
+QString UnmarkedTitle(QString title)
+{
+    const QString kept(QChar(0xFFFF));
+    return title.replace(QStringLiteral("[*][*]"), kept).remove(QStringLiteral("[*]")).replace(kept, QStringLiteral("[*]"));
+}
+
 // How long another program's window may take to get the focus.
 constexpr int kForeignActivationMs = 3000;
 
@@ -129,10 +136,11 @@ void QtDesktop::AppActivate(const QString& caption)
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isWindow() || !window->isVisible())
             continue;
-        // The shown title, with any "[*]" placeholder resolved.
+        // The shown title, with any "[*]" placeholder resolved; or the title
+        // without its unsaved-changes mark, which comes and goes with edits.
         const QString shown = window->windowHandle() ? window->windowHandle()->title()
                                                      : window->windowTitle();
-        if (shown != caption)
+        if (shown != caption && UnmarkedTitle(window->windowTitle()) != caption)
             continue;
         if (window->isMinimized())
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);

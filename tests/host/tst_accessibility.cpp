@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "addinmanager.h"
 #include "addins.h"
+#include "codewindows.h"
 #include "frmAbout.h"
 #include "frmAboutBox.h"
 #include "frmConfigure.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -171,6 +173,16 @@ QWidget* TestAccessibility::Open(const QString& kind)
             qWarning("the code window was not exposed");
         return code;
     }
+    if (kind == "code window bars") {
+        // The find, replace and go-to fields and the status bar, below the
+        // text: the editor's own parts are not looked into, so they are on
+        // their own here.
+        auto* code = mIde->Code().NewWindow();
+        if (!QTest::qWaitForWindowExposed(code))
+            qWarning("the code window was not exposed");
+        code->ShowFind(true);
+        return code->StatusBar()->parentWidget();
+    }
     return keep(new hostide::AddInManagerDialog(mIde->AddInList(), &mIde->MainWindow()));
 }
 
@@ -225,7 +237,7 @@ void TestAccessibility::everyControlIsNamed_data()
 {
     QTest::addColumn<QString>("window");
     for (const char* window : {"wizard", "options", "wizard about", "Quipster32", "Quipster32 about", "host IDE",
-                               "code window", "Add-In Manager"})
+                               "code window", "code window bars", "Add-In Manager"})
         QTest::newRow(window) << window;
 }
 

@@ -449,10 +449,11 @@ hostide::CodeEditor* TestAddInEndToEnd::OpenModuleAt(hostide::HostIde& ide, cons
     hostide::CodeEditor* code = ide.OpenFile(path);
     if (!code || !QTest::qWaitForWindowActive(code))
         return nullptr;
-    QTest::keyClick(code, Qt::Key_Home, Qt::ControlModifier);
-    for (int i = 1; i < line; ++i)
-        QTest::keyClick(code, Qt::Key_Down);
-    return code;
+    // Line numbers are the file's: the Attribute line is hidden but counts.
+    QTest::keyClick(code, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(line));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return code->textCursor().blockNumber() + code->HiddenLineCount() + 1 == line ? code : nullptr;
 }
 
 QWidget* TestAddInEndToEnd::WizardFromMenu(hostide::HostIde& ide)

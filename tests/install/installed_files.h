@@ -28,6 +28,7 @@ inline QStringList InstalledFiles(const QString& bin, const QString& lib, const 
         data + QStringLiteral("/bash-completion/completions/msgbox-codegen"),
         data + QStringLiteral("/doc/tolva-msgbox/changelog.gz"),
         data + QStringLiteral("/doc/tolva-msgbox/copyright"),
+        data + QStringLiteral("/mime/packages/org.tolva.HostIde.xml"),
     };
     // Each program has its manual page, compressed.
     for (const QString& program : InstalledPrograms())

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +57,8 @@ private slots:
     void bashFindsTheInstalledCompletion();
     void desktopMetadataIsValid_data();
     void desktopMetadataIsValid();
+    void moduleFilesOpenInTheHostIde_data();
+    void moduleFilesOpenInTheHostIde();
     void pngIconsHaveTheirSize_data();
     void pngIconsHaveTheirSize();
     void uninstallRemovesOnlyThePrefix();
@@ -346,6 +349,63 @@ void TestInstall::desktopMetadataIsValid()
         QVERIFY2(content.contains(QStringLiteral("<release version=\"" TOLVA_VERSION "\"")),
                  "the newest release must be the project's version");
     }
+}
+
+void TestInstall::moduleFilesOpenInTheHostIde_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("module") << "*.bas" << "text/x-vb-module";
+    QTest::newRow("class module") << "*.cls" << "text/x-vb-class";
+    QTest::newRow("form") << "*.frm" << "text/x-vb-form";
+}
+
+// The installed file types, built into a MIME database as the system's
+// trigger builds it: each file name pattern names its type, and host-ide's
+// desktop entry takes files (%F) of that type.
+void TestInstall::moduleFilesOpenInTheHostIde()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, type);
+    const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (updater.isEmpty())
+        QSKIP("update-mime-database (shared-mime-info) is not installed");
+    // A data folder of its own, named as one (else the tool says so).
+    QTemporaryDir data;
+    const QDir mime(data.filePath(QStringLiteral("mime")));
+    QVERIFY(mime.mkpath(QStringLiteral("packages")));
+    QVERIFY(QFile::copy(mPrefix.filePath(kData + QStringLiteral("/mime/packages/org.tolva.HostIde.xml")),
+                        mime.filePath(QStringLiteral("packages/org.tolva.HostIde.xml"))));
+    QProcess update;
+    update.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), data.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    update.setProcessEnvironment(environment);
+    update.start(updater, {mime.path()});
+    QVERIFY(update.waitForFinished(60000));
+    const QByteArray said = update.readAll();
+    QVERIFY2(update.exitCode() == 0 && said.isEmpty(), said.constData());
+    QFile globs(mime.filePath(QStringLiteral("globs2")));
+    QVERIFY(globs.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString table = QString::fromUtf8(globs.readAll());
+    QVERIFY2(table.contains(QRegularExpression(QStringLiteral("^\\d+:%1:%2$")
+                                                   .arg(QRegularExpression::escape(type), QRegularExpression::escape(pattern)),
+                                               QRegularExpression::MultilineOption)),
+             qPrintable(table));
+
+    QFile entry(mPrefix.filePath(kData + QStringLiteral("/applications/org.tolva.HostIde.desktop")));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList types;
+    QString exec;
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+        if (line.startsWith("MimeType="))
+            types = QString::fromUtf8(line.mid(9)).split(u';', Qt::SkipEmptyParts);
+        else if (line.startsWith("Exec="))
+            exec = QString::fromUtf8(line.mid(5));
+    }
+    QVERIFY2(types.contains(type), qPrintable(types.join(u';')));
+    QCOMPARE(exec, QStringLiteral("host-ide %F"));
 }
 
 void TestInstall::pngIconsHaveTheirSize_data()
