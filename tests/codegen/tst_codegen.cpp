@@ -157,6 +157,8 @@ private slots:
     void codeText();
     void utf8SequenceAt_data();
     void utf8SequenceAt();
+    void expressionProblem_data();
+    void expressionProblem();
 };
 
 void TestCodegen::appendArgument_data()
@@ -659,6 +661,62 @@ void TestCodegen::codeText_data()
            })
         << Lines({"", "\tsPrompt = \"Hi\"", "\tsTitle = \"One\" & vbCrLf & \"Two\"", "",
                   "\tMsgBox sPrompt, vbInformation + vbOKOnly, sTitle", "", ""});
+
+    // Kept expressions stand in place of their texts: in the assignments
+    // with variables, in the call without; extra style terms come last.
+    QTest::newRow("kept expressions, variables")
+        << With(Full(3, 0, 1, 1), [](GenerationInputs& in) {
+               in.promptExpression = "\"Delete \" & sName & \"?\"";
+               in.titleExpression = "App.Title";
+               in.helpFileExpression = "App.HelpFile";
+               in.contextExpression = "HELP_DELETE";
+               in.extraStyle = "vbMsgBoxSetForeground + vbMsgBoxHelpButton";
+           })
+        << Lines({
+               "Dim sPrompt     As String",
+               "Dim sTitle      As String",
+               "Dim sHelpFile   As String",
+               "Dim sContextID  As String",
+               "Dim nReply      As Integer",
+               "",
+               "\tsPrompt = \"Delete \" & sName & \"?\"",
+               "\tsTitle = App.Title",
+               "\tsHelpFile = App.HelpFile",
+               "\tsContextID = HELP_DELETE",
+               "",
+               "\tnReply = MsgBox (sPrompt, vbInformation + vbYesNoCancel + vbDefaultButton2 + vbSystemModal + "
+               "vbMsgBoxSetForeground + vbMsgBoxHelpButton, sTitle, sHelpFile, sContextID)",
+               "",
+           }) + yesNoCancelBlock;
+    QTest::newRow("kept expressions, literals; an empty text with its expression")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.prompt.clear();
+               in.promptExpression = "Err.Description";
+               in.title.clear();
+               in.titleExpression = "LoadResString(101)";
+               in.contextExpression = "Err.HelpContext";
+           })
+        << Lines({"", "",
+                  "\tMsgBox Err.Description, vbInformation + vbOKOnly, LoadResString(101), \"h.hlp\", "
+                  "Err.HelpContext",
+                  "", ""});
+    QTest::newRow("kept title counts only at the last step")
+        << With(Full(2, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.titleExpression = "App.Title";
+               in.extraStyle = "vbMsgBoxSetForeground";
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly + vbMsgBoxSetForeground", "", ""});
+    QTest::newRow("kept context without a help file is left out")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.helpFile.clear();
+               in.contextExpression = "HELP_ID";
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly, \"T\"", "", ""});
 }
 
 void TestCodegen::codeText()
@@ -667,6 +725,35 @@ void TestCodegen::codeText()
     QFETCH(QByteArray, code);
 
     QCOMPARE(Bytes(codegen::BuildCodeText(inputs)), code);
+}
+
+void TestCodegen::expressionProblem_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QByteArray>("problem");
+
+    QTest::newRow("none") << QByteArray() << QByteArray();
+    QTest::newRow("property") << QByteArray("App.Title") << QByteArray();
+    QTest::newRow("call with a named argument") << QByteArray("Fmt(x, Style:=1)") << QByteArray();
+    QTest::newRow("quotes, colon and apostrophe in a text")
+        << QByteArray("\"a: \"\"b\"\" 'c\" & s") << QByteArray();
+    QTest::newRow("line break") << QByteArray("a &\r\nb") << QByteArray("the expression holds a line break");
+    QTest::newRow("statement separator")
+        << QByteArray("App.Title: Kill f") << QByteArray("the expression holds a ':' that would end the statement");
+    QTest::newRow("comment") << QByteArray("App.Title ' x") << QByteArray("the expression holds a ' comment");
+    QTest::newRow("open text") << QByteArray("\"abc") << QByteArray("the expression has a text without its closing quote");
+    QTest::newRow("open parenthesis") << QByteArray("F(1") << QByteArray("the expression leaves a parenthesis open");
+    QTest::newRow("closing parenthesis first")
+        << QByteArray("a) + (b") << QByteArray("the expression closes a parenthesis it did not open");
+    QTest::newRow("blank at an end") << QByteArray("a ") << QByteArray("the expression has blanks at its ends");
+    QTest::newRow("continuation") << QByteArray("a & _") << QByteArray("the expression ends in a line continuation");
+}
+
+void TestCodegen::expressionProblem()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QByteArray, problem);
+    QCOMPARE(Bytes(std::string(codegen::ExpressionProblem(expression.toStdString()))), problem);
 }
 
 QTEST_APPLESS_MAIN(TestCodegen)
