@@ -2,9 +2,14 @@
 // options that generate it again, or the same as a JSON object.
 #pragma once
 
+#include "text_encoding.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
+
+#include <optional>
+#include <variant>
 
 class DecodeCommand {
 public:
@@ -12,7 +17,12 @@ public:
     explicit DecodeCommand(QCommandLineParser& parser);
 
     // The names of the decode options that take a value.
-    QStringList ValueOptionNames() const { return mInput.names() + mFormat.names(); }
+    QStringList ValueOptionNames() const { return mInput.names() + mFormat.names() + mEncoding.names(); }
+
+    // --encoding: the encoding given, nothing where it was not given, or a
+    // usage error. The generator writes its code in it; --decode reads its
+    // input in it (else as DetectEncoding tells).
+    std::variant<std::optional<codegen::TextEncoding>, QString> Encoding(const QCommandLineParser& parser) const;
 
     // Whether any of the decode options was given.
     bool Requested(const QCommandLineParser& parser) const;
@@ -27,4 +37,5 @@ private:
     QCommandLineOption mDecode;
     QCommandLineOption mInput;
     QCommandLineOption mFormat;
+    QCommandLineOption mEncoding;
 };

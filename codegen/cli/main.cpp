@@ -5,6 +5,8 @@
 #include "codegen.h"
 #include "decode_command.h"
 #include "msgbox_model.h"
+#include "style_extras.h"
+#include "text_encoding.h"
 #include "program_io.h"
 #include "text_rules.h"
 #include "tolva_version.h"
@@ -339,8 +341,25 @@ struct Options {
     TextOption contextId;
     QCommandLineOption promptFile;
     QCommandLineOption rawValues;
+    // Values kept as written: expressions that stand in place of the texts,
+    // and extra style terms.
+    TextOption promptExpression;
+    TextOption titleExpression;
+    TextOption helpFileExpression;
+    TextOption contextExpression;
+    TextOption extraStyle;
 
-    std::array<const TextOption*, 4> Texts() const { return {&prompt, &title, &helpFile, &contextId}; }
+    std::array<const TextOption*, 9> Texts() const
+    {
+        return {&prompt, &title, &helpFile, &contextId, &promptExpression, &titleExpression, &helpFileExpression,
+                &contextExpression, &extraStyle};
+    }
+    // Each expression option with the option of the text it stands for.
+    std::array<std::pair<const TextOption*, const TextOption*>, 4> Expressions() const
+    {
+        return {{{&promptExpression, &prompt}, {&titleExpression, &title}, {&helpFileExpression, &helpFile},
+                 {&contextExpression, &contextId}}};
+    }
 
     // The names, each of them, of the options that take a value.
     QStringList NamesWithValue() const
@@ -391,6 +410,25 @@ Options AddOptions(QCommandLineParser& parser)
                                        QStringLiteral("raw-values"),
                                        QStringLiteral("Takes icon, button group, default button and system-modal "
                                                       "numbers outside the tables as they are."))),
+        .promptExpression = Added(parser, Text("prompt-expression",
+                                               "A Visual Basic expression written in place of the prompt, as "
+                                               "given (Err.Description): one expression on one line",
+                                               &GenerationInputs::promptExpression)),
+        .titleExpression = Added(parser, Text("title-expression", "An expression written in place of the title "
+                                                                  "(App.Title)",
+                                              &GenerationInputs::titleExpression)),
+        .helpFileExpression = Added(parser, Text("help-file-expression",
+                                                 "An expression written in place of the help file (App.HelpFile)",
+                                                 &GenerationInputs::helpFileExpression)),
+        .contextExpression = Added(parser, Text("context-expression",
+                                                "An expression written in place of the context number, used only "
+                                                "with a help file",
+                                                &GenerationInputs::contextExpression)),
+        .extraStyle = Added(parser, Text("extra-style",
+                                         "Style terms beyond the choices, joined by +, written last: "
+                                         "vbMsgBoxHelpButton, vbMsgBoxSetForeground, vbMsgBoxRight, "
+                                         "vbMsgBoxRtlReading, vbApplicationModal, vbDefaultButton4",
+                                         &GenerationInputs::extraStyle)),
     };
 }
 
@@ -512,6 +550,26 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
     const bool fromFile = parser.isSet(options.promptFile);
     if (fromFile && parser.isSet(options.prompt.option))
         return UsageError{QStringLiteral("--prompt and --prompt-file cannot be given together")};
+    // An expression is written into the code as it is: one expression on
+    // one line, never a statement.
+    for (const auto& [expression, text] : options.Expressions()) {
+        const QString name = expression->option.names().constFirst();
+        const std::string& value = inputs.*expression->field;
+        if (const std::string_view problem = codegen::ExpressionProblem(value); !problem.empty())
+            return UsageError{QStringLiteral("--%1: %2").arg(name, QString::fromUtf8(problem.data(), qsizetype(problem.size())))};
+        const bool textGiven = parser.isSet(text->option) || (text == &options.prompt && (fromFile || promptFromInput));
+        if (!value.empty() && textGiven)
+            return UsageError{QStringLiteral("--%1 and --%2 cannot be given together")
+                                  .arg(text->option.names().constFirst(), name)};
+    }
+    inputs.extraStyle = std::string(msgbox::TrimSpaces(std::string_view(inputs.extraStyle)));
+    if (!inputs.extraStyle.empty()) {
+        const std::string conflict = msgbox::ExtraStyleConflict(
+            inputs.extraStyle, inputs.buttonGroup, inputs.defaultButton,
+            inputs.systemModal == 1);
+        if (!conflict.empty())
+            return UsageError{QStringLiteral("--extra-style: %1").arg(QString::fromStdString(conflict))};
+    }
     if (fromFile || promptFromInput) {
         const std::variant<QString, UsageError> prompt =
             ReadPromptFile(fromFile ? parser.value(options.promptFile) : QStringLiteral("-"),
@@ -527,9 +585,15 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
 
 // Writes the code text to standard output: exit status 0, or 1 when it
 // cannot be written.
-int Emit(const GenerationInputs& inputs)
+int Emit(const GenerationInputs& inputs, codegen::TextEncoding encoding)
 {
-    const std::string code = codegen::BuildCodeText(inputs);
+    std::size_t unencodable = 0;
+    const std::optional<std::string> encoded = codegen::EncodeText(codegen::BuildCodeText(inputs), encoding, &unencodable);
+    if (!encoded) {
+        Fail(QStringLiteral("--encoding: the code text holds a character that Windows-1252 cannot hold"));
+        return kUsageError;
+    }
+    const std::string& code = *encoded;
     if (cli::StandardStreamWasClosed(STDOUT_FILENO)) {
         Fail(QStringLiteral("cannot write to standard output: it is closed"));
         return 1;
@@ -575,7 +639,13 @@ int Run(const QStringList& arguments)
         Fail(error->message);
         return kUsageError;
     }
-    return Emit(std::get<GenerationInputs>(inputs));
+    const auto encoding = decode.Encoding(parser);
+    if (const QString* error = std::get_if<QString>(&encoding)) {
+        Fail(*error);
+        return kUsageError;
+    }
+    return Emit(std::get<GenerationInputs>(inputs),
+                std::get<std::optional<codegen::TextEncoding>>(encoding).value_or(codegen::TextEncoding::Utf8));
 }
 
 } // namespace
