@@ -7,7 +7,7 @@
 // "allocs" is the number of heap allocations per code text, "texts" the
 // code texts built or read per second.
 
-#include "../tests/common/worked_examples.h"
+#include "worked_examples.h"
 #include "codegen.h"
 #include "decoder.h"
 

@@ -7,6 +7,8 @@ function(tolva_add_qtest name)
   qt_add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  # The helpers that tests of several folders share (tests/common).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
   tolva_warnings(${name})
   set(config_home ${CMAKE_BINARY_DIR}/test-home/${name})
   if(T_X11)

@@ -10,6 +10,7 @@
 #include "program_options.h"
 #include "target_host.h"
 #include "tolva_version.h"
+#include "vbinst.h"
 
 #include <QApplication>
 

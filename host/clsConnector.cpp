@@ -3,6 +3,7 @@
 #include "clsWizard.h"
 #include "desktop.h"
 #include "frmConfigure.h"
+#include "vbinst.h"
 
 #include <exception>
 

@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
 
     platform::InitDesktop(addin::AddInInfo());
-    const QString file = vbide::SettingsFilePath();
+    const QString file = vbide::VbIniPath();
     QString reason;
     switch (addin::StartUp(&reason)) {
     case vbide::Registration::Registered:

@@ -1,7 +1,5 @@
 #include "vbide.h"
 
-vbide::Application* goVBInst = nullptr;
-
 namespace vbide {
 
 CodeWindow* ActiveCodeWindow(Application* app)

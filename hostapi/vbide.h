@@ -165,7 +165,3 @@ public:
 
 #define VBIDE_ADDIN_FACTORY_IID "org.tolva.HostIde.AddInFactory/1.0"
 Q_DECLARE_INTERFACE(vbide::IAddInFactory, VBIDE_ADDIN_FACTORY_IID)
-
-// The host IDE's application object that the connector was given, or none.
-// Set by the connector; read by the code hand-over.
-extern vbide::Application* goVBInst;

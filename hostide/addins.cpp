@@ -1,9 +1,7 @@
 #include "addins.h"
 
 #include "desktop.h"
-#include "host_ide_names.h"
 #include "objectmodel.h"
-#include "profile_file.h"
 #include "registration.h"
 
 #include <QCoreApplication>
@@ -17,25 +15,6 @@
 namespace hostide {
 
 using platform::Error;
-namespace names = platform::host_ide;
-
-namespace {
-
-QString ValueOf(const QString& classId)
-{
-    constexpr int kSize = 256;
-    QString buffer(kSize, QChar(u'\0'));
-    const int copied = platform::Desktop().GetPrivateProfileString(
-        names::AddInsSection(), classId, QString(), buffer, kSize, names::SettingsFileName());
-    return buffer.left(qMax(0, copied));
-}
-
-} // namespace
-
-QString AddIns::SettingsFilePath()
-{
-    return vbide::SettingsFilePath();
-}
 
 QStringList AddIns::DefaultSearchPaths()
 {
@@ -56,16 +35,6 @@ AddIns::AddIns(vbide::Application& application, HostMenuLines& menuLines, QStrin
 AddIns::~AddIns()
 {
     DisconnectAll();
-}
-
-QStringList AddIns::Registered() const
-{
-    return platform::profile::ProfileSectionKeys(names::AddInsSection(), SettingsFilePath());
-}
-
-bool AddIns::LoadsAtStart(const QString& classId) const
-{
-    return ValueOf(classId) == QStringLiteral("1");
 }
 
 bool AddIns::IsConnected(const QString& classId) const
@@ -139,7 +108,7 @@ QList<AddIns::Listing> AddIns::Available() const
     };
 
     QList<Listing> available;
-    for (const QString& classId : Registered())
+    for (const QString& classId : vbide::RegisteredAddIns())
         available.append({classId, descriptionOf(classId), true});
     for (const PluginFile& plugin : plugins) {
         if (!listed(available, plugin.classId))
@@ -241,9 +210,9 @@ void AddIns::Drop(Connection& connection)
 void AddIns::ConnectAtStart(const QStringList& extra)
 {
     QStringList wanted;
-    const QStringList registered = Registered();
+    const QStringList registered = vbide::RegisteredAddIns();
     for (const QString& classId : registered) {
-        if (LoadsAtStart(classId))
+        if (vbide::AddInLoadsAtStart(classId))
             wanted.append(classId);
     }
     for (const QString& classId : extra) {
@@ -262,7 +231,7 @@ void AddIns::Apply(const QList<QPair<QString, bool>>& choices)
         QString reason;
         if (ticked && vbide::RegisterAddIn(classId, &reason) == vbide::Registration::Failed) {
             ReportHostError(QStringLiteral("The add-in \"%1\" could not be registered in %2: %3.")
-                                .arg(classId, SettingsFilePath(), reason));
+                                .arg(classId, vbide::VbIniPath(), reason));
             if (!IsConnected(classId))
                 Guarded([&] { Connect(classId); });
             continue;
@@ -273,12 +242,10 @@ void AddIns::Apply(const QList<QPair<QString, bool>>& choices)
             Disconnect(classId);
 
         const bool loadAtStart = ticked && IsConnected(classId);
-        if (loadAtStart != LoadsAtStart(classId)) {
-            if (!platform::Desktop().WritePrivateProfileString(
-                    names::AddInsSection(), classId, loadAtStart ? QStringLiteral("1") : QStringLiteral("0"),
-                    names::SettingsFileName()))
+        if (loadAtStart != vbide::AddInLoadsAtStart(classId)) {
+            if (!vbide::SetAddInLoadsAtStart(classId, loadAtStart))
                 ReportHostError(QStringLiteral("The choice for \"%1\" could not be saved in %2: %3.")
-                                    .arg(classId, SettingsFilePath(), vbide::LastWriteFailure()));
+                                    .arg(classId, vbide::VbIniPath(), vbide::LastWriteFailure()));
         }
     }
 }

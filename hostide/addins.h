@@ -1,5 +1,6 @@
-// The add-ins of the host IDE: those registered in its settings file, finding
-// their plugins by class identifier, connecting and disconnecting them.
+// The add-ins of the host IDE: those registered in its settings file (read and
+// written through registration.h), finding their plugins by class identifier,
+// connecting and disconnecting them.
 #pragma once
 
 #include "vbide.h"
@@ -20,9 +21,6 @@ class HostMenuLines;
 
 class AddIns {
 public:
-    // Where the profile functions keep the host's settings file (a bare
-    // "VB.INI"): the host's folder in the user's configuration folder.
-    static QString SettingsFilePath();
     // The program's own folder (a build tree's bin/) and the installed add-in folder.
     static QStringList DefaultSearchPaths();
 
@@ -31,9 +29,6 @@ public:
     ~AddIns();
     AddIns(const AddIns&) = delete;
     AddIns& operator=(const AddIns&) = delete;
-
-    // Class identifiers listed in the settings file's add-in section, in file order.
-    QStringList Registered() const;
 
     struct Listing {
         QString classId;
@@ -46,8 +41,6 @@ public:
     // then those installed in the search paths but not registered yet, in
     // folder order and by file name within a folder.
     QList<Listing> Available() const;
-    // Whether the settings file asks for the add-in at start (value "1").
-    bool LoadsAtStart(const QString& classId) const;
     bool IsConnected(const QString& classId) const;
 
     // Finds the plugin, creates its connector and calls ConnectAddIn. Files

@@ -1,6 +1,7 @@
 #include "hostide.h"
 
 #include "addinmanager.h"
+#include "registration.h"
 #include "svg_icon.h"
 
 #include <QDir>
@@ -80,7 +81,7 @@ void HostIde::ChooseAndOpen()
 
 QString HostIde::RecentFilesPath()
 {
-    return QFileInfo(AddIns::SettingsFilePath()).dir().filePath(QStringLiteral("host-ide.conf"));
+    return QFileInfo(vbide::VbIniPath()).dir().filePath(QStringLiteral("host-ide.conf"));
 }
 
 QStringList HostIde::RecentFiles() const

@@ -13,9 +13,9 @@ HostMainWindow::HostMainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Host IDE"));
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    mNewCodeWindow = file->addAction(QStringLiteral("&New Code Window"));
-    mNewCodeWindow->setShortcut(QKeySequence::New);
-    connect(mNewCodeWindow, &QAction::triggered, this, &HostMainWindow::NewCodeWindowRequested);
+    QAction* newCodeWindow = file->addAction(QStringLiteral("&New Code Window"));
+    newCodeWindow->setShortcut(QKeySequence::New);
+    connect(newCodeWindow, &QAction::triggered, this, &HostMainWindow::NewCodeWindowRequested);
     // Open and Save work from the code windows too, which are windows of their own.
     const auto add = [this, file](const QString& text, QKeySequence::StandardKey key, void (HostMainWindow::*signal)()) {
         QAction* action = file->addAction(text);

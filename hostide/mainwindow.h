@@ -20,7 +20,6 @@ public:
 
     QMenu* AddInMenu() const { return mAddInMenu; }
     QMenu* RecentFilesMenu() const { return mRecentFiles; }
-    QAction* NewCodeWindowAction() const { return mNewCodeWindow; }
     QAction* AddInManagerAction() const { return mAddInManager; }
 
     // Lists the files in the Recent Files menu, most recent first.
@@ -43,7 +42,6 @@ protected:
 private:
     QMenu* mAddInMenu = nullptr;
     QMenu* mRecentFiles = nullptr;
-    QAction* mNewCodeWindow = nullptr;
     QAction* mAddInManager = nullptr;
 };
 

@@ -55,7 +55,6 @@ public:
     void DropSink(vbide::IMenuClickSink* sink);
     void MarkRemoved();
     bool Removed() const { return mRemoved; }
-    QAction* Action() const { return mAction; }
 
 private:
     void RequireInMenu() const;

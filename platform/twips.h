@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -23,5 +24,16 @@ inline QRect TwipsRect(int left, int top, int width, int height)
 }
 inline QSize TwipsSize(int width, int height) { return QSize(Px(width), Px(height)); }
 inline QPoint TwipsPoint(int left, int top) { return QPoint(Px(left), Px(top)); }
+
+// A coordinate worked out in 64 bits, brought back to the nearest value that
+// 32 bits hold.
+inline qint32 Saturate(qint64 value)
+{
+    if (value < std::numeric_limits<qint32>::min())
+        return std::numeric_limits<qint32>::min();
+    if (value > std::numeric_limits<qint32>::max())
+        return std::numeric_limits<qint32>::max();
+    return qint32(value);
+}
 
 } // namespace platform

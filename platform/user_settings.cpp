@@ -10,7 +10,7 @@
 
 namespace platform {
 
-QString SettingsFilePath(const QString& app)
+QString UserSettingsFilePath(const QString& app)
 {
     // The name becomes a file name: it must not lead out of the folder.
     if (app.isEmpty() || app.contains(QLatin1Char('/')) || app.contains(QChar(0)))
@@ -66,7 +66,7 @@ bool Written(const QSettings& store, const QString& path, Check check)
 QString ReadUserSetting(const QString& app, const QString& section, const QString& key,
                         const QString& defaultValue)
 {
-    const QString path = SettingsFilePath(app);
+    const QString path = UserSettingsFilePath(app);
     if (path.isEmpty() || key.isEmpty() || !QFileInfo::exists(path))
         return defaultValue;
     QSettings store(path, QSettings::IniFormat);
@@ -78,7 +78,7 @@ QString ReadUserSetting(const QString& app, const QString& section, const QStrin
 bool WriteUserSetting(const QString& app, const QString& section, const QString& key,
                       const QString& value)
 {
-    const QString path = SettingsFilePath(app);
+    const QString path = UserSettingsFilePath(app);
     if (path.isEmpty() || key.isEmpty() || !CanWrite(path))
         return false;
     QSettings store(path, QSettings::IniFormat);
@@ -95,7 +95,7 @@ bool WriteUserSetting(const QString& app, const QString& section, const QString&
 
 bool DeleteUserSection(const QString& app, const QString& section)
 {
-    const QString path = SettingsFilePath(app);
+    const QString path = UserSettingsFilePath(app);
     if (path.isEmpty() || section.isEmpty() || !QFileInfo::exists(path) || !CanWrite(path))
         return false;
     QSettings store(path, QSettings::IniFormat);
@@ -115,7 +115,7 @@ bool DeleteUserSection(const QString& app, const QString& section)
 
 bool WriteUserSettings(const QString& app, const QList<SettingChange>& changes)
 {
-    const QString path = SettingsFilePath(app);
+    const QString path = UserSettingsFilePath(app);
     const bool unnamed = std::any_of(changes.cbegin(), changes.cend(), [](const SettingChange& change) {
         return change.deleteSection ? change.section.isEmpty() : change.key.isEmpty();
     });

@@ -10,7 +10,7 @@
 namespace platform {
 
 // "<GenericConfigLocation>/<application>.ini"; empty for an unusable name.
-QString SettingsFilePath(const QString& app);
+QString UserSettingsFilePath(const QString& app);
 
 QString ReadUserSetting(const QString& app, const QString& section, const QString& key,
                         const QString& defaultValue);

@@ -114,15 +114,6 @@ private:
     QTimer mPoll;
 };
 
-qint32 Saturate(qint64 value)
-{
-    if (value < std::numeric_limits<qint32>::min())
-        return std::numeric_limits<qint32>::min();
-    if (value > std::numeric_limits<qint32>::max())
-        return std::numeric_limits<qint32>::max();
-    return qint32(value);
-}
-
 } // namespace
 
 void PlaceWindow(QWidget& window, const Placement& placement)

@@ -85,7 +85,7 @@ void ResetStoreFailureNotice()
 
 QString StoreLocation()
 {
-    const QString path = platform::SettingsFilePath(kAppName);
+    const QString path = platform::UserSettingsFilePath(kAppName);
     if (path.isEmpty())
         return QStringLiteral("the settings store");
     return QDir::toNativeSeparators(path);

@@ -1,23 +1,14 @@
 #include "window_position.h"
 
 #include "leading_number.h"
+#include "twips.h"
 
 #include <QStringView>
 
-#include <limits>
 
 namespace settings {
 
 namespace {
-
-qint32 SaturateToInt32(qint64 value)
-{
-    if (value < std::numeric_limits<qint32>::min())
-        return std::numeric_limits<qint32>::min();
-    if (value > std::numeric_limits<qint32>::max())
-        return std::numeric_limits<qint32>::max();
-    return qint32(value);
-}
 
 qint32 ClampCoordinate(qint32 value, int screen, int window)
 {
@@ -27,7 +18,7 @@ qint32 ClampCoordinate(qint32 value, int screen, int window)
         v = 0;
     if (v > upper)
         v = upper;
-    return SaturateToInt32(v);
+    return platform::Saturate(v);
 }
 
 } // namespace

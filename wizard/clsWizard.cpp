@@ -13,7 +13,7 @@
 #include "text_rules.h"
 #include "twips.h"
 #include "window_place.h"
-#include "vbide.h"
+#include "vbinst.h"
 
 #include <QCheckBox>
 #include <QComboBox>

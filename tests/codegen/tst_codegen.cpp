@@ -3,7 +3,8 @@
 // The worked examples' inputs and texts are shared with the other tests and
 // the benchmark.
 
-#include "../common/worked_examples.h"
+#include "worked_examples.h"
+#include "code_text.h"
 #include "codegen.h"
 #include "utf8.h"
 
@@ -20,19 +21,9 @@ Q_DECLARE_METATYPE(GenerationInputs)
 
 namespace {
 
-QByteArray Bytes(std::string_view text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A code text from its lines, each ended by CR LF.
-QByteArray Lines(std::initializer_list<const char*> lines)
-{
-    QByteArray text;
-    for (const char* line : lines)
-        text.append(line).append("\r\n");
-    return text;
-}
+using code_text::Bytes;
+using code_text::Lines;
+using code_text::TrimmedLines;
 
 // Inputs shared by most rows: a plain prompt, every field of the last step
 // filled, and values whose names show in the code text when they count.
@@ -113,19 +104,6 @@ std::vector<std::string> AllTexts(std::string_view alphabet, int length)
         from = to;
     }
     return texts;
-}
-
-std::string TrimmedLines(std::string_view prompt)
-{
-    std::string lines;
-    for (;;) {
-        const auto pos = prompt.find("\r\n");
-        lines += codegen::TrimSpaces(prompt.substr(0, pos));
-        if (pos == std::string_view::npos)
-            return lines;
-        lines += "\r\n";
-        prompt.remove_prefix(pos + 2);
-    }
 }
 
 GenerationInputs With(GenerationInputs in, void (*change)(GenerationInputs&))

@@ -1,7 +1,8 @@
 // msgbox-codegen run as a program: options in, code text out byte for byte,
 // and usage errors reported on one line with exit status 2.
 
-#include "../common/worked_examples.h"
+#include "worked_examples.h"
+#include "code_text.h"
 #include "code_limits.h"
 #include "msgbox_model.h"
 #include "tolva_version.h"
@@ -23,18 +24,8 @@
 
 namespace {
 
-QByteArray Bytes(std::string_view text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QByteArray Lines(std::initializer_list<const char*> lines)
-{
-    QByteArray text;
-    for (const char* line : lines)
-        text.append(line).append("\r\n");
-    return text;
-}
+using code_text::Bytes;
+using code_text::Lines;
 
 struct Result {
     QByteArray out;

@@ -4,7 +4,8 @@
 // an error with its place; and a message box is found in a module by the line
 // of its MsgBox.
 
-#include "../common/worked_examples.h"
+#include "worked_examples.h"
+#include "code_text.h"
 #include "codegen.h"
 #include "decoder.h"
 
@@ -26,12 +27,10 @@ Q_DECLARE_METATYPE(DecodedMessageBox)
 
 namespace {
 
+// The decoder reads plain strings.
 std::string Lines(std::initializer_list<const char*> lines)
 {
-    std::string text;
-    for (const char* line : lines)
-        text.append(line).append("\r\n");
-    return text;
+    return code_text::LinesText(lines);
 }
 
 QString Quoted(std::string_view text)
@@ -93,20 +92,7 @@ QString Describe(const codegen::DecodeResult& result)
     return Describe(std::get<DecodedMessageBox>(result));
 }
 
-// The prompt as the generator writes it: each CR LF line without the spaces
-// at its ends.
-std::string TrimmedLines(std::string_view prompt)
-{
-    std::string out;
-    for (;;) {
-        const auto pos = prompt.find("\r\n");
-        out += codegen::TrimSpaces(prompt.substr(0, pos));
-        if (pos == std::string_view::npos)
-            return out;
-        out += "\r\n";
-        prompt.remove_prefix(pos + 2);
-    }
-}
+using code_text::TrimmedLines;
 
 // What the code text of `in` carries, as the decoder gives it back: the
 // sections that the step leaves out are absent, the texts trimmed, and the

@@ -5,7 +5,7 @@
 // pasted CR LF line ends as LF. No clipboard manager runs: the code stays on
 // the clipboard after the program has ended because a copy of the program
 // keeps serving it, until something else is copied.
-#include "../common/window_manager.h"
+#include "window_manager.h"
 #include "codegen.h"
 
 #include "desktop_session.h"
@@ -44,7 +44,7 @@ QByteArray SavedWithCode()
 
 } // namespace
 
-class tst_MsgBoxWizardX11 : public QObject {
+class TestMsgBoxWizardX11 : public QObject {
     Q_OBJECT
 
 private slots:
@@ -77,14 +77,14 @@ private:
     Program mWizard;
 };
 
-void tst_MsgBoxWizardX11::initTestCase()
+void TestMsgBoxWizardX11::initTestCase()
 {
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("featherpad")).isEmpty(), "featherpad is not installed");
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
     QVERIFY(QFile::exists(QStringLiteral(MSGBOX_WIZARD)));
 }
 
-void tst_MsgBoxWizardX11::init()
+void TestMsgBoxWizardX11::init()
 {
     mDir.emplace();
     QVERIFY(mDir->isValid());
@@ -93,7 +93,7 @@ void tst_MsgBoxWizardX11::init()
     QVERIFY(QDir().mkpath(mHome + QStringLiteral("/.config")));
 }
 
-void tst_MsgBoxWizardX11::cleanup()
+void TestMsgBoxWizardX11::cleanup()
 {
     // A picture of the screen of a failed test, where one is asked for.
     const QString shots = qEnvironmentVariable("TOLVA_TEST_SHOTS");
@@ -111,7 +111,7 @@ void tst_MsgBoxWizardX11::cleanup()
     mDir.reset();
 }
 
-quint64 tst_MsgBoxWizardX11::OpenEditor(Program& editor, const QString& path, int sameTitle)
+quint64 TestMsgBoxWizardX11::OpenEditor(Program& editor, const QString& path, int sameTitle)
 {
     if (!QFile::exists(path) && !WriteFile(path, kModuleText))
         return 0;
@@ -120,7 +120,7 @@ quint64 tst_MsgBoxWizardX11::OpenEditor(Program& editor, const QString& path, in
     return WaitForWindows(path, sameTitle);
 }
 
-bool tst_MsgBoxWizardX11::StartWizard(const QStringList& arguments)
+bool TestMsgBoxWizardX11::StartWizard(const QStringList& arguments)
 {
     if (!mWizard.Start(QStringLiteral(MSGBOX_WIZARD), arguments, mHome))
         return false;
@@ -128,14 +128,14 @@ bool tst_MsgBoxWizardX11::StartWizard(const QStringList& arguments)
     return window && WaitForFocus(window);
 }
 
-void tst_MsgBoxWizardX11::TypePromptAndFinish()
+void TestMsgBoxWizardX11::TypePromptAndFinish()
 {
     Type(kPrompt);
     Keys(QStringLiteral("alt+f"));
     Keys(QStringLiteral("space"));
 }
 
-void tst_MsgBoxWizardX11::pastesIntoTheWindowActiveAtStart_data()
+void TestMsgBoxWizardX11::pastesIntoTheWindowActiveAtStart_data()
 {
     QTest::addColumn<bool>("windowManager");
     QTest::newRow("openbox") << true;
@@ -144,7 +144,7 @@ void tst_MsgBoxWizardX11::pastesIntoTheWindowActiveAtStart_data()
 
 // The editor the user was typing in gets the code; a second editor whose
 // title differs only by a suffix gets nothing.
-void tst_MsgBoxWizardX11::pastesIntoTheWindowActiveAtStart()
+void TestMsgBoxWizardX11::pastesIntoTheWindowActiveAtStart()
 {
     QFETCH(bool, windowManager);
     std::optional<WindowManager> manager;
@@ -182,12 +182,12 @@ void tst_MsgBoxWizardX11::pastesIntoTheWindowActiveAtStart()
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), ExpectedCode());
 }
 
-void tst_MsgBoxWizardX11::targetClosedBeforeFinishKeepsTheCodeOnTheClipboard_data()
+void TestMsgBoxWizardX11::targetClosedBeforeFinishKeepsTheCodeOnTheClipboard_data()
 {
     pastesIntoTheWindowActiveAtStart_data();
 }
 
-void tst_MsgBoxWizardX11::targetClosedBeforeFinishKeepsTheCodeOnTheClipboard()
+void TestMsgBoxWizardX11::targetClosedBeforeFinishKeepsTheCodeOnTheClipboard()
 {
     QFETCH(bool, windowManager);
     std::optional<WindowManager> manager;
@@ -245,7 +245,7 @@ void tst_MsgBoxWizardX11::targetClosedBeforeFinishKeepsTheCodeOnTheClipboard()
     QTRY_COMPARE(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("Sub Main()"));
 }
 
-void tst_MsgBoxWizardX11::targetTitleMustNameExactlyOneWindow_data()
+void TestMsgBoxWizardX11::targetTitleMustNameExactlyOneWindow_data()
 {
     QTest::addColumn<int>("editorsOfTheTitle");
     QTest::newRow("one window") << 1;
@@ -255,7 +255,7 @@ void tst_MsgBoxWizardX11::targetTitleMustNameExactlyOneWindow_data()
 // --target-title: the exact title, never a window whose title merely begins
 // with it, and nothing at all when two windows share it. The window active at
 // the start is a third one, which gets nothing either.
-void tst_MsgBoxWizardX11::targetTitleMustNameExactlyOneWindow()
+void TestMsgBoxWizardX11::targetTitleMustNameExactlyOneWindow()
 {
     QFETCH(int, editorsOfTheTitle);
     WindowManager manager;
@@ -293,7 +293,7 @@ void tst_MsgBoxWizardX11::targetTitleMustNameExactlyOneWindow()
     QCOMPARE(ReadFile(twin), kModuleText);
 }
 
-void tst_MsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing_data()
+void TestMsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing_data()
 {
     pastesIntoTheWindowActiveAtStart_data();
 }
@@ -301,7 +301,7 @@ void tst_MsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing_data()
 // The editor the wizard was started from is quit, and one on another file
 // opens: the X server gives the new window the closed window's id. The
 // wizard pastes into neither; the code stays on the clipboard.
-void tst_MsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing()
+void TestMsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing()
 {
     QFETCH(bool, windowManager);
     std::optional<WindowManager> manager;
@@ -346,5 +346,5 @@ void tst_MsgBoxWizardX11::newWindowWithTheClosedTargetsIdGetsNothing()
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), ExpectedCode());
 }
 
-QTEST_MAIN(tst_MsgBoxWizardX11)
+QTEST_MAIN(TestMsgBoxWizardX11)
 #include "tst_msgbox_wizard_x11.moc"

@@ -3,8 +3,9 @@
 // its title (another program's window, by its handle), and every way of not
 // reaching it ends in the notice with the reason and how to paste by hand
 // below it, the code on the clipboard and no keys sent.
-#include "../wizard/wizard_fixture.h"
+#include "wizard_fixture.h"
 #include "target_host.h"
+#include "vbinst.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -37,7 +38,7 @@ void LeaveOpen(platform::FakeDesktop& fake)
 
 } // namespace
 
-class tst_TargetHost : public QObject {
+class TestTargetHost : public QObject {
     Q_OBJECT
 
 private slots:
@@ -47,7 +48,7 @@ private slots:
     void titledTargetIsTheOneWindowOfAnotherProgram();
 };
 
-void tst_TargetHost::finishReachesTheRememberedWindow_data()
+void TestTargetHost::finishReachesTheRememberedWindow_data()
 {
     QTest::addColumn<platform::WindowHandle>("activeAtStart");   // what the desktop reports at the start
     QTest::addColumn<QString>("unreachable");   // the desktop's refusal, if any
@@ -64,7 +65,7 @@ void tst_TargetHost::finishReachesTheRememberedWindow_data()
         << true << QStringLiteral("Windows of other programs can be reached on an X11 desktop only.");
 }
 
-void tst_TargetHost::finishReachesTheRememberedWindow()
+void TestTargetHost::finishReachesTheRememberedWindow()
 {
     QFETCH(platform::WindowHandle, activeAtStart);
     QFETCH(QString, unreachable);
@@ -103,7 +104,7 @@ void tst_TargetHost::finishReachesTheRememberedWindow()
     }
 }
 
-void tst_TargetHost::titledTargetIsTheOneWindowOfAnotherProgram_data()
+void TestTargetHost::titledTargetIsTheOneWindowOfAnotherProgram_data()
 {
     using Windows = QMap<platform::WindowHandle, QString>;
     QTest::addColumn<QString>("title");
@@ -126,7 +127,7 @@ void tst_TargetHost::titledTargetIsTheOneWindowOfAnotherProgram_data()
                .arg(kWizardTitle);
 }
 
-void tst_TargetHost::titledTargetIsTheOneWindowOfAnotherProgram()
+void TestTargetHost::titledTargetIsTheOneWindowOfAnotherProgram()
 {
     using Windows = QMap<platform::WindowHandle, QString>;
     QFETCH(QString, title);
@@ -157,5 +158,5 @@ void tst_TargetHost::titledTargetIsTheOneWindowOfAnotherProgram()
     }
 }
 
-QTEST_MAIN(tst_TargetHost)
+QTEST_MAIN(TestTargetHost)
 #include "tst_target_host.moc"

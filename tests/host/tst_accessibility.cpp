@@ -2,7 +2,7 @@
 // reader: the interfaces of the real widgets, their names, roles, states and
 // values. (The events that announce a change reach a reader only through the
 // platform's bridge; atspi_wizard reads them there.)
-#include "../wizard/wizard_fixture.h"
+#include "wizard_fixture.h"
 #include "accessibility.h"
 #include "addinmanager.h"
 #include "addins.h"
@@ -14,6 +14,7 @@
 #include "mainwindow.h"
 #include "message_box.h"
 #include "msgbox_model.h"
+#include "registration.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -74,7 +75,7 @@ bool Reaches(QAccessibleInterface* iface, QObject* object)
 
 } // namespace
 
-class tst_Accessibility : public QObject {
+class TestAccessibility : public QObject {
     Q_OBJECT
 
 private slots:
@@ -108,13 +109,13 @@ private:
     std::vector<std::unique_ptr<QWidget>> mWindows;
 };
 
-void tst_Accessibility::initTestCase()
+void TestAccessibility::initTestCase()
 {
     QVERIFY(mHome.isValid());
     qputenv("XDG_CONFIG_HOME", mHome.path().toLocal8Bit());
 }
 
-void tst_Accessibility::cleanup()
+void TestAccessibility::cleanup()
 {
     // Children before their parents.
     while (!mWindows.empty())
@@ -128,7 +129,7 @@ void tst_Accessibility::cleanup()
         QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
 }
 
-QWidget* tst_Accessibility::Open(const QString& kind)
+QWidget* TestAccessibility::Open(const QString& kind)
 {
     auto keep = [this, &kind](QWidget* window) {
         mWindows.emplace_back(window);
@@ -153,9 +154,9 @@ QWidget* tst_Accessibility::Open(const QString& kind)
     }
     // The host IDE, with one add-in registered.
     mDesktop = std::make_unique<platform::FakeDesktop>();
-    mDesktop->profileFolder = QFileInfo(hostide::AddIns::SettingsFilePath()).path();
+    mDesktop->profileFolder = QFileInfo(vbide::VbIniPath()).path();
     QDir().mkpath(mDesktop->profileFolder);
-    QFile file(hostide::AddIns::SettingsFilePath());
+    QFile file(vbide::VbIniPath());
     if (file.open(QIODevice::WriteOnly))
         file.write("[Add-Ins32]\nSample.Connect=0\n");
     file.close();
@@ -175,7 +176,7 @@ QWidget* tst_Accessibility::Open(const QString& kind)
 
 // ---------------------------------------------------------------- names
 
-void tst_Accessibility::partNames_data()
+void TestAccessibility::partNames_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("value");
@@ -204,7 +205,7 @@ void tst_Accessibility::partNames_data()
     QTest::newRow("sample of an unknown group") << "sample" << 6 << 1 << "";
 }
 
-void tst_Accessibility::partNames()
+void TestAccessibility::partNames()
 {
     QFETCH(QString, kind);
     QFETCH(int, value);
@@ -220,7 +221,7 @@ void tst_Accessibility::partNames()
 
 // ---------------------------------------------------------------- windows
 
-void tst_Accessibility::everyControlIsNamed_data()
+void TestAccessibility::everyControlIsNamed_data()
 {
     QTest::addColumn<QString>("window");
     for (const char* window : {"wizard", "options", "wizard about", "Quipster32", "Quipster32 about", "host IDE",
@@ -228,7 +229,7 @@ void tst_Accessibility::everyControlIsNamed_data()
         QTest::newRow(window) << window;
 }
 
-void tst_Accessibility::everyControlIsNamed()
+void TestAccessibility::everyControlIsNamed()
 {
     QFETCH(QString, window);
     QWidget* shown = Open(window);
@@ -240,7 +241,7 @@ void tst_Accessibility::everyControlIsNamed()
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
-void tst_Accessibility::controls_data()
+void TestAccessibility::controls_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
@@ -276,7 +277,7 @@ void tst_Accessibility::controls_data()
                                           << "Sample.Connect" << true;
 }
 
-void tst_Accessibility::controls()
+void TestAccessibility::controls()
 {
     QFETCH(QString, window);
     QFETCH(QString, control);
@@ -298,7 +299,7 @@ void tst_Accessibility::controls()
 
 // ---------------------------------------------------------------- the icon strip
 
-void tst_Accessibility::iconStripValueFollowsKeysAndClicks_data()
+void TestAccessibility::iconStripValueFollowsKeysAndClicks_data()
 {
     QTest::addColumn<QString>("storedIcon");
     QTest::addColumn<QString>("atStart");
@@ -317,7 +318,7 @@ void tst_Accessibility::iconStripValueFollowsKeysAndClicks_data()
                                                    << QStringList{"Exclamation"};
 }
 
-void tst_Accessibility::iconStripValueFollowsKeysAndClicks()
+void TestAccessibility::iconStripValueFollowsKeysAndClicks()
 {
     QFETCH(QString, storedIcon);
     QFETCH(QString, atStart);
@@ -357,7 +358,7 @@ void tst_Accessibility::iconStripValueFollowsKeysAndClicks()
 
 // ---------------------------------------------------------------- the sample buttons
 
-void tst_Accessibility::sampleButtonsMarkTheChosenOne_data()
+void TestAccessibility::sampleButtonsMarkTheChosenOne_data()
 {
     QTest::addColumn<QString>("storedGroup");
     QTest::addColumn<QString>("storedDefault");
@@ -369,7 +370,7 @@ void tst_Accessibility::sampleButtonsMarkTheChosenOne_data()
     QTest::newRow("stored group beyond the table") << "9" << "0" << "cmdOK";
 }
 
-void tst_Accessibility::sampleButtonsMarkTheChosenOne()
+void TestAccessibility::sampleButtonsMarkTheChosenOne()
 {
     QFETCH(QString, storedGroup);
     QFETCH(QString, storedDefault);
@@ -426,7 +427,7 @@ void tst_Accessibility::sampleButtonsMarkTheChosenOne()
 
 // ---------------------------------------------------------------- decoration
 
-void tst_Accessibility::decorationIsLeftOut()
+void TestAccessibility::decorationIsLeftOut()
 {
     mWizard = std::make_unique<WizardRun>();
     frmWizard* window = mWizard->window;
@@ -462,7 +463,7 @@ void tst_Accessibility::decorationIsLeftOut()
 
 // ---------------------------------------------------------------- the message box
 
-void tst_Accessibility::messageBoxIconIsNamed_data()
+void TestAccessibility::messageBoxIconIsNamed_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<QString>("icon");
@@ -472,7 +473,7 @@ void tst_Accessibility::messageBoxIconIsNamed_data()
     QTest::newRow("information") << 64 << "Information";
 }
 
-void tst_Accessibility::messageBoxIconIsNamed()
+void TestAccessibility::messageBoxIconIsNamed()
 {
     QFETCH(int, style);
     QFETCH(QString, icon);
@@ -492,5 +493,5 @@ void tst_Accessibility::messageBoxIconIsNamed()
     QCOMPARE(boxName, QStringLiteral("Editor"));
 }
 
-QTEST_MAIN(tst_Accessibility)
+QTEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

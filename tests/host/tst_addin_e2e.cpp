@@ -2,12 +2,12 @@
 // from the build's bin folder; the user registers it, connects it with the
 // Add-In Manager, opens the wizard from the Add-Ins menu and finishes a
 // message box into the active code window.
-#include "../common/worked_examples.h"
+#include "worked_examples.h"
 #include "addinmanager.h"
 #include "addins.h"
 #include "desktop.h"
-#include "host_ide_names.h"
 #include "hostide.h"
+#include "registration.h"
 
 #include <QSettings>
 #include <QTextBlock>
@@ -59,8 +59,8 @@ QString Entry(const QString& key)
 {
     QString buffer(256, QChar(u'\0'));
     const int copied = platform::Desktop().GetPrivateProfileString(
-        platform::host_ide::AddInsSection(), key, QStringLiteral("<none>"), buffer, 256,
-        platform::host_ide::SettingsFileName());
+        vbide::AddInsSection(), key, QStringLiteral("<none>"), buffer, 256,
+        vbide::VbIniFileName());
     return buffer.left(copied);
 }
 
@@ -152,7 +152,7 @@ T* Control(QWidget* window, const char* name)
 
 } // namespace
 
-class tst_AddInEndToEnd : public QObject {
+class TestAddInEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
@@ -184,13 +184,13 @@ private:
     QByteArray mRegistered; // the host's settings file right after registration
 };
 
-void tst_AddInEndToEnd::initTestCase()
+void TestAddInEndToEnd::initTestCase()
 {
     QVERIFY(QFile::exists(kBin + QStringLiteral("/libTolvaMsgBox.so")));
     QVERIFY(mConfig.isValid());
     // Host, add-in and the registration program all use this folder.
     qputenv("XDG_CONFIG_HOME", mConfig.path().toLocal8Bit());
-    const QString settings = hostide::AddIns::SettingsFilePath();
+    const QString settings = vbide::VbIniPath();
     QVERIFY(settings.startsWith(mConfig.path()));
     QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
     const QByteArray before = "; host settings\r\n[Options]\r\nTabWidth=4\r\n\r\n"
@@ -224,14 +224,14 @@ void tst_AddInEndToEnd::initTestCase()
     QCOMPARE(ReadFile(settings), mRegistered);
 }
 
-void tst_AddInEndToEnd::cleanup()
+void TestAddInEndToEnd::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName() + u' ' + widget->windowTitle()));
 }
 
-void tst_AddInEndToEnd::registrationAndAddInManager()
+void TestAddInEndToEnd::registrationAndAddInManager()
 {
     hostide::HostIde ide({kBin});
     ide.StartUp({});
@@ -263,7 +263,7 @@ void tst_AddInEndToEnd::registrationAndAddInManager()
     QVERIFY(actions[at - 1]->isSeparator() && actions[at - 1]->isVisible());
     QByteArray expected = mRegistered;
     expected.replace("TolvaMsgBox.clsConnector=0", "TolvaMsgBox.clsConnector=1");
-    QCOMPARE(ReadFile(hostide::AddIns::SettingsFilePath()), expected);
+    QCOMPARE(ReadFile(vbide::VbIniPath()), expected);
 
     // Untick it again: the line goes, the file says "0" again.
     WhenModal<hostide::AddInManagerDialog>([](hostide::AddInManagerDialog* dialog) {
@@ -279,10 +279,10 @@ void tst_AddInEndToEnd::registrationAndAddInManager()
     QVERIFY(ChooseMenuItem(ide.MainWindow(), addIns, QStringLiteral("Add-In Manager...")));
     QVERIFY(!ide.AddInList().IsConnected(kClassId));
     QVERIFY(!FindAction(addIns, kLine));
-    QCOMPARE(ReadFile(hostide::AddIns::SettingsFilePath()), mRegistered);
+    QCOMPARE(ReadFile(vbide::VbIniPath()), mRegistered);
 }
 
-void tst_AddInEndToEnd::OpenWizardAndFinish(hostide::HostIde& ide)
+void TestAddInEndToEnd::OpenWizardAndFinish(hostide::HostIde& ide)
 {
     QVERIFY(ChooseMenuItem(ide.MainWindow(), ide.MainWindow().AddInMenu(), kLine));
     QWidget* wizard = nullptr;
@@ -308,7 +308,7 @@ void tst_AddInEndToEnd::OpenWizardAndFinish(hostide::HostIde& ide)
     QTest::mouseClick(finish, Qt::LeftButton);
 }
 
-void tst_AddInEndToEnd::finishPastesAtCursorOfActiveCodeWindow()
+void TestAddInEndToEnd::finishPastesAtCursorOfActiveCodeWindow()
 {
     BoxAnswerer boxes;
     hostide::HostIde ide({kBin});
@@ -338,7 +338,7 @@ void tst_AddInEndToEnd::finishPastesAtCursorOfActiveCodeWindow()
     QCOMPARE(boxes.seen.size(), 0);
 }
 
-void tst_AddInEndToEnd::noCodeWindowGivesOneNoticeAndKeepsClipboard()
+void TestAddInEndToEnd::noCodeWindowGivesOneNoticeAndKeepsClipboard()
 {
     BoxAnswerer boxes;
     hostide::HostIde ide({kBin});
@@ -363,7 +363,7 @@ void tst_AddInEndToEnd::noCodeWindowGivesOneNoticeAndKeepsClipboard()
 // a window of another program (the clipboard viewer, a process of its own):
 // that window is neither activated nor typed into, and the notice is the one
 // line, as for no code window at all.
-void tst_AddInEndToEnd::anotherProgramsWindowIsNeverTheCodeWindow()
+void TestAddInEndToEnd::anotherProgramsWindowIsNeverTheCodeWindow()
 {
     const QString title = QStringLiteral("Clipboard Viewer");
     QProcess viewer;
@@ -439,7 +439,7 @@ const QByteArray kEdited = "Dim sPrompt     As String\r\n"
                            "\t\tCase vbNo:\r\n"
                            "\tEnd Select";
 
-hostide::CodeEditor* tst_AddInEndToEnd::OpenModuleAt(hostide::HostIde& ide, const QByteArray& bytes, int line)
+hostide::CodeEditor* TestAddInEndToEnd::OpenModuleAt(hostide::HostIde& ide, const QByteArray& bytes, int line)
 {
     const QString path = mConfig.filePath(QStringLiteral("Orders.bas"));
     QFile file(path);
@@ -455,7 +455,7 @@ hostide::CodeEditor* tst_AddInEndToEnd::OpenModuleAt(hostide::HostIde& ide, cons
     return code;
 }
 
-QWidget* tst_AddInEndToEnd::WizardFromMenu(hostide::HostIde& ide)
+QWidget* TestAddInEndToEnd::WizardFromMenu(hostide::HostIde& ide)
 {
     ide.MainWindow().activateWindow();
     if (!QTest::qWaitForWindowActive(&ide.MainWindow()))
@@ -466,13 +466,13 @@ QWidget* tst_AddInEndToEnd::WizardFromMenu(hostide::HostIde& ide)
     return QTest::qWaitFor([&wizard] { return (wizard = WizardWindow()) != nullptr; }) ? wizard : nullptr;
 }
 
-QWidget* tst_AddInEndToEnd::OpenWizard(hostide::HostIde& ide)
+QWidget* TestAddInEndToEnd::OpenWizard(hostide::HostIde& ide)
 {
     QWidget* wizard = WizardFromMenu(ide);
     return wizard && QTest::qWaitForWindowActive(wizard) ? wizard : nullptr;
 }
 
-void tst_AddInEndToEnd::editMessageBoxInModuleFile()
+void TestAddInEndToEnd::editMessageBoxInModuleFile()
 {
     BoxAnswerer boxes;
     hostide::HostIde ide({kBin});
@@ -520,7 +520,7 @@ void tst_AddInEndToEnd::editMessageBoxInModuleFile()
     QCOMPARE(stored.value(QStringLiteral("Settings/Buttons")).toString(), QStringLiteral("4"));
 }
 
-void tst_AddInEndToEnd::unreadableMessageBoxGivesNoticeAndKeepsCode()
+void TestAddInEndToEnd::unreadableMessageBoxGivesNoticeAndKeepsCode()
 {
     BoxAnswerer boxes;
     hostide::HostIde ide({kBin});
@@ -544,7 +544,7 @@ void tst_AddInEndToEnd::unreadableMessageBoxGivesNoticeAndKeepsCode()
     QTRY_VERIFY(!WizardWindow());
 }
 
-void tst_AddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs_data()
+void TestAddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line");      // the cursor's, on the MsgBox
@@ -572,7 +572,7 @@ void tst_AddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs_data()
         << "r = MsgBox (\"Continue?\", vbOKCancel + vbDefaultButton1)";
 }
 
-void tst_AddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs()
+void TestAddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
@@ -609,5 +609,5 @@ void tst_AddInEndToEnd::boxBeyondItsCodeIsLeftAsItIs()
     QCOMPARE(ReadFile(code->FilePath()), bytes);
 }
 
-QTEST_MAIN(tst_AddInEndToEnd)
+QTEST_MAIN(TestAddInEndToEnd)
 #include "tst_addin_e2e.moc"

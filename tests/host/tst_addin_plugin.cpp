@@ -21,7 +21,7 @@ const QString kPlugin = QStringLiteral(TOLVA_BIN_DIR "/libTolvaMsgBox.so");
 
 } // namespace
 
-class tst_AddInPlugin : public QObject {
+class TestAddInPlugin : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,7 +33,7 @@ private slots:
 // The host has put a recording desktop in place before the plugin is loaded:
 // the add-in's registration, its wizard's settings and message boxes all go
 // there, not to a desktop layer of the plugin's own.
-void tst_AddInPlugin::addInUsesTheHostsDesktop()
+void TestAddInPlugin::addInUsesTheHostsDesktop()
 {
     QTemporaryDir config;
     QVERIFY(config.isValid());
@@ -63,7 +63,7 @@ void tst_AddInPlugin::addInUsesTheHostsDesktop()
     QVERIFY2(fake.settingsLog.contains(QStringLiteral("Settings/Icon=16")), qPrintable(fake.settingsLog.join(u' ')));
 }
 
-void tst_AddInPlugin::metadataNamesAndDescribesTheAddIn()
+void TestAddInPlugin::metadataNamesAndDescribesTheAddIn()
 {
     const QJsonObject meta = QPluginLoader(kPlugin).metaData();
     QCOMPARE(meta.value(QStringLiteral("IID")).toString(), QStringLiteral(VBIDE_ADDIN_FACTORY_IID));
@@ -73,5 +73,5 @@ void tst_AddInPlugin::metadataNamesAndDescribesTheAddIn()
              QStringLiteral("Tolva Message Box Wizard VB 4.0 Add-In"));
 }
 
-QTEST_MAIN(tst_AddInPlugin)
+QTEST_MAIN(TestAddInPlugin)
 #include "tst_addin_plugin.moc"

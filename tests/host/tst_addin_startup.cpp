@@ -1,7 +1,7 @@
 // The add-in's start-up routine: registration in the host IDE's settings file,
 // and the program TolvaMsgBox that runs it and says what it did.
 #include "fake_desktop.h"
-#include "host_ide_names.h"
+#include "registration.h"
 #include "startup.h"
 #include "tolva_version.h"
 
@@ -42,16 +42,16 @@ QByteArray WithoutEntry(const QByteArray& text, bool header = false)
 QString ReadEntry(platform::FakeDesktop& desktop)
 {
     QString buffer(256, QChar(u'\0'));
-    const int copied = desktop.GetPrivateProfileString(platform::host_ide::AddInsSection(),
+    const int copied = desktop.GetPrivateProfileString(vbide::AddInsSection(),
                                                        QStringLiteral("TolvaMsgBox.clsConnector"),
                                                        QStringLiteral("<none>"), buffer, 256,
-                                                       platform::host_ide::SettingsFileName());
+                                                       vbide::VbIniFileName());
     return buffer.left(copied);
 }
 
 } // namespace
 
-class tst_AddInStartup : public QObject {
+class TestAddInStartup : public QObject {
     Q_OBJECT
 
 private slots:
@@ -94,7 +94,7 @@ Run RunProgram(const QString& home, const QStringList& arguments = {})
 
 } // namespace
 
-void tst_AddInStartup::registersOnlyWhenUnregistered_data()
+void TestAddInStartup::registersOnlyWhenUnregistered_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("writes");
@@ -121,7 +121,7 @@ void tst_AddInStartup::registersOnlyWhenUnregistered_data()
         << QString(255, u'7');
 }
 
-void tst_AddInStartup::registersOnlyWhenUnregistered()
+void TestAddInStartup::registersOnlyWhenUnregistered()
 {
     QFETCH(QByteArray, before);
     QFETCH(bool, writes);
@@ -157,7 +157,7 @@ void tst_AddInStartup::registersOnlyWhenUnregistered()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void tst_AddInStartup::failedWriteIsIgnored_data()
+void TestAddInStartup::failedWriteIsIgnored_data()
 {
     QTest::addColumn<QString>("blocker"); // what stands where the write must go
     QTest::addColumn<QString>("reason");  // the reason given to the caller; %1 is the temporary folder
@@ -165,7 +165,7 @@ void tst_AddInStartup::failedWriteIsIgnored_data()
     QTest::newRow("VB.INI is a folder") << QStringLiteral("VB.INI") << QStringLiteral("it is a folder, not a file");
 }
 
-void tst_AddInStartup::failedWriteIsIgnored()
+void TestAddInStartup::failedWriteIsIgnored()
 {
     QFETCH(QString, blocker);
     QFETCH(QString, reason);
@@ -184,8 +184,8 @@ void tst_AddInStartup::failedWriteIsIgnored()
     platform::FakeDesktop desktop;
     desktop.profileFolder = profileFolder;
     platform::DesktopScope scope(desktop);
-    QVERIFY(!desktop.WritePrivateProfileString(platform::host_ide::AddInsSection(), QStringLiteral("probe"),
-                                               QStringLiteral("1"), platform::host_ide::SettingsFileName()));
+    QVERIFY(!desktop.WritePrivateProfileString(vbide::AddInsSection(), QStringLiteral("probe"),
+                                               QStringLiteral("1"), vbide::VbIniFileName()));
 
     QString why;
     QCOMPARE(addin::StartUp(&why), vbide::Registration::Failed); // returns normally, tells nobody
@@ -195,7 +195,7 @@ void tst_AddInStartup::failedWriteIsIgnored()
     QCOMPARE(ReadEntry(desktop), QStringLiteral("<none>"));
 }
 
-void tst_AddInStartup::programSaysWhatItDid_data()
+void TestAddInStartup::programSaysWhatItDid_data()
 {
     QTest::addColumn<QString>("before"); // "fresh", "registered" or "blocked"
     QTest::addColumn<int>("exitCode");
@@ -219,7 +219,7 @@ void tst_AddInStartup::programSaysWhatItDid_data()
 // The program run by itself registers the add-in, says so on standard output
 // and opens no window; a failure names the file on standard error and ends
 // with status 1, so that a script can tell.
-void tst_AddInStartup::programSaysWhatItDid()
+void TestAddInStartup::programSaysWhatItDid()
 {
     QFETCH(QString, before);
     QFETCH(int, exitCode);
@@ -250,7 +250,7 @@ void tst_AddInStartup::programSaysWhatItDid()
     QCOMPARE(ReadFile(iniFile), after);
 }
 
-void tst_AddInStartup::programHelpAndVersionChangeNothing_data()
+void TestAddInStartup::programHelpAndVersionChangeNothing_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected"); // a line of its output
@@ -258,7 +258,7 @@ void tst_AddInStartup::programHelpAndVersionChangeNothing_data()
     QTest::newRow("--help") << "--help" << "  -v, --version  Displays version information.";
 }
 
-void tst_AddInStartup::programHelpAndVersionChangeNothing()
+void TestAddInStartup::programHelpAndVersionChangeNothing()
 {
     QFETCH(QString, option);
     QFETCH(QString, expected);
@@ -270,5 +270,5 @@ void tst_AddInStartup::programHelpAndVersionChangeNothing()
     QVERIFY(QDir(home.path()).isEmpty());
 }
 
-QTEST_MAIN(tst_AddInStartup)
+QTEST_MAIN(TestAddInStartup)
 #include "tst_addin_startup.moc"

@@ -5,6 +5,7 @@
 #include "fake_host.h"
 #include "frmWizard.h"
 #include "settings_layout.h"
+#include "vbinst.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,7 +52,7 @@ QList<frmWizard*> WizardWindows()
 
 } // namespace
 
-class tst_Connector : public QObject {
+class TestConnector : public QObject {
     Q_OBJECT
 
 private slots:
@@ -85,14 +86,14 @@ private:
     std::unique_ptr<platform::DesktopScope> mScope;
 };
 
-void tst_Connector::init()
+void TestConnector::init()
 {
     mDesktop = std::make_unique<platform::FakeDesktop>();
     mScope = std::make_unique<platform::DesktopScope>(*mDesktop);
     goVBInst = nullptr;
 }
 
-void tst_Connector::cleanup()
+void TestConnector::cleanup()
 {
     goWizard.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -101,7 +102,7 @@ void tst_Connector::cleanup()
     mDesktop.reset();
 }
 
-QStringList tst_Connector::Prompts() const
+QStringList TestConnector::Prompts() const
 {
     QStringList prompts;
     for (const auto& box : mDesktop->msgBoxes)
@@ -109,12 +110,12 @@ QStringList tst_Connector::Prompts() const
     return prompts;
 }
 
-bool tst_Connector::PastedNothing(const fakehost::Application& host) const
+bool TestConnector::PastedNothing(const fakehost::Application& host) const
 {
     return !host.log.calls.join(u' ').contains(QStringLiteral("SetSelection")) && mDesktop->sentKeys.isEmpty();
 }
 
-void tst_Connector::connectAndDisconnectBeforeAnyClick()
+void TestConnector::connectAndDisconnectBeforeAnyClick()
 {
     fakehost::Application host;
     clsConnector connector;
@@ -135,7 +136,7 @@ void tst_Connector::connectAndDisconnectBeforeAnyClick()
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
-void tst_Connector::reconnectDisconnectsTheNewConnection()
+void TestConnector::reconnectDisconnectsTheNewConnection()
 {
     // The host hands out a new connection number for the new line; the old
     // one is gone with the old line.
@@ -153,7 +154,7 @@ void tst_Connector::reconnectDisconnectsTheNewConnection()
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
-void tst_Connector::twoClicksMakeOneWizard()
+void TestConnector::twoClicksMakeOneWizard()
 {
     fakehost::Application host;
     clsConnector connector;
@@ -189,7 +190,7 @@ void tst_Connector::twoClicksMakeOneWizard()
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
-void tst_Connector::closedWindowReloadsOnSameWizard()
+void TestConnector::closedWindowReloadsOnSameWizard()
 {
     fakehost::Application host;
     clsConnector connector;
@@ -214,7 +215,7 @@ void tst_Connector::closedWindowReloadsOnSameWizard()
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
-void tst_Connector::hostCallFailures_data()
+void TestConnector::hostCallFailures_data()
 {
     QTest::addColumn<QString>("failAt");
     QTest::addColumn<bool>("withStd");
@@ -243,7 +244,7 @@ void tst_Connector::hostCallFailures_data()
                             << QStringList{"DisconnectEvents(42)", "Remove"} << "Remove failed";
 }
 
-void tst_Connector::hostCallFailures()
+void TestConnector::hostCallFailures()
 {
     QFETCH(QString, failAt);
     QFETCH(bool, withStd);
@@ -287,7 +288,7 @@ void tst_Connector::hostCallFailures()
     }
 }
 
-void tst_Connector::handOverThroughHost_data()
+void TestConnector::handOverThroughHost_data()
 {
     QTest::addColumn<QString>("failAt");
     QTest::addColumn<bool>("hasCodeWindow");
@@ -318,7 +319,7 @@ void tst_Connector::handOverThroughHost_data()
         << "Caption" << true << module << true << false << chain << false << true;
 }
 
-void tst_Connector::handOverThroughHost()
+void TestConnector::handOverThroughHost()
 {
     QFETCH(QString, failAt);
     QFETCH(bool, hasCodeWindow);
@@ -366,7 +367,7 @@ void tst_Connector::handOverThroughHost()
     connector.DisconnectAddIn(mode);
 }
 
-void tst_Connector::editReplacesExactlyTheCodeRead_data()
+void TestConnector::editReplacesExactlyTheCodeRead_data()
 {
     QTest::addColumn<QStringList>("module");
     QTest::addColumn<vbide::CodeSelection>("selection");
@@ -407,7 +408,7 @@ void tst_Connector::editReplacesExactlyTheCodeRead_data()
                                           "\tSelect Case nReply\r\n\t\tCase vbYes:\r\n\t\tCase vbNo:\r\n\tEnd Select\r\n";
 }
 
-void tst_Connector::editReplacesExactlyTheCodeRead()
+void TestConnector::editReplacesExactlyTheCodeRead()
 {
     QFETCH(QStringList, module);
     QFETCH(vbide::CodeSelection, selection);
@@ -445,7 +446,7 @@ void tst_Connector::editReplacesExactlyTheCodeRead()
     connector.DisconnectAddIn(mode);
 }
 
-void tst_Connector::codeChangedMeanwhileIsNotReplaced()
+void TestConnector::codeChangedMeanwhileIsNotReplaced()
 {
     fakehost::Application host;
     host.project.component.window.caption = QStringLiteral("Module1 (Code)");
@@ -471,7 +472,7 @@ void tst_Connector::codeChangedMeanwhileIsNotReplaced()
     connector.DisconnectAddIn(mode);
 }
 
-void tst_Connector::codeThatCannotBeEditedLeavesTheWizardAsUsual_data()
+void TestConnector::codeThatCannotBeEditedLeavesTheWizardAsUsual_data()
 {
     QTest::addColumn<QStringList>("module");
     QTest::addColumn<vbide::CodeSelection>("selection");
@@ -499,7 +500,7 @@ void tst_Connector::codeThatCannotBeEditedLeavesTheWizardAsUsual_data()
                                      << "The code at the cursor could not be read: Lines failed";
 }
 
-void tst_Connector::codeThatCannotBeEditedLeavesTheWizardAsUsual()
+void TestConnector::codeThatCannotBeEditedLeavesTheWizardAsUsual()
 {
     QFETCH(QStringList, module);
     QFETCH(vbide::CodeSelection, selection);
@@ -537,7 +538,7 @@ void tst_Connector::codeThatCannotBeEditedLeavesTheWizardAsUsual()
     connector.DisconnectAddIn(mode);
 }
 
-void tst_Connector::codeBeyondTheBoxIsLeftAsItIs_data()
+void TestConnector::codeBeyondTheBoxIsLeftAsItIs_data()
 {
     QTest::addColumn<QStringList>("module");
     QTest::addColumn<int>("cursorLine");
@@ -576,7 +577,7 @@ void tst_Connector::codeBeyondTheBoxIsLeftAsItIs_data()
                                << "Module1, line 1" << "Hi" << "MsgBox \"Hi\"";
 }
 
-void tst_Connector::codeBeyondTheBoxIsLeftAsItIs()
+void TestConnector::codeBeyondTheBoxIsLeftAsItIs()
 {
     QFETCH(QStringList, module);
     QFETCH(int, cursorLine);
@@ -623,7 +624,7 @@ void tst_Connector::codeBeyondTheBoxIsLeftAsItIs()
     connector.DisconnectAddIn(mode);
 }
 
-void tst_Connector::newVariableUsedElsewhereIsNotPutIn()
+void TestConnector::newVariableUsedElsewhereIsNotPutIn()
 {
     // The box itself may be replaced, but a title added in the wizard needs a
     // variable whose name the procedure already uses.
@@ -654,7 +655,7 @@ void tst_Connector::newVariableUsedElsewhereIsNotPutIn()
     connector.DisconnectAddIn(mode);
 }
 
-void tst_Connector::typedMessageBoxIsNotReplacedByTheCode()
+void TestConnector::typedMessageBoxIsNotReplacedByTheCode()
 {
     fakehost::Application host;
     host.project.component.window.caption = QStringLiteral("Module1 (Code)");
@@ -691,5 +692,5 @@ void tst_Connector::typedMessageBoxIsNotReplacedByTheCode()
     connector.DisconnectAddIn(mode);
 }
 
-QTEST_MAIN(tst_Connector)
+QTEST_MAIN(TestConnector)
 #include "tst_connector.moc"

@@ -41,7 +41,7 @@ QList<pid_t> ProcessesOf(const QString& path)
 
 } // namespace
 
-class tst_Install : public QObject {
+class TestInstall : public QObject {
     Q_OBJECT
 
 private slots:
@@ -64,7 +64,7 @@ private:
     QTemporaryDir mPrefix;
 };
 
-void tst_Install::initTestCase()
+void TestInstall::initTestCase()
 {
     QVERIFY(mPrefix.isValid());
     QProcess install;
@@ -79,7 +79,7 @@ void tst_Install::initTestCase()
              install.readAll().constData());
 }
 
-void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
+void TestInstall::installsEveryProgramTheAddInAndDesktopFiles()
 {
     QStringList installed;
     QDirIterator files(mPrefix.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -95,7 +95,7 @@ void tst_Install::installsEveryProgramTheAddInAndDesktopFiles()
     }
 }
 
-void tst_Install::installedProgramStartsTheInstalledViewer()
+void TestInstall::installedProgramStartsTheInstalledViewer()
 {
     // A program of the install's program folder, built on the same desktop
     // layer as the add-in: its File > Clipboard Viewer call, made from there.
@@ -131,7 +131,7 @@ void tst_Install::installedProgramStartsTheInstalledViewer()
     QTRY_VERIFY_WITH_TIMEOUT(ProcessesOf(viewer).isEmpty(), 10000);
 }
 
-void tst_Install::manPagesDescribeThePrograms_data()
+void TestInstall::manPagesDescribeThePrograms_data()
 {
     QTest::addColumn<QString>("program");
     for (const QString& program : InstalledPrograms())
@@ -141,7 +141,7 @@ void tst_Install::manPagesDescribeThePrograms_data()
 // Each installed program has its manual page; groff reads it without a
 // warning, it describes every option that the program's --help lists, and
 // the suite's pages it refers to are there.
-void tst_Install::manPagesDescribeThePrograms()
+void TestInstall::manPagesDescribeThePrograms()
 {
     QFETCH(QString, program);
     QProcess gzip;
@@ -186,7 +186,7 @@ void tst_Install::manPagesDescribeThePrograms()
 }
 
 // The wizard's desktop entry: its program and icon are the installed ones.
-void tst_Install::desktopEntryStartsAnInstalledProgram()
+void TestInstall::desktopEntryStartsAnInstalledProgram()
 {
     QFile entry(mPrefix.filePath(kData + QStringLiteral("/applications/org.tolva.MsgBoxWizard.desktop")));
     QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -203,7 +203,7 @@ void tst_Install::desktopEntryStartsAnInstalledProgram()
                                            + QStringLiteral(".svg"))));
 }
 
-void tst_Install::installedFilesFindTheirLibraries_data()
+void TestInstall::installedFilesFindTheirLibraries_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("usesPlatform");   // links the project's desktop layer
@@ -216,7 +216,7 @@ void tst_Install::installedFilesFindTheirLibraries_data()
 // Each installed file finds the project's shared library in the install
 // itself (its run path), never in the build tree; files that do not use it
 // carry no run path.
-void tst_Install::installedFilesFindTheirLibraries()
+void TestInstall::installedFilesFindTheirLibraries()
 {
     QFETCH(QString, file);
     QFETCH(bool, usesPlatform);
@@ -246,7 +246,7 @@ void tst_Install::installedFilesFindTheirLibraries()
 
 // bash-completion loads msgbox-codegen's completion from the install's data
 // folder once that folder is among the data folders (XDG_DATA_DIRS).
-void tst_Install::bashFindsTheInstalledCompletion()
+void TestInstall::bashFindsTheInstalledCompletion()
 {
 #ifndef BASH_COMPLETION_SCRIPT
     QSKIP("bash-completion is not installed");
@@ -267,7 +267,7 @@ void tst_Install::bashFindsTheInstalledCompletion()
 #endif
 }
 
-void tst_Install::desktopMetadataIsValid_data()
+void TestInstall::desktopMetadataIsValid_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("installed");
@@ -296,7 +296,7 @@ void tst_Install::desktopMetadataIsValid_data()
 // AppStream), and they agree with each other: the metadata launches the entry
 // of its own id and names the project's version as its newest release; the
 // entry's icon has that id too. Installed, each comes with its partner and icons.
-void tst_Install::desktopMetadataIsValid()
+void TestInstall::desktopMetadataIsValid()
 {
     QFETCH(QString, file);
     QFETCH(bool, installed);
@@ -336,7 +336,7 @@ void tst_Install::desktopMetadataIsValid()
     }
 }
 
-void tst_Install::pngIconsHaveTheirSize_data()
+void TestInstall::pngIconsHaveTheirSize_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("size");
@@ -351,7 +351,7 @@ void tst_Install::pngIconsHaveTheirSize_data()
 }
 
 // Each PNG icon is a square picture of its folder's size, with transparency, that is not blank.
-void tst_Install::pngIconsHaveTheirSize()
+void TestInstall::pngIconsHaveTheirSize()
 {
     QFETCH(QString, file);
     QFETCH(int, size);
@@ -371,7 +371,7 @@ void tst_Install::pngIconsHaveTheirSize()
 // The README's uninstall (scripts/uninstall.sh) removes the files of the
 // install list that lie under the prefix it is given, and nothing else: the
 // list may name files of another install (another prefix, a package's /usr).
-void tst_Install::uninstallRemovesOnlyThePrefix()
+void TestInstall::uninstallRemovesOnlyThePrefix()
 {
     QTemporaryDir other;
     QTemporaryDir outside;
@@ -425,5 +425,5 @@ void tst_Install::uninstallRemovesOnlyThePrefix()
     QVERIFY(QFileInfo::exists(beside));
 }
 
-QTEST_GUILESS_MAIN(tst_Install)
+QTEST_GUILESS_MAIN(TestInstall)
 #include "tst_install.moc"

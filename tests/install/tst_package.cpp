@@ -61,7 +61,7 @@ QByteArray ReadAll(const QString& path)
 
 } // namespace
 
-class tst_Package : public QObject {
+class TestPackage : public QObject {
     Q_OBJECT
 
 private slots:
@@ -86,7 +86,7 @@ private:
     QByteArray mInstallListAfter;
 };
 
-void tst_Package::initTestCase()
+void TestPackage::initTestCase()
 {
     QVERIFY(mOutput.isValid() && mRoot.isValid());
     mInstallListBefore = InstallList();
@@ -104,7 +104,7 @@ void tst_Package::initTestCase()
     QVERIFY2(extract.exitCode == 0, extract.err.constData());
 }
 
-QString tst_Package::Field(const QString& name) const
+QString TestPackage::Field(const QString& name) const
 {
     return QString::fromUtf8(RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), mPackage, name}).out)
         .trimmed();
@@ -114,12 +114,12 @@ QString tst_Package::Field(const QString& name) const
 // of the user's install, which the README's uninstall reads, keeps naming
 // that install (a list of the package's /usr paths would make the uninstall
 // delete the installed package's files).
-void tst_Package::leavesTheBuildsInstallListAlone()
+void TestPackage::leavesTheBuildsInstallListAlone()
 {
     QCOMPARE(mInstallListAfter, mInstallListBefore);
 }
 
-void tst_Package::holdsTheInstallUnderUsr()
+void TestPackage::holdsTheInstallUnderUsr()
 {
     const Run list = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), mPackage});
     QCOMPARE(list.exitCode, 0);
@@ -144,7 +144,7 @@ void tst_Package::holdsTheInstallUnderUsr()
     }
 }
 
-void tst_Package::controlFields()
+void TestPackage::controlFields()
 {
     QCOMPARE(Field(QStringLiteral("Package")), QStringLiteral("tolva-msgbox"));
     QCOMPARE(Field(QStringLiteral("Version")), QStringLiteral(TOLVA_VERSION));
@@ -165,7 +165,7 @@ void tst_Package::controlFields()
 // The package's control archive holds its fields and checksums only: its
 // private libraries are found through the programs' run path, so nothing runs
 // ldconfig (no postinst, postrm or trigger).
-void tst_Package::noMaintainerScripts()
+void TestPackage::noMaintainerScripts()
 {
     const Run info = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--info"), mPackage});
     QCOMPARE(info.exitCode, 0);
@@ -179,7 +179,7 @@ void tst_Package::noMaintainerScripts()
     QCOMPARE(members, (QStringList{QStringLiteral("control"), QStringLiteral("md5sums")}));
 }
 
-void tst_Package::compressedAsDebianDoes_data()
+void TestPackage::compressedAsDebianDoes_data()
 {
     QTest::addColumn<QString>("file");
     QDirIterator files(mRoot.path(), {QStringLiteral("*.gz")}, QDir::Files, QDirIterator::Subdirectories);
@@ -190,7 +190,7 @@ void tst_Package::compressedAsDebianDoes_data()
 }
 
 // The manual pages and the changelog, compressed with gzip -9n.
-void tst_Package::compressedAsDebianDoes()
+void TestPackage::compressedAsDebianDoes()
 {
     QFETCH(QString, file);
     const QString fault = GzipFault(ReadAll(file));
@@ -200,7 +200,7 @@ void tst_Package::compressedAsDebianDoes()
 // /usr/share/doc/tolva-msgbox: the copyright in Debian's machine-readable
 // form, and the changelog in Debian's form, whose newest entry is this version
 // of this package by its maintainer.
-void tst_Package::changelogAndCopyright()
+void TestPackage::changelogAndCopyright()
 {
     const QString doc = mRoot.filePath(QStringLiteral("usr/" INSTALL_DATADIR "/doc/tolva-msgbox/"));
     const QByteArray copyright = ReadAll(doc + QStringLiteral("copyright"));
@@ -230,7 +230,7 @@ void tst_Package::changelogAndCopyright()
     QCOMPARE(entry("Maintainer"), Field(QStringLiteral("Maintainer")));
 }
 
-void tst_Package::unpackedProgramsRun_data()
+void TestPackage::unpackedProgramsRun_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
@@ -246,7 +246,7 @@ void tst_Package::unpackedProgramsRun_data()
 
 // The unpacked programs run with their own desktop layer (found through their
 // run path inside the unpacked tree) and give what the build's programs give.
-void tst_Package::unpackedProgramsRun()
+void TestPackage::unpackedProgramsRun()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
@@ -272,5 +272,5 @@ void tst_Package::unpackedProgramsRun()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_Package)
+QTEST_GUILESS_MAIN(TestPackage)
 #include "tst_package.moc"

@@ -1,6 +1,6 @@
 // The options dialog, driven with keys and clicks over a real wizard object.
-#include "../common/captions.h"
-#include "../wizard/wizard_fixture.h"
+#include "captions.h"
+#include "wizard_fixture.h"
 
 #include "clsWizard.h"
 #include "fake_desktop.h"
@@ -23,16 +23,11 @@
 
 namespace {
 
-// The six options in the order of the dialog and of the store.
-struct Options {
-    Int16 saveWindowPos, useSettings, useVariables, declareVariables, finishOption, maxItems;
-    bool operator==(const Options&) const = default;
-};
+using Options = WizardOptionValues;
 
 Options WizardOptions()
 {
-    return {goWizard->SaveWindowPos(), goWizard->UseSettings(), goWizard->UseVariables(),
-            goWizard->DeclareVariables(), goWizard->FinishOption(), goWizard->MaxItems()};
+    return OptionsOf(*goWizard);
 }
 
 void SetWizardOptions(const Options& o)
@@ -138,7 +133,7 @@ void TestOptionsDialog::openingShowsTheWizardsOptions_data()
     QTest::addColumn<int>("finishButton");
 
     QTest::newRow("empty store defaults")
-        << Options{1, 0, 1, 1, 1, 5} << QList<bool>{true, false, true, true} << true << "5" << 5 << 1;
+        << kEmptyStoreOptions << QList<bool>{true, false, true, true} << true << "5" << 5 << 1;
     QTest::newRow("variables off keeps declare's own state")
         << Options{0, 1, 0, 1, 0, 20} << QList<bool>{false, true, false, true} << false << "20" << 20
         << 0;

@@ -4,7 +4,7 @@
 // and reached only by its handle, never by AppActivate (the host's way to its
 // own code windows); keys are refused once the focus has moved away from it;
 // a window that has gone cannot be activated by its handle.
-#include "../common/window_manager.h"
+#include "window_manager.h"
 #include "desktop.h"
 #include "qt_desktop.h"
 

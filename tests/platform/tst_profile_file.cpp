@@ -1,6 +1,6 @@
 // Private profile files: classic reading rules, and writes that change one
 // line and keep every other byte.
-#include "../common/file_size_limit.h"
+#include "file_size_limit.h"
 #include "file_permissions.h"
 #include "profile_file.h"
 

@@ -39,7 +39,7 @@ QString EntryName(const QString& desktopFile)
 
 } // namespace
 
-class tst_WindowIcons : public QObject {
+class TestWindowIcons : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,7 +57,7 @@ private:
     QStringList mChecked; // titles of the windows checked
 };
 
-void tst_WindowIcons::init()
+void TestWindowIcons::init()
 {
     mDesktop = std::make_unique<platform::FakeDesktop>();
     mDesktop->screenTwips = QSize(19200, 14400);
@@ -68,7 +68,7 @@ void tst_WindowIcons::init()
     mChecked.clear();
 }
 
-void tst_WindowIcons::cleanup()
+void TestWindowIcons::cleanup()
 {
     mScope.reset();
     mDesktop.reset();
@@ -78,7 +78,7 @@ void tst_WindowIcons::cleanup()
         QVERIFY2(!widget->isVisible(), qPrintable(widget->windowTitle()));
 }
 
-void tst_WindowIcons::CheckShownWindows(const QImage& expected)
+void TestWindowIcons::CheckShownWindows(const QImage& expected)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!widget->isVisible() || widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip)
@@ -90,7 +90,7 @@ void tst_WindowIcons::CheckShownWindows(const QImage& expected)
     }
 }
 
-void tst_WindowIcons::everyWindowShowsTheProgramIcon_data()
+void TestWindowIcons::everyWindowShowsTheProgramIcon_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("desktopFile"); // empty: no desktop entry of its own
@@ -102,7 +102,7 @@ void tst_WindowIcons::everyWindowShowsTheProgramIcon_data()
     QTest::newRow("clipboard-viewer") << "clipboard-viewer" << "" << QStringList{"Clipboard Viewer"};
 }
 
-void tst_WindowIcons::everyWindowShowsTheProgramIcon()
+void TestWindowIcons::everyWindowShowsTheProgramIcon()
 {
     QFETCH(QString, program);
     QFETCH(QString, desktopFile);
@@ -169,5 +169,5 @@ void tst_WindowIcons::everyWindowShowsTheProgramIcon()
         QCOMPARE(EntryName(desktopFile), mainTitle);
 }
 
-QTEST_MAIN(tst_WindowIcons)
+QTEST_MAIN(TestWindowIcons)
 #include "tst_window_icons.moc"

@@ -2,7 +2,7 @@
 // where a user would.
 #pragma once
 
-#include "../common/captions.h"
+#include "captions.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -17,7 +17,7 @@
 using quipster::frmAboutBox;
 using quipster::MemoryText;
 
-class tst_QuipsterAbout : public QObject {
+class TestQuipsterAbout : public QObject {
     Q_OBJECT
 
 private slots:
@@ -44,7 +44,7 @@ private:
     std::unique_ptr<quipster::frmMain> mMain;
 };
 
-void tst_QuipsterAbout::init()
+void TestQuipsterAbout::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     mDesktop = std::make_unique<platform::FakeDesktop>();
@@ -56,7 +56,7 @@ void tst_QuipsterAbout::init()
     mMain = std::make_unique<quipster::frmMain>();
 }
 
-void tst_QuipsterAbout::cleanup()
+void TestQuipsterAbout::cleanup()
 {
     mMain.reset();
     mScope.reset();
@@ -65,7 +65,7 @@ void tst_QuipsterAbout::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-QLabel* tst_QuipsterAbout::Label(QWidget& box, const char* name)
+QLabel* TestQuipsterAbout::Label(QWidget& box, const char* name)
 {
     auto* label = box.findChild<QLabel*>(QLatin1String(name));
     if (!label)
@@ -73,7 +73,7 @@ QLabel* tst_QuipsterAbout::Label(QWidget& box, const char* name)
     return label;
 }
 
-void tst_QuipsterAbout::memoryText_data()
+void TestQuipsterAbout::memoryText_data()
 {
     QTest::addColumn<quint64>("bytes");
     QTest::addColumn<QLocale>("locale");
@@ -95,7 +95,7 @@ void tst_QuipsterAbout::memoryText_data()
     QTest::newRow("largest") << ~quint64(0) << c << "18,014,398,509,481,984 KB";
 }
 
-void tst_QuipsterAbout::memoryText()
+void TestQuipsterAbout::memoryText()
 {
     QFETCH(quint64, bytes);
     QFETCH(QLocale, locale);
@@ -103,7 +103,7 @@ void tst_QuipsterAbout::memoryText()
     QCOMPARE(MemoryText(bytes, locale), expected);
 }
 
-void tst_QuipsterAbout::texts_data()
+void TestQuipsterAbout::texts_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("description");
@@ -118,7 +118,7 @@ void tst_QuipsterAbout::texts_data()
                                        << "Something Else, 2.5";
 }
 
-void tst_QuipsterAbout::texts()
+void TestQuipsterAbout::texts()
 {
     QFETCH(QString, title);
     QFETCH(QString, description);
@@ -160,7 +160,7 @@ void tst_QuipsterAbout::texts()
     QVERIFY(box.findChild<QPushButton*>(QStringLiteral("cmdOK"))->isDefault());
 }
 
-void tst_QuipsterAbout::closes_data()
+void TestQuipsterAbout::closes_data()
 {
     QTest::addColumn<int>("key");   // 0: a click on OK
     QTest::newRow("Enter") << int(Qt::Key_Return);
@@ -168,7 +168,7 @@ void tst_QuipsterAbout::closes_data()
     QTest::newRow("OK clicked") << 0;
 }
 
-void tst_QuipsterAbout::closes()
+void TestQuipsterAbout::closes()
 {
     QFETCH(int, key);
     frmAboutBox box(mMain.get());
@@ -185,7 +185,7 @@ void tst_QuipsterAbout::closes()
     QVERIFY(seen);
 }
 
-void tst_QuipsterAbout::readableOnAnyPalette_data()
+void TestQuipsterAbout::readableOnAnyPalette_data()
 {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("light") << QPalette(QColor(239, 239, 239));
@@ -196,7 +196,7 @@ void tst_QuipsterAbout::readableOnAnyPalette_data()
     QTest::newRow("dark") << dark;
 }
 
-void tst_QuipsterAbout::readableOnAnyPalette()
+void TestQuipsterAbout::readableOnAnyPalette()
 {
     QFETCH(QPalette, palette);
     QApplication::setPalette(palette);
@@ -219,7 +219,7 @@ void tst_QuipsterAbout::readableOnAnyPalette()
     }
 }
 
-void tst_QuipsterAbout::captionsFit_data()
+void TestQuipsterAbout::captionsFit_data()
 {
     QTest::addColumn<quint64>("memory");
     QTest::newRow("16 MB") << quint64(16ull << 20);
@@ -227,7 +227,7 @@ void tst_QuipsterAbout::captionsFit_data()
     QTest::newRow("4 TB") << quint64(4ull << 40);
 }
 
-void tst_QuipsterAbout::captionsFit()
+void TestQuipsterAbout::captionsFit()
 {
     QFETCH(quint64, memory);
     mDesktop->physicalMemory = memory;
@@ -244,5 +244,5 @@ void tst_QuipsterAbout::captionsFit()
     QVERIFY(!Label(box, "lblMemory")->geometry().intersects(Label(box, "Label3")->geometry()));
 }
 
-QTEST_MAIN(tst_QuipsterAbout)
+QTEST_MAIN(TestQuipsterAbout)
 #include "tst_quipster_about.moc"

@@ -44,7 +44,7 @@ public:
 
 } // namespace
 
-class tst_QuipsterMain : public QObject {
+class TestQuipsterMain : public QObject {
     Q_OBJECT
 
 private slots:
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<frmMain> mWindow;
 };
 
-void tst_QuipsterMain::init()
+void TestQuipsterMain::init()
 {
     mDesktop = std::make_unique<platform::FakeDesktop>();
     mDesktop->screenTwips = QSize(19200, 14400);
@@ -88,7 +88,7 @@ void tst_QuipsterMain::init()
     QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
 }
 
-void tst_QuipsterMain::cleanup()
+void TestQuipsterMain::cleanup()
 {
     mWindow.reset();
     mScope.reset();
@@ -96,7 +96,7 @@ void tst_QuipsterMain::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-QAbstractButton* tst_QuipsterMain::Control(const QString& name)
+QAbstractButton* TestQuipsterMain::Control(const QString& name)
 {
     auto* control = mWindow->findChild<QAbstractButton*>(name);
     if (!control)
@@ -104,13 +104,13 @@ QAbstractButton* tst_QuipsterMain::Control(const QString& name)
     return control;
 }
 
-void tst_QuipsterMain::ClickAll(const QStringList& names)
+void TestQuipsterMain::ClickAll(const QStringList& names)
 {
     for (const QString& name : names)
         Click(Control(name));
 }
 
-void tst_QuipsterMain::PressAccessKey(QChar key)
+void TestQuipsterMain::PressAccessKey(QChar key)
 {
     QTest::keyClick(mWindow.get(), key.toLower().toLatin1(), Qt::AltModifier);
     // An access key presses its button briefly before it clicks.
@@ -119,7 +119,7 @@ void tst_QuipsterMain::PressAccessKey(QChar key)
                              [](QAbstractButton* b) { return b->isDown(); }));
 }
 
-std::optional<platform::FakeDesktop::MsgBoxCall> tst_QuipsterMain::View()
+std::optional<platform::FakeDesktop::MsgBoxCall> TestQuipsterMain::View()
 {
     const auto before = mDesktop->msgBoxes.size();
     Click(Control(QStringLiteral("cmdView")));
@@ -128,13 +128,13 @@ std::optional<platform::FakeDesktop::MsgBoxCall> tst_QuipsterMain::View()
     return mDesktop->msgBoxes.last();
 }
 
-QString tst_QuipsterMain::Copy()
+QString TestQuipsterMain::Copy()
 {
     Click(Control(QStringLiteral("cmdClipboard")));
     return mDesktop->clipboard;
 }
 
-void tst_QuipsterMain::startState()
+void TestQuipsterMain::startState()
 {
     QCOMPARE(mWindow->windowTitle(), QStringLiteral("Quipster"));
     // 4920 x 4095 twips, wider only where a caption needs it.
@@ -178,7 +178,7 @@ void tst_QuipsterMain::startState()
     QVERIFY(call->helpFile.isEmpty());
 }
 
-void tst_QuipsterMain::outputs_data()
+void TestQuipsterMain::outputs_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<int>("style");
@@ -206,7 +206,7 @@ void tst_QuipsterMain::outputs_data()
         << 4675 << 3 << true;
 }
 
-void tst_QuipsterMain::outputs()
+void TestQuipsterMain::outputs()
 {
     QFETCH(QStringList, clicks);
     QFETCH(int, style);
@@ -225,7 +225,7 @@ void tst_QuipsterMain::outputs()
     QCOMPARE(Copy(), ExpectedText(style));
 }
 
-void tst_QuipsterMain::defaultConsistency_data()
+void TestQuipsterMain::defaultConsistency_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<int>("selected");     // the selected optDefault
@@ -256,7 +256,7 @@ void tst_QuipsterMain::defaultConsistency_data()
                                         << 0 << "111" << 2;
 }
 
-void tst_QuipsterMain::defaultConsistency()
+void TestQuipsterMain::defaultConsistency()
 {
     QFETCH(QStringList, clicks);
     QFETCH(int, selected);
@@ -278,7 +278,7 @@ void tst_QuipsterMain::defaultConsistency()
     QCOMPARE(Copy(), ExpectedText(style));
 }
 
-void tst_QuipsterMain::keyboard()
+void TestQuipsterMain::keyboard()
 {
     // Enter presses View, the default button, wherever the focus is among the options.
     Click(Control("optButtons(3)"));
@@ -299,7 +299,7 @@ void tst_QuipsterMain::keyboard()
     QVERIFY(mWindow->isVisible());
 }
 
-void tst_QuipsterMain::accessKeys_data()
+void TestQuipsterMain::accessKeys_data()
 {
     QTest::addColumn<QString>("keys");       // pressed with Alt, one after the other
     QTest::addColumn<QString>("selected");   // the control that ends up checked
@@ -322,7 +322,7 @@ void tst_QuipsterMain::accessKeys_data()
     QTest::newRow("Application") << "P" << "optModal(0)" << 0;
 }
 
-void tst_QuipsterMain::accessKeys()
+void TestQuipsterMain::accessKeys()
 {
     QFETCH(QString, keys);
     QFETCH(QString, selected);
@@ -344,7 +344,7 @@ void tst_QuipsterMain::accessKeys()
     QCOMPARE(mDesktop->clipboard, ExpectedText(style));
 }
 
-void tst_QuipsterMain::aboutBoxIsModal()
+void TestQuipsterMain::aboutBoxIsModal()
 {
     QString caption;
     bool modal = false;
@@ -386,7 +386,7 @@ void tst_QuipsterMain::aboutBoxIsModal()
     QVERIFY(Control("chkIcon")->isChecked());
 }
 
-void tst_QuipsterMain::clipboardFailureIsReported()
+void TestQuipsterMain::clipboardFailureIsReported()
 {
     BrokenClipboardDesktop broken;
     platform::DesktopScope scope(broken);
@@ -396,10 +396,10 @@ void tst_QuipsterMain::clipboardFailureIsReported()
     QVERIFY(broken.msgBoxes.first().prompt.contains(QStringLiteral("no clipboard owner")));
 }
 
-void tst_QuipsterMain::captionsFit()
+void TestQuipsterMain::captionsFit()
 {
     quipster_test::VerifyLayout(mWindow.get());
 }
 
-QTEST_MAIN(tst_QuipsterMain)
+QTEST_MAIN(TestQuipsterMain)
 #include "tst_quipster_main.moc"

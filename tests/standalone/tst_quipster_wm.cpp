@@ -1,6 +1,6 @@
 // Quipster32's windows under a real window manager, which frames a window only
 // once it is shown: each still stands centred by its outer size.
-#include "../common/window_manager.h"
+#include "window_manager.h"
 
 #include "fake_desktop.h"
 #include "fonts.h"
@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QtTest>
 
-class tst_QuipsterWindowManager : public QObject {
+class TestQuipsterWindowManager : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -21,21 +21,21 @@ private:
     std::unique_ptr<WindowManager> mManager;
 };
 
-void tst_QuipsterWindowManager::initTestCase()
+void TestQuipsterWindowManager::initTestCase()
 {
     platform::RegisterFontSubstitutions();
     mManager = std::make_unique<WindowManager>();
     QVERIFY2(mManager->running(), "openbox did not start");
 }
 
-void tst_QuipsterWindowManager::centredByOuterSize_data()
+void TestQuipsterWindowManager::centredByOuterSize_data()
 {
     QTest::addColumn<bool>("aboutBox");
     QTest::newRow("main window") << false;
     QTest::newRow("about box") << true;
 }
 
-void tst_QuipsterWindowManager::centredByOuterSize()
+void TestQuipsterWindowManager::centredByOuterSize()
 {
     QFETCH(bool, aboutBox);
     platform::FakeDesktop desktop;
@@ -55,5 +55,5 @@ void tst_QuipsterWindowManager::centredByOuterSize()
     QTRY_VERIFY2(Centred(shown), qPrintable(QStringLiteral("off centre by ") + OffCentreText(shown)));
 }
 
-QTEST_MAIN(tst_QuipsterWindowManager)
+QTEST_MAIN(TestQuipsterWindowManager)
 #include "tst_quipster_wm.moc"

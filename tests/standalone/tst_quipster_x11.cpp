@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class tst_QuipsterX11 : public QObject {
+class TestQuipsterX11 : public QObject {
     Q_OBJECT
 
 private slots:
@@ -18,7 +18,7 @@ private slots:
     void clipboardHoldsTheStatement();
 };
 
-void tst_QuipsterX11::clipboardHoldsTheStatement()
+void TestQuipsterX11::clipboardHoldsTheStatement()
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("something older"));
     {
@@ -35,5 +35,5 @@ void tst_QuipsterX11::clipboardHoldsTheStatement()
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
-QTEST_MAIN(tst_QuipsterX11)
+QTEST_MAIN(TestQuipsterX11)
 #include "tst_quipster_x11.moc"

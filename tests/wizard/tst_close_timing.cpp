@@ -55,7 +55,7 @@ void TestCloseTiming::closeCosts()
     QList<double> wizard;
     QList<double> inMemory;
     QList<double> bare;
-    const QString store = platform::SettingsFilePath(settings::kAppName);
+    const QString store = platform::UserSettingsFilePath(settings::kAppName);
     for (int run = 0; run < kRuns; ++run) {
         for (const bool real : {true, false}) {
             WizardRun wizardRun({}, real);

@@ -201,12 +201,7 @@ void TestWizardSettings::emptyStoreGivesEveryDefault()
 {
     WizardRun run;
     clsWizard& z = run.wizard();
-    QCOMPARE(z.SaveWindowPos(), 1);
-    QCOMPARE(z.UseSettings(), 0);
-    QCOMPARE(z.UseVariables(), 1);
-    QCOMPARE(z.DeclareVariables(), 1);
-    QCOMPARE(z.FinishOption(), 1);
-    QCOMPARE(z.MaxItems(), 5);
+    QCOMPARE(OptionsOf(z), kEmptyStoreOptions);
 
     // Centred on the fake's 1024 x 768 screen by the integer rule.
     const QSize size = run.window->SizeTwips();

@@ -2,12 +2,13 @@
 // its hand-over, closing, the tab order, the step-3 fields and the previews.
 #include "wizard_fixture.h"
 
-#include "../common/captions.h"
+#include "captions.h"
 
 #include "codegen.h"
 #include "fonts.h"
 #include "syscolor.h"
 #include "vbide.h"
+#include "vbinst.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -137,12 +138,7 @@ void TestWizardWindow::freshWindow()
 
     // Options as with an empty store.
     const clsWizard& z = run.wizard();
-    QCOMPARE(z.SaveWindowPos(), 1);
-    QCOMPARE(z.UseSettings(), 0);
-    QCOMPARE(z.UseVariables(), 1);
-    QCOMPARE(z.DeclareVariables(), 1);
-    QCOMPARE(z.FinishOption(), 1);
-    QCOMPARE(z.MaxItems(), 5);
+    QCOMPARE(OptionsOf(z), kEmptyStoreOptions);
     QCOMPARE(z.Step(), 1);
     QVERIFY(z.FormLoaded());
 

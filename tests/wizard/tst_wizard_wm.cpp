@@ -1,7 +1,7 @@
 // The wizard's windows under a real window manager, which frames a window
 // only once it is shown: each still stands centred by its outer size.
 #include "wizard_fixture.h"
-#include "../common/window_manager.h"
+#include "window_manager.h"
 
 #include "fonts.h"
 #include "frmAbout.h"

@@ -125,3 +125,32 @@ inline bool InFront(const QWidget* page)
     QWidget* seen = parent->childAt(page->geometry().center());
     return seen == page || page->isAncestorOf(seen);
 }
+
+// The wizard's six options in the order of the options dialog and of the store.
+struct WizardOptionValues {
+    msgbox::Int16 saveWindowPos, useSettings, useVariables, declareVariables, finishOption, maxItems;
+    bool operator==(const WizardOptionValues&) const = default;
+};
+
+// The options as a store without them gives them.
+inline constexpr WizardOptionValues kEmptyStoreOptions{1, 0, 1, 1, 1, 5};
+
+inline WizardOptionValues OptionsOf(const clsWizard& wizard)
+{
+    return {wizard.SaveWindowPos(), wizard.UseSettings(), wizard.UseVariables(),
+            wizard.DeclareVariables(), wizard.FinishOption(), wizard.MaxItems()};
+}
+
+// Shown by QCOMPARE when the options differ.
+inline char* toString(const WizardOptionValues& o)
+{
+    return qstrdup(QStringLiteral("{%1, %2, %3, %4, %5, %6}")
+                       .arg(o.saveWindowPos)
+                       .arg(o.useSettings)
+                       .arg(o.useVariables)
+                       .arg(o.declareVariables)
+                       .arg(o.finishOption)
+                       .arg(o.maxItems)
+                       .toUtf8()
+                       .constData());
+}

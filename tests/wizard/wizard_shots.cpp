@@ -6,7 +6,7 @@
 #include "fake_desktop.h"
 #include "fonts.h"
 #include "frmAbout.h"
-#include "../host/fake_host.h"
+#include "fake_host.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 #include "addinmanager.h"
 #include "addins.h"
 #include "fake_desktop.h"
-#include "host_ide_names.h"
 #include "hostide.h"
+#include "registration.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +41,7 @@ const QByteArray kFolder = QByteArrayLiteral("<folder>");
 // kFolder puts a folder in its place so that no write can reach it.
 bool WriteSettings(const QByteArray& text)
 {
-    const QString path = hostide::AddIns::SettingsFilePath();
+    const QString path = vbide::VbIniPath();
     if (QFileInfo(path).isDir())
         QDir(path).removeRecursively();
     QFile::remove(path);
@@ -55,16 +55,16 @@ bool WriteSettings(const QByteArray& text)
 
 QByteArray ReadSettings()
 {
-    QFile file(hostide::AddIns::SettingsFilePath());
+    QFile file(vbide::VbIniPath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : kNoFile;
 }
 
 QString EntryOf(platform::IDesktop& desktop, const QString& classId)
 {
     QString value(64, QChar(u'\0'));
-    value.truncate(desktop.GetPrivateProfileString(platform::host_ide::AddInsSection(), classId,
+    value.truncate(desktop.GetPrivateProfileString(vbide::AddInsSection(), classId,
                                                    QStringLiteral("<none>"), value, 64,
-                                                   platform::host_ide::SettingsFileName()));
+                                                   vbide::VbIniFileName()));
     return value;
 }
 
@@ -114,7 +114,7 @@ QString FailureOf(const std::function<void()>& call)
 
 } // namespace
 
-class tst_HostIde : public QObject {
+class TestHostIde : public QObject {
     Q_OBJECT
 
 private slots:
@@ -145,16 +145,16 @@ private:
     std::unique_ptr<hostide::HostIde> mIde;
 };
 
-void tst_HostIde::initTestCase()
+void TestHostIde::initTestCase()
 {
     QVERIFY(mConfig.isValid());
     qputenv("XDG_CONFIG_HOME", mConfig.path().toLocal8Bit());
 }
 
-void tst_HostIde::init()
+void TestHostIde::init()
 {
     mDesktop = std::make_unique<platform::FakeDesktop>();
-    mDesktop->profileFolder = QFileInfo(hostide::AddIns::SettingsFilePath()).path();
+    mDesktop->profileFolder = QFileInfo(vbide::VbIniPath()).path();
     QVERIFY(QDir().mkpath(mDesktop->profileFolder));
     mScope = std::make_unique<platform::DesktopScope>(*mDesktop);
     // Every test starts without the settings file that an earlier one left.
@@ -164,7 +164,7 @@ void tst_HostIde::init()
     QVERIFY(QTest::qWaitForWindowExposed(&mIde->MainWindow()));
 }
 
-void tst_HostIde::cleanup()
+void TestHostIde::cleanup()
 {
     mIde.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -174,7 +174,7 @@ void tst_HostIde::cleanup()
     mDesktop.reset();
 }
 
-void tst_HostIde::objectModelCallsFailReadably_data()
+void TestHostIde::objectModelCallsFailReadably_data()
 {
     QTest::addColumn<QString>("call");
     QTest::newRow("add a line without caption") << "add blank";
@@ -194,7 +194,7 @@ void tst_HostIde::objectModelCallsFailReadably_data()
     QTest::newRow("insert beyond the end") << "insert 4";
 }
 
-void tst_HostIde::objectModelCallsFailReadably()
+void TestHostIde::objectModelCallsFailReadably()
 {
     QFETCH(QString, call);
     vbide::Application& app = mIde->Application();
@@ -262,7 +262,7 @@ void tst_HostIde::objectModelCallsFailReadably()
     QVERIFY2(!description.trimmed().isEmpty(), "the call must fail with a description");
 }
 
-void tst_HostIde::codePaneSelectionAndLines_data()
+void TestHostIde::codePaneSelectionAndLines_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("text"); // after the edit
@@ -273,7 +273,7 @@ void tst_HostIde::codePaneSelectionAndLines_data()
     QTest::newRow("append") << "insert 4" << "a\tb\U0001F600c\nsecond line\nlast\none\ntwo";
 }
 
-void tst_HostIde::codePaneSelectionAndLines()
+void TestHostIde::codePaneSelectionAndLines()
 {
     QFETCH(QString, edit);
     QFETCH(QString, text);
@@ -317,7 +317,7 @@ void tst_HostIde::codePaneSelectionAndLines()
     window->document()->setModified(false);
 }
 
-void tst_HostIde::activeCodeWindowIsTheMostRecentlyActive()
+void TestHostIde::activeCodeWindowIsTheMostRecentlyActive()
 {
     vbide::Application* app = &mIde->Application();
     QCOMPARE(vbide::ActiveCodeWindowCaption(app), QString());
@@ -345,14 +345,14 @@ void tst_HostIde::activeCodeWindowIsTheMostRecentlyActive()
     QCOMPARE(vbide::ActiveCodeWindowCaption(app), QString());
 }
 
-void tst_HostIde::clickErrorsAreShownAndTheHostGoesOn_data()
+void TestHostIde::clickErrorsAreShownAndTheHostGoesOn_data()
 {
     QTest::addColumn<bool>("hostError");
     QTest::newRow("host error") << true;
     QTest::newRow("other exception") << false;
 }
 
-void tst_HostIde::clickErrorsAreShownAndTheHostGoesOn()
+void TestHostIde::clickErrorsAreShownAndTheHostGoesOn()
 {
     QFETCH(bool, hostError);
     vbide::MenuLines* items = mIde->Application().AddInMenu()->MenuItems();
@@ -385,7 +385,7 @@ void tst_HostIde::clickErrorsAreShownAndTheHostGoesOn()
     QVERIFY(!mIde->MainWindow().AddInMenu()->actions().contains(action));
 }
 
-void tst_HostIde::shiftInsertPastesAtTheCursor()
+void TestHostIde::shiftInsertPastesAtTheCursor()
 {
     QPlainTextEdit* code = mIde->NewCodeWindow();
     QVERIFY(QTest::qWaitForWindowActive(code));
@@ -400,7 +400,7 @@ void tst_HostIde::shiftInsertPastesAtTheCursor()
     QCOMPARE(code->toPlainText(), QStringLiteral("aX\nYb"));
 }
 
-void tst_HostIde::managerWritesOnlyChangedChoices()
+void TestHostIde::managerWritesOnlyChangedChoices()
 {
     const QByteArray before = "; settings of the host\r\n"
                               "[add-ins32]\r\n"
@@ -410,12 +410,12 @@ void tst_HostIde::managerWritesOnlyChangedChoices()
                               "[Other]\r\n"
                               "Kept.Connect=1\r\n";
     {
-        QFile file(hostide::AddIns::SettingsFilePath());
+        QFile file(vbide::VbIniPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(before);
     }
     hostide::AddIns& addIns = mIde->AddInList();
-    QCOMPARE(addIns.Registered(), (QStringList{"Missing.Connect", "Idle.Connect"}));
+    QCOMPARE(vbide::RegisteredAddIns(), (QStringList{"Missing.Connect", "Idle.Connect"}));
 
     // "1" asks for a load at start; a plugin that is not there is reported.
     addIns.ConnectAtStart({});
@@ -436,7 +436,7 @@ void tst_HostIde::managerWritesOnlyChangedChoices()
                               Qt::LeftButton);
         });
         mIde->ShowAddInManager();
-        QFile file(hostide::AddIns::SettingsFilePath());
+        QFile file(vbide::VbIniPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray after = file.readAll();
         if (ok) {
@@ -447,11 +447,11 @@ void tst_HostIde::managerWritesOnlyChangedChoices()
                 return lines;
             };
             QCOMPARE(others(after), others(before));
-            QVERIFY(!addIns.LoadsAtStart(QStringLiteral("Missing.Connect")));
+            QVERIFY(!vbide::AddInLoadsAtStart(QStringLiteral("Missing.Connect")));
             QString value(16, QChar(u'\0'));
-            value.truncate(mDesktop->GetPrivateProfileString(platform::host_ide::AddInsSection(),
+            value.truncate(mDesktop->GetPrivateProfileString(vbide::AddInsSection(),
                                                              QStringLiteral("Missing.Connect"), QString(),
-                                                             value, 16, platform::host_ide::SettingsFileName()));
+                                                             value, 16, vbide::VbIniFileName()));
             QCOMPARE(value, QStringLiteral("0"));
         } else {
             QCOMPARE(after, before);
@@ -462,7 +462,7 @@ void tst_HostIde::managerWritesOnlyChangedChoices()
     QCOMPARE(mDesktop->msgBoxes.size(), 1);
 }
 
-void tst_HostIde::releasedConnectorGetsNoMoreClicks()
+void TestHostIde::releasedConnectorGetsNoMoreClicks()
 {
     hostide::AddIns& addIns = mIde->AddInList();
     addIns.Connect(QStringLiteral("Leaky.clsConnector"));
@@ -481,7 +481,7 @@ void tst_HostIde::releasedConnectorGetsNoMoreClicks()
     QCOMPARE(mDesktop->msgBoxes.size(), 1);
 }
 
-void tst_HostIde::unusableCopiesDoNotHideTheAddIn()
+void TestHostIde::unusableCopiesDoNotHideTheAddIn()
 {
     // The folder holds a copy that does not load and a foreign one, both
     // naming the add-in's class and sorting before the working file.
@@ -505,7 +505,7 @@ void tst_HostIde::unusableCopiesDoNotHideTheAddIn()
     QVERIFY2(!report.contains(working + QStringLiteral(": ")), qPrintable(report));
 }
 
-void tst_HostIde::addInWithoutAUsableCopyIsReported()
+void TestHostIde::addInWithoutAUsableCopyIsReported()
 {
     // The damaged copy and the foreign one without the working file. The
     // foreign one is linked, not copied, so that it is not loaded twice.
@@ -525,7 +525,7 @@ void tst_HostIde::addInWithoutAUsableCopyIsReported()
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
-void tst_HostIde::managerNamesAddInsByDescription_data()
+void TestHostIde::managerNamesAddInsByDescription_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QStringList>("classIds"); // the boxes, in order
@@ -546,7 +546,7 @@ void tst_HostIde::managerNamesAddInsByDescription_data()
 // Each add-in is listed once, by its description where its plugin has one
 // (an ampersand in it is shown, not taken as an access key) and by its class
 // identifier otherwise; only OK changes the settings file.
-void tst_HostIde::managerNamesAddInsByDescription()
+void TestHostIde::managerNamesAddInsByDescription()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QStringList, classIds);
@@ -582,7 +582,7 @@ void tst_HostIde::managerNamesAddInsByDescription()
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
-void tst_HostIde::tickingAnInstalledAddInRegistersIt_data()
+void TestHostIde::tickingAnInstalledAddInRegistersIt_data()
 {
     QTest::addColumn<QString>("plugin"); // the installed plugin file
     QTest::addColumn<QString>("classId");
@@ -601,12 +601,12 @@ void tst_HostIde::tickingAnInstalledAddInRegistersIt_data()
         << damaged << "Twin.clsConnector" << kNoFile << "0" << false << "could not be loaded";
     QTest::newRow("settings file cannot be written: connected for this run")
         << described << "Described.clsConnector" << kFolder << "<none>" << true
-        << "could not be registered in " + hostide::AddIns::SettingsFilePath() + ": it is a folder, not a file.";
+        << "could not be registered in " + vbide::VbIniPath() + ": it is a folder, not a file.";
 }
 
 // Ticking an add-in that is installed but not registered registers it the way
 // its own start-up does ("0"), connects it, and then stores the choice ("1").
-void tst_HostIde::tickingAnInstalledAddInRegistersIt()
+void TestHostIde::tickingAnInstalledAddInRegistersIt()
 {
     QFETCH(QString, plugin);
     QFETCH(QString, classId);
@@ -663,5 +663,5 @@ void tst_HostIde::tickingAnInstalledAddInRegistersIt()
     }
 }
 
-QTEST_MAIN(tst_HostIde)
+QTEST_MAIN(TestHostIde)
 #include "tst_hostide.moc"

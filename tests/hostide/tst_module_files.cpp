@@ -2,7 +2,7 @@
 // module's name, characters the file's encoding cannot hold, files that cannot
 // be read or written, unsaved changes when a window or the host closes, and
 // the recent files.
-#include "../common/file_size_limit.h"
+#include "file_size_limit.h"
 #include "code_limits.h"
 #include "codewindows.h"
 #include "fake_desktop.h"
@@ -88,7 +88,7 @@ QPointer<QTimer> AnswerNextBox(QMessageBox::StandardButton button, QString* text
 
 } // namespace
 
-class tst_ModuleFiles : public QObject {
+class TestModuleFiles : public QObject {
     Q_OBJECT
 
 private slots:
@@ -128,13 +128,13 @@ private:
     std::unique_ptr<hostide::HostIde> mIde;
 };
 
-void tst_ModuleFiles::initTestCase()
+void TestModuleFiles::initTestCase()
 {
     QVERIFY(mDir.isValid());
     qputenv("XDG_CONFIG_HOME", mDir.filePath(QStringLiteral("config")).toLocal8Bit());
 }
 
-void tst_ModuleFiles::init()
+void TestModuleFiles::init()
 {
     QFile::remove(hostide::HostIde::RecentFilesPath());
     mDesktop = std::make_unique<platform::FakeDesktop>();
@@ -143,7 +143,7 @@ void tst_ModuleFiles::init()
     mIde->StartUp({});
 }
 
-void tst_ModuleFiles::cleanup()
+void TestModuleFiles::cleanup()
 {
     mIde->Code().CloseAll();
     mIde.reset();
@@ -154,7 +154,7 @@ void tst_ModuleFiles::cleanup()
     mDesktop.reset();
 }
 
-QString tst_ModuleFiles::File(const QString& name, const QByteArray& bytes)
+QString TestModuleFiles::File(const QString& name, const QByteArray& bytes)
 {
     const QString path = mDir.filePath(name);
     if (!WriteBytes(path, bytes))
@@ -162,7 +162,7 @@ QString tst_ModuleFiles::File(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-void tst_ModuleFiles::roundTripKeepsEveryByte_data()
+void TestModuleFiles::roundTripKeepsEveryByte_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("Windows-1252, all 256 byte values, CR LF") << AllBytesCrLf();
@@ -193,7 +193,7 @@ void tst_ModuleFiles::roundTripKeepsEveryByte_data()
         << QByteArray("' a\xE2\x80\xA8" "b\x0C" "c\r\n' \xC3\xA9") + '\0' + "\r\n";
 }
 
-void tst_ModuleFiles::roundTripKeepsEveryByte()
+void TestModuleFiles::roundTripKeepsEveryByte()
 {
     QFETCH(QByteArray, bytes);
     // The codec pair alone, then through a code window and its Save.
@@ -211,7 +211,7 @@ void tst_ModuleFiles::roundTripKeepsEveryByte()
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
-void tst_ModuleFiles::readsFormatAndLines_data()
+void TestModuleFiles::readsFormatAndLines_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
@@ -235,7 +235,7 @@ void tst_ModuleFiles::readsFormatAndLines_data()
                                          << true << QStringLiteral("a\u2029b");
 }
 
-void tst_ModuleFiles::readsFormatAndLines()
+void TestModuleFiles::readsFormatAndLines()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
@@ -249,7 +249,7 @@ void tst_ModuleFiles::readsFormatAndLines()
     QCOMPARE(read.text, text);
 }
 
-void tst_ModuleFiles::moduleName_data()
+void TestModuleFiles::moduleName_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
@@ -266,7 +266,7 @@ void tst_ModuleFiles::moduleName_data()
                                                          << "Mod (Code)";
 }
 
-void tst_ModuleFiles::moduleName()
+void TestModuleFiles::moduleName()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytes);
@@ -278,14 +278,14 @@ void tst_ModuleFiles::moduleName()
     QCOMPARE(mIde->Application().ActiveCodePane()->Window()->Caption(), title);
 }
 
-void tst_ModuleFiles::unencodableCharacterIsNeverLost_data()
+void TestModuleFiles::unencodableCharacterIsNeverLost_data()
 {
     QTest::addColumn<int>("reply");
     QTest::newRow("save as UTF-8") << 6;
     QTest::newRow("keep the file as it is") << 7;
 }
 
-void tst_ModuleFiles::unencodableCharacterIsNeverLost()
+void TestModuleFiles::unencodableCharacterIsNeverLost()
 {
     QFETCH(int, reply);
     const QByteArray before("x = \"caf\xE9\"\r\n");
@@ -317,7 +317,7 @@ void tst_ModuleFiles::unencodableCharacterIsNeverLost()
     }
 }
 
-void tst_ModuleFiles::unreadableAndUnwritableFilesAreNamed()
+void TestModuleFiles::unreadableAndUnwritableFilesAreNamed()
 {
     const QString missing = mDir.filePath(QStringLiteral("missing.bas"));
     QVERIFY(!mIde->OpenFile(missing));
@@ -338,7 +338,7 @@ void tst_ModuleFiles::unreadableAndUnwritableFilesAreNamed()
 // A character that the text document keeps for itself stays that character
 // through edits beside it, for the add-ins too; text typed next to it stays
 // as typed.
-void tst_ModuleFiles::heldCharactersSurviveEdits()
+void TestModuleFiles::heldCharactersSurviveEdits()
 {
     const QString path = File(QStringLiteral("held.bas"), "x = \"a\xE2\x80\xA9" "b\"\r\ny = 1\r\n");
     hostide::CodeEditor* window = mIde->OpenFile(path);
@@ -359,7 +359,7 @@ void tst_ModuleFiles::heldCharactersSurviveEdits()
              QByteArray("x = \"a\xE2\x80\xA9\xEF\xBF\xBDZb\"\r\ny = \"\xEF\xB7\x90\"\r\n' \xEF\xB7\x91\r\n"));
 }
 
-void tst_ModuleFiles::mixedLineEndsSurviveEdits_data()
+void TestModuleFiles::mixedLineEndsSurviveEdits_data()
 {
     QTest::addColumn<int>("line");   // where the edit is, from 1
     QTest::addColumn<int>("column"); // from 0
@@ -376,7 +376,7 @@ void tst_ModuleFiles::mixedLineEndsSurviveEdits_data()
 
 // In a file that mixes kinds of line ends, an edit keeps the kind of every
 // break that it does not touch, in this save and the next.
-void tst_ModuleFiles::mixedLineEndsSurviveEdits()
+void TestModuleFiles::mixedLineEndsSurviveEdits()
 {
     QFETCH(int, line);
     QFETCH(int, column);
@@ -403,7 +403,7 @@ void tst_ModuleFiles::mixedLineEndsSurviveEdits()
     QCOMPARE(ReadBytes(path), expected + "\r\nff");
 }
 
-void tst_ModuleFiles::specialFilesAreRefused_data()
+void TestModuleFiles::specialFilesAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
@@ -416,7 +416,7 @@ void tst_ModuleFiles::specialFilesAreRefused_data()
 // What is not a regular file is neither opened nor read, and no more than a
 // module may hold is read: a pipe would keep the host waiting for a writer,
 // and a device such as /dev/zero never ends.
-void tst_ModuleFiles::specialFilesAreRefused()
+void TestModuleFiles::specialFilesAreRefused()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
@@ -471,7 +471,7 @@ void tst_ModuleFiles::specialFilesAreRefused()
     }
 }
 
-void tst_ModuleFiles::failedWriteKeepsTheFile_data()
+void TestModuleFiles::failedWriteKeepsTheFile_data()
 {
     QTest::addColumn<int>("room"); // bytes that a file may have
     QTest::newRow("cut in the middle") << 20480;
@@ -481,7 +481,7 @@ void tst_ModuleFiles::failedWriteKeepsTheFile_data()
 
 // A disk that fills up while the module is written: the save fails and says
 // why, the file keeps every byte it had, the window keeps its changes.
-void tst_ModuleFiles::failedWriteKeepsTheFile()
+void TestModuleFiles::failedWriteKeepsTheFile()
 {
     QFETCH(int, room);
     QByteArray module = "Attribute VB_Name = \"Big\"\r\n";
@@ -519,7 +519,7 @@ void tst_ModuleFiles::failedWriteKeepsTheFile()
     QVERIFY(!window->Modified());
 }
 
-void tst_ModuleFiles::changedOnDiskIsAskedAbout_data()
+void TestModuleFiles::changedOnDiskIsAskedAbout_data()
 {
     QTest::addColumn<bool>("saveFirst");       // the window saved once before the other program wrote
     QTest::addColumn<QByteArray>("other");     // what the other program wrote; empty: the same bytes again
@@ -535,7 +535,7 @@ void tst_ModuleFiles::changedOnDiskIsAskedAbout_data()
 
 // A module that another program changed since the window read or wrote it is
 // not overwritten without a question; Cancel leaves file and window as they are.
-void tst_ModuleFiles::changedOnDiskIsAskedAbout()
+void TestModuleFiles::changedOnDiskIsAskedAbout()
 {
     QFETCH(bool, saveFirst);
     QFETCH(QByteArray, other);
@@ -580,7 +580,7 @@ void tst_ModuleFiles::changedOnDiskIsAskedAbout()
     QVERIFY(mDesktop->msgBoxes.isEmpty());
 }
 
-void tst_ModuleFiles::unsavedChangesAreAskedAbout_data()
+void TestModuleFiles::unsavedChangesAreAskedAbout_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
@@ -590,7 +590,7 @@ void tst_ModuleFiles::unsavedChangesAreAskedAbout_data()
     QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false << QByteArray("x = 1\r\n");
 }
 
-void tst_ModuleFiles::unsavedChangesAreAskedAbout()
+void TestModuleFiles::unsavedChangesAreAskedAbout()
 {
     QFETCH(int, answer);
     QFETCH(bool, closes);
@@ -621,7 +621,7 @@ void tst_ModuleFiles::unsavedChangesAreAskedAbout()
     }
 }
 
-void tst_ModuleFiles::hostClosingAsksAndCancelKeepsEverything()
+void TestModuleFiles::hostClosingAsksAndCancelKeepsEverything()
 {
     hostide::CodeEditor* window = mIde->NewCodeWindow();
     QTest::keyClicks(window, QStringLiteral("Sub Unsaved()"));
@@ -639,7 +639,7 @@ void tst_ModuleFiles::hostClosingAsksAndCancelKeepsEverything()
     QCOMPARE(ReadBytes(path), QByteArray("Sub Unsaved()\r\n"));
 }
 
-void tst_ModuleFiles::recentFilesAreKeptAndOpen()
+void TestModuleFiles::recentFilesAreKeptAndOpen()
 {
     QStringList paths;
     for (int i = 0; i < hostide::HostIde::kMaxRecentFiles + 2; ++i)
@@ -663,7 +663,7 @@ void tst_ModuleFiles::recentFilesAreKeptAndOpen()
     QCOMPARE(mIde->RecentFiles().first(), expected.at(2));
 }
 
-void tst_ModuleFiles::openingAnOpenFileShowsItsWindow()
+void TestModuleFiles::openingAnOpenFileShowsItsWindow()
 {
     const QString path = File(QStringLiteral("Once.bas"), "x\r\n");
     hostide::CodeEditor* first = mIde->OpenFile(path);
@@ -674,5 +674,5 @@ void tst_ModuleFiles::openingAnOpenFileShowsItsWindow()
     QCOMPARE(mIde->Code().Active(), first);
 }
 
-QTEST_MAIN(tst_ModuleFiles)
+QTEST_MAIN(TestModuleFiles)
 #include "tst_module_files.moc"

@@ -1,0 +1,3 @@
+#include "vbinst.h"
+
+vbide::Application* goVBInst = nullptr;
