@@ -103,6 +103,25 @@ QString PlaceText(const CodeEdit& edit)
     return QStringLiteral("%1, lines %2 to %3").arg(edit.moduleName).arg(edit.range.startLine).arg(last);
 }
 
+namespace {
+
+// The values that the box keeps as written, in words: its kept expressions
+// and extra style terms; empty for none.
+QString KeptText(const codegen::GenerationInputs& in)
+{
+    QStringList kept;
+    for (const auto& [what, expression] :
+         {std::pair{"the prompt", &in.promptExpression}, std::pair{"the title", &in.titleExpression},
+          std::pair{"the help file", &in.helpFileExpression}, std::pair{"the context ID", &in.contextExpression},
+          std::pair{"the style terms", &in.extraStyle}}) {
+        if (!expression->empty())
+            kept << QStringLiteral("%1 %2").arg(QLatin1String(what), QString::fromStdString(*expression));
+    }
+    return kept.join(QStringLiteral("; "));
+}
+
+} // namespace
+
 ReadResult ReadActiveCode(vbide::Application* app)
 {
     if (!app)
@@ -143,7 +162,8 @@ ReadResult ReadActiveCode(vbide::Application* app)
         return Nothing{};
 
     const std::string original = edit.original.toStdString();
-    const auto decoded = codegen::DecodeCodeText(original);
+    // The module's constants are read through (a title from Const TITLE).
+    const auto decoded = codegen::DecodeCodeText(moduleText, RangeOf(edit.range));
     if (const auto* error = std::get_if<codegen::DecodeError>(&decoded)) {
         // A selection without a MsgBox call is no message box to edit.
         if (error->noMsgBox)
@@ -156,6 +176,10 @@ ReadResult ReadActiveCode(vbide::Application* app)
     if (found.box.callInExpression) {
         found.leftAsIs = QStringLiteral("its MsgBox call stands inside a larger statement (an expression, an If or "
                                         "a Select Case), which new code would not keep");
+    } else if (const QString kept = KeptText(found.box.inputs); !kept.isEmpty()) {
+        found.leftAsIs = QStringLiteral("it holds code that the wizard's fields cannot hold (%1), which new code "
+                                        "would not keep")
+                             .arg(kept);
     } else if (const int line = FirstLineNotKept(edit.original); line >= 0 || found.box.replyBlockHasCode) {
         found.leftAsIs = QStringLiteral("it has comments or statements of its own at line %1, which new code would "
                                         "not keep")

@@ -479,10 +479,10 @@ void TestConnector::codeThatCannotBeEditedLeavesTheWizardAsUsual_data()
     QTest::addColumn<QString>("failAt");
     QTest::addColumn<QString>("notice"); // its start; empty: none
 
-    const QStringList call{"Sub A()", "", "\tMsgBox GetPrompt(), vbInformation", "End Sub"};
-    QTest::newRow("prompt is a call, cursor") << call << vbide::CodeSelection{3, 1, 3, 1} << QString()
+    const QStringList call{"Sub A()", "", "\tMsgBox \"x\", GetStyle()", "End Sub"};
+    QTest::newRow("style is a call, cursor") << call << vbide::CodeSelection{3, 1, 3, 1} << QString()
                                               << "The code in Module1 at line 3 could not be read as a message box: ";
-    QTest::newRow("prompt is a call, selection") << call << vbide::CodeSelection{2, 1, 4, 1} << QString()
+    QTest::newRow("style is a call, selection") << call << vbide::CodeSelection{2, 1, 4, 1} << QString()
                                                  << "The code in Module1 at line 3 could not be read as a message box: ";
     QTest::newRow("cursor on no MsgBox") << call << vbide::CodeSelection{1, 1, 1, 1} << QString() << QString();
     QTest::newRow("selection of blanks") << call << vbide::CodeSelection{2, 1, 3, 2} << QString() << QString();
@@ -572,6 +572,15 @@ void TestConnector::codeBeyondTheBoxIsLeftAsItIs_data()
                        "\t\t\tGo", "\tEnd Select"}
         << 1 << 1 << "it has comments or statements of its own at line 4, which new code would not keep"
         << "Module1, lines 1 to 5" << "Go?" << "nReply = MsgBox (\"Go?\", vbYesNo + vbDefaultButton1)";
+    QTest::newRow("a title kept as written")
+        << QStringList{"\tMsgBox \"Saved\", vbInformation, App.Title"} << 1 << 1
+        << "it holds code that the wizard's fields cannot hold (the title App.Title), which new code would not keep"
+        << "Module1, line 1" << "Saved" << "MsgBox \"Saved\", vbInformation";
+    QTest::newRow("an extra style term and a kept title")
+        << QStringList{"\tMsgBox \"Go\", vbYesNo + vbMsgBoxSetForeground, Me.Caption"} << 1 << 1
+        << "it holds code that the wizard's fields cannot hold (the title Me.Caption; the style terms "
+           "vbMsgBoxSetForeground), which new code would not keep"
+        << "Module1, line 1" << "Go" << "nReply = MsgBox (\"Go\", vbYesNo + vbDefaultButton1)";
     QTest::newRow("a comment") << QStringList{"\tMsgBox \"Hi\" ' greet"} << 1 << 1
                                << "it has comments or statements of its own at line 1, which new code would not keep"
                                << "Module1, line 1" << "Hi" << "MsgBox \"Hi\"";
