@@ -535,6 +535,10 @@ struct OuterConstants {
 // break between two tokens (a continuation) becomes a space.
 std::string ExpressionText(const Lexed& lexed, std::uint32_t begin, std::uint32_t end);
 
+// Whether a kept expression names `name` (letter case and a type character
+// ignored), outside its texts and not as a member (obj.name).
+bool ExpressionReadsName(std::string_view expression, std::string_view name);
+
 // Whether tokens [begin, end) read a name that the piece declares or assigns
 // (members and named arguments are no names read).
 bool ReadsPieceName(const Lexed& lexed, Scope& scope, std::uint32_t begin, std::uint32_t end);

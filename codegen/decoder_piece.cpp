@@ -404,9 +404,16 @@ void PieceReader::NameVariables()
         {&in.replyVariable, reply ? plainName(BaseName(mReplyVariable)) : std::string_view{}},
     }};
     std::array<bool, 5> named{};
+    // A name that a kept expression reads is taken too: a variable of that
+    // name would change what the expression reads.
     auto taken = [&](std::string_view name) {
         for (std::size_t n = 0; n < fields.size(); ++n) {
             if (named[n] && EqualNoCase(*fields[n].name, name))
+                return true;
+        }
+        for (const std::string* expression :
+             {&in.promptExpression, &in.titleExpression, &in.helpFileExpression, &in.contextExpression}) {
+            if (ExpressionReadsName(*expression, name))
                 return true;
         }
         return false;

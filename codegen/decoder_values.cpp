@@ -73,6 +73,34 @@ std::string ExpressionText(const Lexed& lexed, std::uint32_t begin, std::uint32_
     return text;
 }
 
+bool ExpressionReadsName(std::string_view expression, std::string_view name)
+{
+    name = BaseName(name);
+    const auto isNameByte = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_';
+    };
+    for (std::size_t i = 0; i < expression.size();) {
+        const char c = expression[i];
+        if (c == '"') {
+            const std::size_t close = expression.find('"', i + 1);
+            i = close == std::string_view::npos ? expression.size() : close + 1;
+            continue;
+        }
+        if (!isNameByte(c)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < expression.size() && isNameByte(expression[end]))
+            ++end;
+        const bool member = i > 0 && (expression[i - 1] == '.' || expression[i - 1] == '!');
+        if (!member && !IsDigit(c) && EqualNoCase(expression.substr(i, end - i), name))
+            return true;
+        i = end;
+    }
+    return false;
+}
+
 bool ReadsPieceName(const Lexed& lexed, Scope& scope, std::uint32_t begin, std::uint32_t end)
 {
     for (std::uint32_t i = begin; i < end; ++i) {

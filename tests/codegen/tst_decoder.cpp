@@ -514,6 +514,16 @@ void TestDecoder::handWritten_data()
     row("a kept expression continued over two lines is kept on one",
         Lines({"MsgBox \"Hello \" & _", "    txtName.Text"}),
         with(plain(""), [](auto& b) { b.inputs.promptExpression = "\"Hello \" & txtName.Text"; }));
+    row("a name that a kept expression reads is no variable's name",
+        Lines({"s = \"T\"", "MsgBox sPrompt & \"!\", , s"}), with(plain(""), [&](auto& b) {
+            lastStep(b);
+            b.inputs.useVariables = 1;
+            b.inputs.promptExpression = "sPrompt & \"!\"";
+            b.inputs.promptVariable = "sPrompt2";
+            b.inputs.titleVariable = "s";
+            b.inputs.title = "T";
+            b.usesVariables = true;
+        }));
     row("a real constant outside the tables in a text is kept", "MsgBox \"x\" & vbNullChar",
         with(plain(""), [](auto& b) { b.inputs.promptExpression = "\"x\" & vbNullChar"; }));
 
