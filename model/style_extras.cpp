@@ -83,11 +83,17 @@ std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, I
             term.remove_suffix(1);
         rest.remove_prefix(next);
         const ExtraStyleConstant* c = FindExtraStyleConstant(term);
-        if (!c)
-            return "'" + std::string(term) + "' is no style term that is kept as written";
+        // Built by appending: GCC 12 at -O3 warns falsely about "'" + string.
+        std::string message;
+        if (!c) {
+            message.append("'").append(term).append("' is no style term that is kept as written");
+            return message;
+        }
         bool& once = named[static_cast<std::size_t>(c - kExtraStyleConstants.data())];
-        if (once)
-            return std::string(c->name) + " is named twice";
+        if (once) {
+            message.append(c->name).append(" is named twice");
+            return message;
+        }
         once = true;
     }
     const bool helpButton = named[2];
