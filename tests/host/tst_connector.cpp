@@ -387,6 +387,11 @@ void TestConnector::editReplacesExactlyTheCodeRead_data()
     QTest::newRow("selection without the indent") << literal << vbide::CodeSelection{2, 2, 3, 1}
                                                   << "Editing the message box in Module1, line 2" << "Hi" << "2,2,3,1"
                                                   << "MsgBox \"Hi\", vbExclamation + vbOKOnly, \"T\"\r\n";
+    // A constant of the module is read through: its value is the text.
+    QTest::newRow("cursor, prompt from a constant of the module")
+        << QStringList{"Private Const PROMPT_HI = \"Hi\"", "Sub A()", "\tMsgBox PROMPT_HI, vbExclamation", "End Sub"}
+        << vbide::CodeSelection{3, 1, 3, 1} << "Editing the message box in Module1, line 3" << "Hi" << "3,1,4,1"
+        << "\tMsgBox \"Hi\", vbExclamation\r\n";
     const QStringList variables{"Sub B()", "Dim sPrompt As String", "", "    sPrompt = \"Go on?\"",
                                 "    nReply = MsgBox(sPrompt, vbYesNo)", "    Select Case nReply",
                                 "    Case vbYes", "    End Select", "End Sub"};
