@@ -1,5 +1,8 @@
 #include "code_edit.h"
 
+#include "style_extras.h"
+#include "text_rules.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -107,13 +110,15 @@ namespace {
 
 // The values that the box keeps as written, in words: its kept expressions
 // and extra style terms; empty for none.
+// Only those that the wizard cannot show: a kept prompt (Finish needs a
+// prompt typed) and extra style terms (which other choices may contradict);
+// a title, help file or context ID kept as written is shown in its field and
+// written back.
 QString KeptText(const codegen::GenerationInputs& in)
 {
     QStringList kept;
     for (const auto& [what, expression] :
-         {std::pair{"the prompt", &in.promptExpression}, std::pair{"the title", &in.titleExpression},
-          std::pair{"the help file", &in.helpFileExpression}, std::pair{"the context ID", &in.contextExpression},
-          std::pair{"the style terms", &in.extraStyle}}) {
+         {std::pair{"the prompt", &in.promptExpression}, std::pair{"the style terms", &in.extraStyle}}) {
         if (!expression->empty())
             kept << QStringLiteral("%1 %2").arg(QLatin1String(what), QString::fromStdString(*expression));
     }
@@ -210,7 +215,8 @@ QString FitReplacement(const QString& generated, const QString& original)
 
 msgbox::Int16 StepNeeded(const codegen::GenerationInputs& in)
 {
-    if (!in.title.empty() || !in.helpFile.empty() || in.systemModal == 1)
+    if (!in.title.empty() || !in.helpFile.empty() || in.systemModal == 1 || !in.titleExpression.empty()
+        || !in.helpFileExpression.empty())
         return 3;
     if (in.buttonGroup != msgbox::kOKOnly)
         return 2;
@@ -242,6 +248,22 @@ void KeepVariableNames(const codegen::GenerationInputs& from, codegen::Generatio
     to.helpFileVariable = from.helpFileVariable;
     to.contextVariable = from.contextVariable;
     to.replyVariable = from.replyVariable;
+}
+
+void KeepExpressions(const codegen::GenerationInputs& from, codegen::GenerationInputs& to)
+{
+    const auto keep = [](const std::string& expression, const std::string& text, std::string& kept) {
+        kept = text.empty() ? expression : std::string();
+    };
+    keep(from.promptExpression, to.prompt, to.promptExpression);
+    keep(from.titleExpression, to.title, to.titleExpression);
+    keep(from.helpFileExpression, to.helpFile, to.helpFileExpression);
+    keep(from.contextExpression, msgbox::TrimSpaces(to.contextId).empty() ? std::string() : to.contextId,
+         to.contextExpression);
+    to.extraStyle = msgbox::ExtraStyleConflict(from.extraStyle, to.buttonGroup, to.defaultButton, to.systemModal == 1)
+                            .empty()
+                        ? from.extraStyle
+                        : std::string();
 }
 
 } // namespace code_edit
