@@ -10,7 +10,11 @@ namespace {
 
 std::string NotANumber(std::string_view spelling)
 {
-    return "'" + Shown(spelling) + "' is not a number";
+    // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) about "'" + string.
+    std::string message = "'";
+    message += Shown(spelling);
+    message += "' is not a number";
+    return message;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t c)
