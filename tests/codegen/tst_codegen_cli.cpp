@@ -787,6 +787,9 @@ void TestCodegenCli::decodeThenGenerate_data()
         << Lines({"", "", "\tMsgBox \"Gr\xfc\xdf \x84\x80\x93 a\x81" "z\", vbOKOnly, \"\xc4rger\"", "", ""})
         << Lines({"", "", "\tMsgBox \"Gr\xfc\xdf \x84\x80\x93 a\x81" "z\", vbOKOnly, \"\xc4rger\"", "", ""})
         << QByteArray();
+    QTest::newRow("UTF-8 with a byte order mark: the mark is the file's, not the code's")
+        << QByteArray("\xef\xbb\xbfMsgBox \"\xc3\xa9\"\r\n") << Lines({"", "", "\tMsgBox \"\xc3\xa9\"", "", ""})
+        << QByteArray();
     // Code that the generator's form leaves out: said on standard error, so
     // that a script can stop before it writes the code again.
     const QByteArray yesNoReply = Lines({"", "", "\tnReply = MsgBox (\"Save changes?\", vbQuestion + vbYesNo + "
