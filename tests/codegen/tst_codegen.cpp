@@ -6,6 +6,7 @@
 #include "worked_examples.h"
 #include "code_text.h"
 #include "codegen.h"
+#include "text_encoding.h"
 #include "utf8.h"
 
 #include <QTest>
@@ -137,6 +138,8 @@ private slots:
     void utf8SequenceAt();
     void expressionProblem_data();
     void expressionProblem();
+    void textEncoding_data();
+    void textEncoding();
 };
 
 void TestCodegen::appendArgument_data()
@@ -732,6 +735,40 @@ void TestCodegen::expressionProblem()
     QFETCH(QByteArray, expression);
     QFETCH(QByteArray, problem);
     QCOMPARE(Bytes(std::string(codegen::ExpressionProblem(expression.toStdString()))), problem);
+}
+
+void TestCodegen::textEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("text"); // as UTF-8
+
+    using codegen::TextEncoding;
+    QTest::newRow("ASCII") << QByteArray("MsgBox \"x\"") << int(TextEncoding::Windows1252) << QByteArray("MsgBox \"x\"");
+    QTest::newRow("UTF-8") << QByteArray("\xc3\xa9") << int(TextEncoding::Utf8) << QByteArray("\xc3\xa9");
+    QTest::newRow("UTF-8 with its mark, a second mark kept")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfx") << int(TextEncoding::Utf8Bom) << QByteArray("\xef\xbb\xbfx");
+    QTest::newRow("Windows-1252, the undefined bytes kept")
+        << QByteArray("\x80\x81\x8d\x8f\x90\x9d\x9f\xe9") << int(TextEncoding::Windows1252)
+        << QByteArray("\xe2\x82\xac\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d\xc5\xb8\xc3\xa9");
+    QTest::newRow("a mark, then not UTF-8: its bytes are characters")
+        << QByteArray("\xef\xbb\xbf\xe9") << int(TextEncoding::Windows1252) << QByteArray("\xc3\xaf\xc2\xbb\xc2\xbf\xc3\xa9");
+}
+
+void TestCodegen::textEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, text);
+    const std::string_view raw(bytes.constData(), std::size_t(bytes.size()));
+    QCOMPARE(int(codegen::DetectEncoding(raw)), encoding);
+    const std::optional<std::string> decoded = codegen::DecodeText(raw, codegen::TextEncoding(encoding));
+    QVERIFY(decoded);
+    QCOMPARE(Bytes(*decoded), text);
+    // Written back in its encoding, byte for byte.
+    const std::optional<std::string> encoded = codegen::EncodeText(*decoded, codegen::TextEncoding(encoding));
+    QVERIFY(encoded);
+    QCOMPARE(Bytes(*encoded), bytes);
 }
 
 QTEST_APPLESS_MAIN(TestCodegen)
