@@ -145,7 +145,7 @@ void Quipster()
 {
     QApplication::setWindowIcon(quipster::ProgramIcon());
     platform::InitDesktop(quipster::ProgramInfo());
-    quipster::frmMain window;
+    frmMain window;
     window.show();
     Save(&window, QStringLiteral("quipster"));
     SaveModal(QStringLiteral("quipster-about"),

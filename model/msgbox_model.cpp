@@ -1,6 +1,8 @@
 #include "msgbox_model.h"
 #include "text_rules.h"
 
+#include "msgbox_decision.h"
+
 #include <array>
 #include <cstddef>
 
@@ -50,8 +52,6 @@ std::string_view NameOf(StylePart part, Int16 value)
     }
     return {};
 }
-
-constexpr std::array<int, 6> kButtonCounts = {1, 2, 3, 3, 2, 2};
 
 constexpr std::array<std::string_view, 2> kRepliesOKCancel = {
     "Case vbOK:"sv, "Case vbCancel:"sv};
@@ -170,7 +170,7 @@ std::span<const std::string_view> ReplyCases(Int16 buttonGroup)
 
 int ButtonCount(Int16 buttonGroup)
 {
-    return IsButtonGroup(buttonGroup) ? kButtonCounts[static_cast<std::size_t>(buttonGroup)] : 0;
+    return static_cast<int>(GroupButtons(buttonGroup).size());
 }
 
 Int16 StyleNumber(Int16 icon, Int16 buttonGroup, Int16 defaultButton, Int16 modality)

@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "frmWizard.h"
 #include "leading_number.h"
+#include "place.h"
 #include "settings_store.h"
 #include "twips.h"
 #include "window_place.h"
@@ -23,8 +24,7 @@
 #include <QScrollBar>
 
 #include <array>
-
-using platform::TwipsRect;
+#include <memory>
 
 namespace {
 
@@ -93,7 +93,7 @@ struct frmConfigure::Controls {
 frmConfigure::frmConfigure(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      d(new Controls)
+      d(std::make_unique<Controls>())
 {
     setObjectName(QStringLiteral("frmConfigure"));
     setWindowTitle(QStringLiteral("Options"));
@@ -102,36 +102,32 @@ frmConfigure::frmConfigure(QWidget* parent)
     setSizeGripEnabled(false);
 
     // Created in tab order.
-    d->Frame3 = new platform::DesignFrame(QStringLiteral("General"), this);
-    d->Frame3->setObjectName(QStringLiteral("Frame3"));
-    d->Frame3->setGeometry(TwipsRect(120, 60, 3735, 2115));
+    using platform::Place;
+    d->Frame3 = Place<platform::DesignFrame>(this, QStringLiteral("Frame3"), QRect(120, 60, 3735, 2115),
+                                             QStringLiteral("General"));
 
-    auto makeCheck = [this](const char* name, const QString& caption, QRect where) {
-        auto* box = new QCheckBox(caption, d->Frame3);
-        box->setObjectName(QLatin1String(name));
-        box->setGeometry(where);
+    // The check boxes start ticked and show their captions whole.
+    const auto ticked = [](QCheckBox* box) {
         box->setChecked(true);
         platform::FitCaption(box);
         return box;
     };
-    d->chkSaveWindowPos = makeCheck("chkSaveWindowPos", QStringLiteral("&Remember window position"),
-                                    TwipsRect(180, 300, 3375, 300));
-    d->chkUseSettings =
-        makeCheck("chkUseSettings", QStringLiteral("&Use next step settings for Preview && Finish"),
-                  TwipsRect(180, 600, 3375, 300));
-    d->chkUseVariables = makeCheck("chkUseVariables", QStringLiteral("U&se variables"),
-                                   TwipsRect(180, 900, 2235, 300));
-    d->chkDeclareVariables = makeCheck("chkDeclareVariables", QStringLiteral("&Declare variables"),
-                                       TwipsRect(180, 1200, 2475, 300));
+    d->chkSaveWindowPos = ticked(Place<QCheckBox>(d->Frame3, QStringLiteral("chkSaveWindowPos"),
+                                                  QRect(180, 300, 3375, 300),
+                                                  QStringLiteral("&Remember window position")));
+    d->chkUseSettings = ticked(Place<QCheckBox>(d->Frame3, QStringLiteral("chkUseSettings"), QRect(180, 600, 3375, 300),
+                                                QStringLiteral("&Use next step settings for Preview && Finish")));
+    d->chkUseVariables = ticked(Place<QCheckBox>(d->Frame3, QStringLiteral("chkUseVariables"),
+                                                 QRect(180, 900, 2235, 300), QStringLiteral("U&se variables")));
+    d->chkDeclareVariables = ticked(Place<QCheckBox>(d->Frame3, QStringLiteral("chkDeclareVariables"),
+                                                     QRect(180, 1200, 2475, 300),
+                                                     QStringLiteral("&Declare variables")));
 
-    d->lblMaxItems = new QLabel(QStringLiteral("&Maximum items in drop-down lists:"), d->Frame3);
-    d->lblMaxItems->setObjectName(QStringLiteral("lblMaxItems"));
-    d->lblMaxItems->move(platform::TwipsPoint(180, 1620));
+    d->lblMaxItems = Place<QLabel>(d->Frame3, QStringLiteral("lblMaxItems"), QRect(180, 1620, 0, 0),
+                                   QStringLiteral("&Maximum items in drop-down lists:"));
     d->lblMaxItems->adjustSize();   // sized to its text
 
-    d->txtMaxItems = new QLineEdit(d->Frame3);
-    d->txtMaxItems->setObjectName(QStringLiteral("txtMaxItems"));
-    d->txtMaxItems->setGeometry(TwipsRect(2760, 1560, 375, 300));
+    d->txtMaxItems = Place<QLineEdit>(d->Frame3, QStringLiteral("txtMaxItems"), QRect(2760, 1560, 375, 300));
     // Typed characters other than digits are discarded by the key filter; the
     // validator keeps pasted text to digits as well.
     d->txtMaxItems->setValidator(new QRegularExpressionValidator(
@@ -141,9 +137,8 @@ frmConfigure::frmConfigure(QWidget* parent)
     d->txtMaxItems->setAccessibleName(QStringLiteral("Maximum items in drop-down lists"));
     d->txtMaxItems->setAccessibleDescription(QStringLiteral("From 0 to 20"));
 
-    d->vscMaxItems = new QScrollBar(Qt::Vertical, d->Frame3);
-    d->vscMaxItems->setObjectName(QStringLiteral("vscMaxItems"));
-    d->vscMaxItems->setGeometry(TwipsRect(3180, 1560, 210, 300));
+    d->vscMaxItems = Place<QScrollBar>(d->Frame3, QStringLiteral("vscMaxItems"), QRect(3180, 1560, 210, 300),
+                                       Qt::Vertical);
     d->vscMaxItems->setRange(kMaxItemsLowest, kMaxItemsHighest);
     d->vscMaxItems->setSingleStep(kMaxItemsStep);
     d->vscMaxItems->setPageStep(kMaxItemsStep);
@@ -161,34 +156,29 @@ frmConfigure::frmConfigure(QWidget* parent)
     }
     d->vscMaxItems->setFocusPolicy(Qt::TabFocus);
 
-    d->Frame2 = new platform::DesignFrame(QStringLiteral("When finished"), this);
-    d->Frame2->setObjectName(QStringLiteral("Frame2"));
-    d->Frame2->setGeometry(TwipsRect(120, 2340, 3735, 1335));
+    d->Frame2 = Place<platform::DesignFrame>(this, QStringLiteral("Frame2"), QRect(120, 2340, 3735, 1335),
+                                             QStringLiteral("When finished"));
     d->finishGroup = new QButtonGroup(this);
     const std::array<QString, 3> finishCaptions{QStringLiteral("&Leave wizard open"),
                                                 QStringLiteral("&Close wizard"),
                                                 QStringLiteral("M&inimize wizard")};
     const std::array<int, 3> finishWidths{2415, 2475, 2535};
     for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(finishCaptions[i], d->Frame2);
-        option->setObjectName(QStringLiteral("optFinish%1").arg(i));
-        option->setGeometry(TwipsRect(180, 300 + 300 * i, finishWidths[i], 300));
+        auto* option = Place<QRadioButton>(d->Frame2, QStringLiteral("optFinish%1").arg(i),
+                                           QRect(180, 300 + 300 * i, finishWidths[i], 300), finishCaptions[i]);
         platform::FitCaption(option);
         option->installEventFilter(this);
         d->finishGroup->addButton(option, i);
         d->optFinish[i] = option;
     }
 
-    d->cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    d->cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    d->cmdCancel->setGeometry(TwipsRect(1680, 3840, 1035, 375));
+    d->cmdCancel = Place<QPushButton>(this, QStringLiteral("cmdCancel"), QRect(1680, 3840, 1035, 375),
+                                      QStringLiteral("Cancel"));
     // OK is the default button; a command button that has the focus takes
     // Enter itself (QDialog's auto-default), as in the wizard window.
     d->cmdCancel->setAutoDefault(true);
 
-    d->cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    d->cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    d->cmdOK->setGeometry(TwipsRect(2820, 3840, 1035, 375));
+    d->cmdOK = Place<QPushButton>(this, QStringLiteral("cmdOK"), QRect(2820, 3840, 1035, 375), QStringLiteral("OK"));
     d->cmdOK->setDefault(true);
 
     QWidget::setTabOrder(d->chkSaveWindowPos, d->chkUseSettings);
@@ -217,10 +207,8 @@ frmConfigure::frmConfigure(QWidget* parent)
     Load();
 }
 
-frmConfigure::~frmConfigure()
-{
-    delete d;
-}
+// Out of line, where Controls is complete.
+frmConfigure::~frmConfigure() = default;
 
 void frmConfigure::Load()
 {

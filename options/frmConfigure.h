@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class frmConfigure : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ private:
     void OKClicked();
 
     struct Controls;
-    Controls* d;   // the dialog's controls and state
+    std::unique_ptr<Controls> d;   // the dialog's controls and state
 };
 
 // Makes the wizard window's File > Options... open this dialog, modally.

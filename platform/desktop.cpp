@@ -1,17 +1,11 @@
 #include "desktop.h"
-#include "qt_desktop.h"
 
 namespace platform {
 
 namespace {
 
-QtDesktop& QtInstance()
-{
-    static QtDesktop instance;
-    return instance;
-}
-
 IDesktop* gCurrent = nullptr;
+DefaultDesktopSource gDefault = nullptr;
 
 } // namespace
 
@@ -52,19 +46,23 @@ bool IDesktop::WaitForClipboardFetch(int timeoutMs)
 
 IDesktop& Desktop()
 {
-    return gCurrent ? *gCurrent : QtInstance();
+    if (gCurrent)
+        return *gCurrent;
+    if (!gDefault)
+        throw Error(QStringLiteral("This program has no desktop."));
+    return gDefault();
 }
 
 IDesktop* SetDesktop(IDesktop* desktop)
 {
-    IDesktop& previous = Desktop();
+    IDesktop* previous = gCurrent ? gCurrent : gDefault ? &gDefault() : nullptr;
     gCurrent = desktop;
-    return &previous;
+    return previous;
 }
 
-void InitDesktop(const AppInfo& info)
+void SetDefaultDesktop(DefaultDesktopSource source)
 {
-    QtInstance().SetApplication(info);
+    gDefault = source;
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 // test can see every message box, clipboard write and keystroke.
 #pragma once
 
+#include "msgbox_decision.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -13,8 +15,16 @@
 
 namespace platform {
 
-// Visual Basic's reply numbers.
-enum VbReply : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+// Visual Basic's reply numbers, by their names in the language.
+enum VbReply : int {
+    vbOK = msgbox::kReplyOK,
+    vbCancel = msgbox::kReplyCancel,
+    vbAbort = msgbox::kReplyAbort,
+    vbRetry = msgbox::kReplyRetry,
+    vbIgnore = msgbox::kReplyIgnore,
+    vbYes = msgbox::kReplyYes,
+    vbNo = msgbox::kReplyNo,
+};
 
 // A failure that a caller can trap; carries a readable description.
 class Error : public std::runtime_error {
@@ -154,15 +164,22 @@ public:
     virtual quint64 TotalPhysicalMemory() = 0;
 };
 
-// The desktop that the program's windows use. Until SetDesktop is called this
-// is the Qt implementation with the application information given to
-// InitDesktop (or empty information).
+// The desktop that the program's windows use: one per process, held by this
+// shared library. Until SetDesktop is called this is the default desktop (the
+// Qt implementation, with the application information given to InitDesktop).
+// Throws Error when there is none (a program of Qt Core alone that has set
+// no desktop).
 IDesktop& Desktop();
 // Replaces the current desktop (not owned); returns the previous one. Passing
-// nullptr restores the Qt implementation.
+// nullptr restores the default desktop.
 IDesktop* SetDesktop(IDesktop* desktop);
 
-// Makes the Qt implementation describe this program.
+// The default desktop: the Qt implementation (libtolva-platform) installs
+// itself here when it is loaded.
+using DefaultDesktopSource = IDesktop& (*)();
+void SetDefaultDesktop(DefaultDesktopSource source);
+
+// Makes the Qt implementation describe this program (qt_desktop.cpp).
 void InitDesktop(const AppInfo& info);
 
 // Switches the desktop for the lifetime of a scope (tests).

@@ -1,6 +1,6 @@
 #include "message_box.h"
 
-#include "accessibility.h"
+#include "access_keys.h"
 #include "desktop.h"
 #include "line_breaks.h"
 
@@ -14,43 +14,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QUrl>
+#include <QVector>
+
+#include <algorithm>
 
 namespace platform {
-
-MsgBoxLayout DecideMsgBox(int style)
-{
-    MsgBoxLayout layout;
-
-    switch (style & 0x70) {
-    case 16: layout.icon = MsgBoxIcon::Critical; break;
-    case 32: layout.icon = MsgBoxIcon::Question; break;
-    case 48: layout.icon = MsgBoxIcon::Exclamation; break;
-    case 64: layout.icon = MsgBoxIcon::Information; break;
-    default: layout.icon = MsgBoxIcon::None; break;
-    }
-
-    switch (style & 0x0F) {
-    case 1: layout.buttons = {vbOK, vbCancel}; layout.escapeReply = vbCancel; break;
-    case 2: layout.buttons = {vbAbort, vbRetry, vbIgnore}; break;
-    case 3: layout.buttons = {vbYes, vbNo, vbCancel}; layout.escapeReply = vbCancel; break;
-    case 4: layout.buttons = {vbYes, vbNo}; break;
-    case 5: layout.buttons = {vbRetry, vbCancel}; layout.escapeReply = vbCancel; break;
-    default: layout.buttons = {vbOK}; layout.escapeReply = vbOK; break;
-    }
-
-    int wanted = 0;
-    switch (style & 0xF00) {
-    case 256: wanted = 1; break;
-    case 512: wanted = 2; break;
-    default: wanted = 0; break;
-    }
-    // A default beyond the group's last button falls back to the first one.
-    layout.defaultIndex = wanted < layout.buttons.size() ? wanted : 0;
-
-    layout.systemModal = (style & 0x1000) != 0;
-    return layout;
-}
 
 QString ButtonCaption(int reply)
 {
@@ -64,6 +34,42 @@ QString ButtonCaption(int reply)
     case vbNo: return QStringLiteral("&No");
     default: return QString();
     }
+}
+
+QString IconName(MsgBoxIcon icon)
+{
+    switch (icon) {
+    case MsgBoxIcon::Information: return QStringLiteral("Information");
+    case MsgBoxIcon::Question: return QStringLiteral("Question");
+    case MsgBoxIcon::Exclamation: return QStringLiteral("Exclamation");
+    case MsgBoxIcon::Critical: return QStringLiteral("Critical");
+    case MsgBoxIcon::None: break;
+    }
+    return QStringLiteral("No icon");
+}
+
+QString IconName(int style)
+{
+    return IconName(DecideMsgBox(style).icon);
+}
+
+QString ButtonGroupName(int style)
+{
+    QStringList captions;
+    for (int reply : DecideMsgBox(style).buttons)
+        captions.append(WithoutAccessKeys(ButtonCaption(reply)));
+    return captions.join(QStringLiteral(", "));
+}
+
+QString SampleButtonName(int buttonGroup, int index)
+{
+    const std::span<const msgbox::Reply> buttons = msgbox::GroupButtons(buttonGroup);
+    if (index < 1 || index > static_cast<int>(buttons.size()))
+        return QString();
+    static const char* const kPlaces[] = {"first", "second", "third"};
+    const QString place = buttons.size() == 1 ? QStringLiteral("only") : QLatin1String(kPlaces[index - 1]);
+    return QStringLiteral("%1 group: %2, %3 button")
+        .arg(ButtonGroupName(buttonGroup), WithoutAccessKeys(ButtonCaption(buttons[std::size_t(index - 1)])), place);
 }
 
 namespace {
@@ -166,7 +172,8 @@ int ShowMessageBox(const QString& prompt, int style, const QString& title,
     box.setDefaultButton(defaultButton);
     QAbstractButton* escape = nullptr;
     if (layout.escapeReply != 0)
-        escape = buttons.at(layout.buttons.indexOf(layout.escapeReply));
+        escape = buttons.at(std::find(layout.buttons.begin(), layout.buttons.end(), layout.escapeReply)
+                                 - layout.buttons.begin());
     box.setEscapeButton(escape);
 
     box.exec();
@@ -176,7 +183,7 @@ int ShowMessageBox(const QString& prompt, int style, const QString& title,
         return found.value();
     // Closed without an answer (the program is quitting): the cancelling answer,
     // or the default one where the group has none.
-    return layout.escapeReply != 0 ? layout.escapeReply : layout.buttons.at(layout.defaultIndex);
+    return layout.escapeReply != 0 ? layout.escapeReply : layout.buttons.at(std::size_t(layout.defaultIndex));
 }
 
 } // namespace platform

@@ -1,8 +1,8 @@
 #include "qt_desktop.h"
 
+#include "key_delivery.h"
 #include "message_box.h"
 #include "profile_file.h"
-#include "send_keys.h"
 #include "twips.h"
 #include "user_settings.h"
 #include "x11_windows.h"
@@ -25,6 +25,31 @@
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+QtDesktop& QtInstance()
+{
+    static QtDesktop instance;
+    return instance;
+}
+
+IDesktop& DefaultDesktop()
+{
+    return QtInstance();
+}
+
+// Loading this library makes the Qt implementation the process's default
+// desktop.
+[[maybe_unused]] const bool kDefaultInstalled = (SetDefaultDesktop(&DefaultDesktop), true);
+
+} // namespace
+
+void InitDesktop(const AppInfo& info)
+{
+    SetDefaultDesktop(&DefaultDesktop);
+    QtInstance().SetApplication(info);
+}
 
 QtDesktop::QtDesktop(AppInfo info) : mInfo(std::move(info)) {}
 

@@ -29,11 +29,4 @@ inline constexpr int kMaxKeyGroupNesting = 32;
 // a bad repeat count, a control character).
 QList<KeyStroke> ParseSendKeys(const QString& keys);
 
-// Presses and releases each stroke on the focused widget of the active window
-// (or the active window itself), as the keyboard would, shortcuts included.
-// With `wait` the strokes are delivered before this returns; otherwise they are
-// queued and delivered by the event loop. Throws Error when no window of this
-// program is active.
-void DeliverKeys(const QList<KeyStroke>& strokes, bool wait);
-
 } // namespace platform

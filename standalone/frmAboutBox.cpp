@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "fonts.h"
 #include "memory_text.h"
+#include "place.h"
 #include "twips.h"
 
 #include <QFrame>
@@ -13,9 +14,7 @@
 
 #include <algorithm>
 
-namespace quipster {
-
-using platform::TwipsRect;
+using quipster::MemoryText;
 
 namespace {
 
@@ -24,20 +23,9 @@ namespace {
 const QColor kBackground(192, 192, 192);
 const QColor kText(Qt::black);
 
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, QRect geometry)
+// Paints `line`, a bare frame, in `colour`.
+QFrame* Painted(QFrame* line, const QColor& colour)
 {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    label->setAutoFillBackground(false);
-    return label;
-}
-
-QFrame* NewLine(QWidget* parent, const char* name, const QColor& colour, QRect geometry)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QLatin1String(name));
-    line->setGeometry(geometry);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
@@ -70,21 +58,23 @@ void frmAboutBox::BuildWindow()
     setAutoFillBackground(true);
     setFixedSize(platform::TwipsSize(5100, 3840));
 
-    AboutIcon = NewLabel(this, "AboutIcon", QString(), TwipsRect(240, 240, 480, 480));
-    lblProgram = NewLabel(this, "lblProgram", QStringLiteral("Description, Ver"),
-                          TwipsRect(1080, 240, 3855, 255));
-    // The etched separator: a grey line over a white line of width 2.
-    Line2 = NewLine(this, "Line2", QColor(128, 128, 128), QRect(platform::TwipsPoint(1080, 2385),
-                                                                 QSize(platform::Px(4920 - 1080), 1)));
-    Line1 = NewLine(this, "Line1", QColor(255, 255, 255), QRect(platform::TwipsPoint(1095, 2400),
-                                                                 QSize(platform::Px(4920 - 1095), 2)));
-    Label3 = NewLabel(this, "Label3", QStringLiteral("Physical Memory Available to Windows:"),
-                      TwipsRect(1080, 2520, 2895, 255));
-    lblMemory = NewLabel(this, "lblMemory", QStringLiteral("Memory"), TwipsRect(4080, 2520, 855, 255));
-    Label5 = NewLabel(this, "Label5", QStringLiteral("System Resources:"),
-                      TwipsRect(1080, 2820, 1455, 255));
-    lblResorces = NewLabel(this, "lblResorces", QStringLiteral("FreeRes"),
-                           TwipsRect(4080, 2820, 855, 255));
+    using platform::Place;
+    AboutIcon = Place<QLabel>(this, QStringLiteral("AboutIcon"), QRect(240, 240, 480, 480));
+    lblProgram = Place<QLabel>(this, QStringLiteral("lblProgram"), QRect(1080, 240, 3855, 255),
+                               QStringLiteral("Description, Ver"));
+    // The etched separator: a grey line one pixel high over a white line two
+    // pixels high.
+    Line2 = Painted(Place<QFrame>(this, QStringLiteral("Line2"), QRect(1080, 2385, 4920 - 1080, 15)),
+                    QColor(128, 128, 128));
+    Line1 = Painted(Place<QFrame>(this, QStringLiteral("Line1"), QRect(1095, 2400, 4920 - 1095, 30)),
+                    QColor(255, 255, 255));
+    Label3 = Place<QLabel>(this, QStringLiteral("Label3"), QRect(1080, 2520, 2895, 255),
+                           QStringLiteral("Physical Memory Available to Windows:"));
+    lblMemory = Place<QLabel>(this, QStringLiteral("lblMemory"), QRect(4080, 2520, 855, 255), QStringLiteral("Memory"));
+    Label5 = Place<QLabel>(this, QStringLiteral("Label5"), QRect(1080, 2820, 1455, 255),
+                           QStringLiteral("System Resources:"));
+    lblResorces = Place<QLabel>(this, QStringLiteral("lblResorces"), QRect(4080, 2820, 855, 255),
+                                QStringLiteral("FreeRes"));
     AboutIcon->setAccessibleName(QStringLiteral("Program icon"));
     lblMemory->setAccessibleDescription(QStringLiteral("Physical memory available to Windows"));
     platform::MarkDecorative(Line1);
@@ -92,9 +82,7 @@ void frmAboutBox::BuildWindow()
     Label5->hide();
     lblResorces->hide();
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(TwipsRect(3840, 3320, 1095, 330));
+    cmdOK = Place<QPushButton>(this, QStringLiteral("cmdOK"), QRect(3840, 3320, 1095, 330), QStringLiteral("OK"));
     cmdOK->setDefault(true);
     cmdOK->setFocus();
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -132,5 +120,3 @@ void frmAboutBox::FitCaptions()
     cmdOK->move(cmdOK->x() + extra, cmdOK->y());
     setFixedSize(width() + extra, height());
 }
-
-} // namespace quipster

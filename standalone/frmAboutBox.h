@@ -8,8 +8,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace quipster {
-
 class frmAboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -32,5 +30,3 @@ private:
     QLabel* lblResorces = nullptr;
     QPushButton* cmdOK = nullptr;
 };
-
-} // namespace quipster

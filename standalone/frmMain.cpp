@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "fonts.h"
 #include "frmAboutBox.h"
+#include "place.h"
 #include "program_icon.h"
 #include "statement_text.h"
 #include "twips.h"
@@ -17,40 +18,12 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
 
-namespace quipster {
-
-using platform::TwipsRect;
-
-namespace {
-
-QRadioButton* NewOption(QGroupBox* frame, QButtonGroup* group, const QString& name, int index,
-                        const QString& caption, QRect geometry)
-{
-    auto* option = new QRadioButton(caption, frame);
-    option->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(index));
-    option->setGeometry(geometry);
-    group->addButton(option, index);
-    return option;
-}
-
-QGroupBox* NewFrame(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
-    auto* frame = new platform::DesignFrame(caption, parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(geometry);
-    return frame;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption, QRect geometry)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
-
-} // namespace
+using quipster::FixedLengthTitle;
+using quipster::ProgramIcon;
+using quipster::StatementText;
 
 frmMain::frmMain(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -70,62 +43,66 @@ void frmMain::BuildWindow()
     setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
     setFixedSize(platform::TwipsSize(4920, 4095));
 
-    frmType = NewFrame(this, "frmType", QStringLiteral("Type"), TwipsRect(120, 120, 3495, 975));
-    chkIcon = new QCheckBox(QStringLiteral("Us&e Icon"), frmType);
-    chkIcon->setObjectName(QStringLiteral("chkIcon"));
-    chkIcon->setGeometry(TwipsRect(120, 240, 975, 255));
-    mTypeGroup = new QButtonGroup(this);
-    const QString type = QStringLiteral("optType");
-    optType[0] = NewOption(frmType, mTypeGroup, type, 0, QStringLiteral("&Stop"),
-                           TwipsRect(1200, 240, 735, 255));
-    optType[1] = NewOption(frmType, mTypeGroup, type, 1, QStringLiteral("&Question"),
-                           TwipsRect(1200, 600, 975, 255));
-    optType[2] = NewOption(frmType, mTypeGroup, type, 2, QStringLiteral("E&xclamation"),
-                           TwipsRect(2280, 240, 1190, 255));
-    optType[3] = NewOption(frmType, mTypeGroup, type, 3, QStringLiteral("&Information"),
-                           TwipsRect(2280, 600, 1095, 255));
+    using platform::DesignFrame;
+    using platform::Place;
+    frmType = Place<DesignFrame>(this, QStringLiteral("frmType"), QRect(120, 120, 3495, 975), QStringLiteral("Type"));
+    chkIcon = Place<QCheckBox>(frmType, QStringLiteral("chkIcon"), QRect(120, 240, 975, 255), QStringLiteral("Us&e Icon"));
+    optType[0] = Place<QRadioButton>(frmType, QStringLiteral("optType(0)"), QRect(1200, 240, 735, 255),
+                                     QStringLiteral("&Stop"));
+    optType[1] = Place<QRadioButton>(frmType, QStringLiteral("optType(1)"), QRect(1200, 600, 975, 255),
+                                     QStringLiteral("&Question"));
+    optType[2] = Place<QRadioButton>(frmType, QStringLiteral("optType(2)"), QRect(2280, 240, 1190, 255),
+                                     QStringLiteral("E&xclamation"));
+    optType[3] = Place<QRadioButton>(frmType, QStringLiteral("optType(3)"), QRect(2280, 600, 1095, 255),
+                                     QStringLiteral("&Information"));
 
-    frmButtons = NewFrame(this, "frmButtons", QStringLiteral("Buttons"),
-                          TwipsRect(120, 1200, 3495, 1335));
-    mButtonsGroup = new QButtonGroup(this);
-    const QString buttons = QStringLiteral("optButtons");
-    optButtons[0] = NewOption(frmButtons, mButtonsGroup, buttons, 0, QStringLiteral("&OK"),
-                              TwipsRect(120, 240, 615, 255));
-    optButtons[1] = NewOption(frmButtons, mButtonsGroup, buttons, 1, QStringLiteral("OK, &Cancel"),
-                              TwipsRect(120, 600, 1215, 255));
-    optButtons[2] = NewOption(frmButtons, mButtonsGroup, buttons, 2,
-                              QStringLiteral("&Abort, Retry, Ignore"), TwipsRect(120, 960, 1695, 255));
-    optButtons[3] = NewOption(frmButtons, mButtonsGroup, buttons, 3,
-                              QStringLiteral("&Yes, No, Cancel"), TwipsRect(1920, 240, 1455, 255));
-    optButtons[4] = NewOption(frmButtons, mButtonsGroup, buttons, 4, QStringLiteral("Yes, &No"),
-                              TwipsRect(1920, 600, 975, 255));
-    optButtons[5] = NewOption(frmButtons, mButtonsGroup, buttons, 5,
-                              QStringLiteral("&Retry, Cancel"), TwipsRect(1920, 960, 1335, 255));
+    frmButtons = Place<DesignFrame>(this, QStringLiteral("frmButtons"), QRect(120, 1200, 3495, 1335),
+                                    QStringLiteral("Buttons"));
+    optButtons[0] = Place<QRadioButton>(frmButtons, QStringLiteral("optButtons(0)"), QRect(120, 240, 615, 255),
+                                        QStringLiteral("&OK"));
+    optButtons[1] = Place<QRadioButton>(frmButtons, QStringLiteral("optButtons(1)"), QRect(120, 600, 1215, 255),
+                                        QStringLiteral("OK, &Cancel"));
+    optButtons[2] = Place<QRadioButton>(frmButtons, QStringLiteral("optButtons(2)"), QRect(120, 960, 1695, 255),
+                                        QStringLiteral("&Abort, Retry, Ignore"));
+    optButtons[3] = Place<QRadioButton>(frmButtons, QStringLiteral("optButtons(3)"), QRect(1920, 240, 1455, 255),
+                                        QStringLiteral("&Yes, No, Cancel"));
+    optButtons[4] = Place<QRadioButton>(frmButtons, QStringLiteral("optButtons(4)"), QRect(1920, 600, 975, 255),
+                                        QStringLiteral("Yes, &No"));
+    optButtons[5] = Place<QRadioButton>(frmButtons, QStringLiteral("optButtons(5)"), QRect(1920, 960, 1335, 255),
+                                        QStringLiteral("&Retry, Cancel"));
 
-    frmDefault = NewFrame(this, "frmDefault", QStringLiteral("Default Button"),
-                          TwipsRect(120, 2640, 3495, 615));
-    mDefaultGroup = new QButtonGroup(this);
-    const QString defaults = QStringLiteral("optDefault");
-    optDefault[0] = NewOption(frmDefault, mDefaultGroup, defaults, 0, QStringLiteral("&First"),
-                              TwipsRect(120, 240, 615, 255));
-    optDefault[1] = NewOption(frmDefault, mDefaultGroup, defaults, 1, QStringLiteral("Secon&d"),
-                              TwipsRect(1200, 240, 855, 255));
-    optDefault[2] = NewOption(frmDefault, mDefaultGroup, defaults, 2, QStringLiteral("&Third"),
-                              TwipsRect(2400, 240, 735, 255));
+    frmDefault = Place<DesignFrame>(this, QStringLiteral("frmDefault"), QRect(120, 2640, 3495, 615),
+                                    QStringLiteral("Default Button"));
+    optDefault[0] = Place<QRadioButton>(frmDefault, QStringLiteral("optDefault(0)"), QRect(120, 240, 615, 255),
+                                        QStringLiteral("&First"));
+    optDefault[1] = Place<QRadioButton>(frmDefault, QStringLiteral("optDefault(1)"), QRect(1200, 240, 855, 255),
+                                        QStringLiteral("Secon&d"));
+    optDefault[2] = Place<QRadioButton>(frmDefault, QStringLiteral("optDefault(2)"), QRect(2400, 240, 735, 255),
+                                        QStringLiteral("&Third"));
 
-    frmModal = NewFrame(this, "frmModal", QStringLiteral("Modal"), TwipsRect(120, 3360, 3495, 615));
-    mModalGroup = new QButtonGroup(this);
-    const QString modal = QStringLiteral("optModal");
-    optModal[0] = NewOption(frmModal, mModalGroup, modal, 0, QStringLiteral("A&pplication"),
-                            TwipsRect(120, 240, 1095, 255));
-    optModal[1] = NewOption(frmModal, mModalGroup, modal, 1, QStringLiteral("S&ystem"),
-                            TwipsRect(1920, 240, 855, 255));
+    frmModal = Place<DesignFrame>(this, QStringLiteral("frmModal"), QRect(120, 3360, 3495, 615), QStringLiteral("Modal"));
+    optModal[0] = Place<QRadioButton>(frmModal, QStringLiteral("optModal(0)"), QRect(120, 240, 1095, 255),
+                                      QStringLiteral("A&pplication"));
+    optModal[1] = Place<QRadioButton>(frmModal, QStringLiteral("optModal(1)"), QRect(1920, 240, 855, 255),
+                                      QStringLiteral("S&ystem"));
 
-    cmdView = NewButton(this, "cmdView", QStringLiteral("&View"), TwipsRect(3720, 210, 1095, 375));
-    cmdClipboard = NewButton(this, "cmdClipboard", QStringLiteral("-> Clip&board"),
-                             TwipsRect(3720, 720, 1095, 375));
-    cmdAbout = NewButton(this, "cmdAbout", QStringLiteral("Abo&ut..."),
-                         TwipsRect(3720, 1290, 1095, 375));
+    // Each frame's options are one group, numbered by their index.
+    const auto group = [this](std::span<QRadioButton*> options) {
+        auto* buttons = new QButtonGroup(this);
+        for (std::size_t i = 0; i < options.size(); ++i)
+            buttons->addButton(options[i], int(i));
+        return buttons;
+    };
+    mTypeGroup = group(optType);
+    mButtonsGroup = group(optButtons);
+    mDefaultGroup = group(optDefault);
+    mModalGroup = group(optModal);
+
+    cmdView = Place<QPushButton>(this, QStringLiteral("cmdView"), QRect(3720, 210, 1095, 375), QStringLiteral("&View"));
+    cmdClipboard = Place<QPushButton>(this, QStringLiteral("cmdClipboard"), QRect(3720, 720, 1095, 375),
+                                      QStringLiteral("-> Clip&board"));
+    cmdAbout = Place<QPushButton>(this, QStringLiteral("cmdAbout"), QRect(3720, 1290, 1095, 375),
+                                  QStringLiteral("Abo&ut..."));
     cmdView->setDefault(true);
     cmdView->setAccessibleDescription(QStringLiteral("Shows the message box"));
     cmdClipboard->setAccessibleName(QStringLiteral("To Clipboard"));
@@ -290,5 +267,3 @@ void frmMain::Select(QRadioButton* option)
 {
     option->setChecked(true);
 }
-
-} // namespace quipster

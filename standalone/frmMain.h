@@ -17,8 +17,6 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-namespace quipster {
-
 class frmMain : public QDialog {
     Q_OBJECT
 public:
@@ -79,5 +77,3 @@ private:
     QButtonGroup* mDefaultGroup = nullptr;
     QButtonGroup* mModalGroup = nullptr;
 };
-
-} // namespace quipster

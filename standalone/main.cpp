@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
 
     platform::InitDesktop(quipster::ProgramInfo());
 
-    quipster::frmMain window;
+    frmMain window;
     window.show();
     return app.exec();
 }

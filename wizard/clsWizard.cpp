@@ -7,6 +7,7 @@
 #include "combo_lists.h"
 #include "item_lists.h"
 #include "leading_number.h"
+#include "message_box.h"
 #include "settings_store.h"
 #include "window_position.h"
 #include "syscolor.h"

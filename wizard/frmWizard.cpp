@@ -7,6 +7,8 @@
 #include "fonts.h"
 #include "frmAbout.h"
 #include "item_lists.h"
+#include "message_box.h"
+#include "place.h"
 #include "settings_store.h"
 #include "window_position.h"
 #include "syscolor.h"
@@ -47,33 +49,16 @@ QPointer<QTimer> gNextBuild;
 constexpr Qt::WindowFlags kWizardFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
     | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-QLabel* MakeLabel(const QString& caption, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    return label;
-}
+// Where each page has its Preview button.
+const QRect kPreviewTwips(4080, 2100, 885, 315);
 
-QPushButton* MakeButton(const QString& caption, const QString& name, QWidget* parent, const QRect& geometry)
+// The window has no default button; a button that has the focus is pressed
+// by Enter or Space, as on the classic desktop.
+QPushButton* PressedByEnter(QPushButton* button)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    // The window has no default button; a button that has the focus is
-    // pressed by Enter or Space, as on the classic desktop.
     button->setDefault(false);
     button->setAutoDefault(true);
     return button;
-}
-
-QFrame* MakePage(int index, QWidget* parent)
-{
-    auto* page = new QFrame(parent);
-    page->setObjectName(QStringLiteral("frmStep_%1").arg(index));
-    page->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    page->setAutoFillBackground(true);
-    page->setGeometry(TwipsRect(60, -60, 5115, 2535));
-    return page;
 }
 
 bool IsNormalState(const QWidget* window)
@@ -101,8 +86,11 @@ frmWizard::frmWizard() : QMainWindow(nullptr, kWizardFlags)
     client->setFixedSize(platform::TwipsSize(5250, 2910));
     setCentralWidget(client);
 
-    for (int i = 1; i <= 3; ++i)
-        frmStep[i] = MakePage(i, client);
+    for (int i = 1; i <= 3; ++i) {
+        frmStep[i] = platform::Place<QFrame>(client, QStringLiteral("frmStep_%1").arg(i), QRect(60, -60, 5115, 2535));
+        frmStep[i]->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        frmStep[i]->setAutoFillBackground(true);
+    }
     // Pages 2 and 3 are built beside page 1 and moved onto its place at load.
     frmStep[2]->move(platform::TwipsPoint(60, 3000));
     frmStep[3]->move(platform::TwipsPoint(60, 6000));
@@ -180,8 +168,8 @@ void frmWizard::BuildPage1()
 {
     QFrame* page = frmStep[1];
 
-    lblPrompt = MakeLabel(QStringLiteral("&Prompt:"), QStringLiteral("lblPrompt"), page);
-    lblPrompt->setGeometry(TwipsRect(180, 240, 1515, 195));
+    lblPrompt = platform::Place<QLabel>(page, QStringLiteral("lblPrompt"), QRect(180, 240, 1515, 195),
+                                        QStringLiteral("&Prompt:"));
 
     txtPrompt = new PromptEdit(page);
     txtPrompt->setObjectName(QStringLiteral("txtPrompt"));
@@ -191,8 +179,7 @@ void frmWizard::BuildPage1()
     txtPrompt->setAccessibleDescription(QStringLiteral("The message of the box; Enter starts a new line"));
     connect(txtPrompt, &QPlainTextEdit::textChanged, this, &frmWizard::OnPromptChange);
 
-    Label1 = MakeLabel(QStringLiteral("&Icon:"), QStringLiteral("Label1"), page);
-    Label1->move(platform::TwipsPoint(180, 1440));
+    Label1 = platform::Place<QLabel>(page, QStringLiteral("Label1"), QRect(180, 1440, 0, 0), QStringLiteral("&Icon:"));
     Label1->adjustSize();
 
     // The icon strip, from back to front.
@@ -259,8 +246,8 @@ void frmWizard::BuildPage1()
                           QStringLiteral("The arrow keys, Home and End choose the icon"));
     platform::SetChooserValue(txtHiddenIcon, platform::IconName(msgbox::kIconInformation));
 
-    cmdPreview[0] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_0"), page,
-                               TwipsRect(4080, 2100, 885, 315));
+    cmdPreview[0] = PressedByEnter(platform::Place<QPushButton>(page, QStringLiteral("cmdPreview_0"), kPreviewTwips,
+                                                                QStringLiteral("Pre&view")));
     cmdPreview[0]->setEnabled(false);
 }
 
@@ -297,8 +284,8 @@ void frmWizard::BuildPage2()
     const int lefts[3] = {720, 1530, 2340};
     auto row = [&](QPushButton** buttons, const QString& name, int top, int group, const QStringList& captions) {
         for (int i = 1; i <= captions.size(); ++i) {
-            QPushButton* button = MakeButton(captions[i - 1], QStringLiteral("%1_%2").arg(name).arg(i), page,
-                                             TwipsRect(lefts[i - 1], top, 780, 300));
+            QPushButton* button = PressedByEnter(platform::Place<QPushButton>(
+                page, QStringLiteral("%1_%2").arg(name).arg(i), QRect(lefts[i - 1], top, 780, 300), captions[i - 1]));
             buttons[i] = button;
             platform::MakeChoiceButton(button);
             button->setAccessibleName(platform::SampleButtonName(group, i));
@@ -308,7 +295,8 @@ void frmWizard::BuildPage2()
             });
         }
     };
-    cmdOK = MakeButton(QStringLiteral("OK"), QStringLiteral("cmdOK"), page, TwipsRect(720, 225, 780, 300));
+    cmdOK = PressedByEnter(platform::Place<QPushButton>(page, QStringLiteral("cmdOK"), QRect(720, 225, 780, 300),
+                                                        QStringLiteral("OK")));
     platform::MakeChoiceButton(cmdOK);
     cmdOK->setAccessibleName(platform::SampleButtonName(msgbox::kOKOnly, 1));
     connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -330,24 +318,24 @@ void frmWizard::BuildPage2()
     // The chosen sample button says so itself.
     platform::MarkDecorative(imgPointer);
 
-    cmdPreview[1] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_1"), page,
-                               TwipsRect(4080, 2100, 885, 315));
+    cmdPreview[1] = PressedByEnter(platform::Place<QPushButton>(page, QStringLiteral("cmdPreview_1"), kPreviewTwips,
+                                                                QStringLiteral("Pre&view")));
 }
 
 void frmWizard::BuildPage3()
 {
     QFrame* page = frmStep[3];
 
-    lblTitle = MakeLabel(QStringLiteral("&Title:"), QStringLiteral("lblTitle"), page);
-    lblTitle->setGeometry(TwipsRect(180, 480, 435, 195));
+    lblTitle = platform::Place<QLabel>(page, QStringLiteral("lblTitle"), QRect(180, 480, 435, 195),
+                                       QStringLiteral("&Title:"));
     cboTitle = new QComboBox(page);
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
     cboTitle->setGeometry(TwipsRect(1020, 420, 3990, 315));
     lblTitle->setBuddy(cboTitle);
     cboTitle->setAccessibleName(QStringLiteral("Title"));
 
-    lblHelpFile = MakeLabel(QStringLiteral("&Help file:"), QStringLiteral("lblHelpFile"), page);
-    lblHelpFile->setGeometry(TwipsRect(180, 1020, 735, 195));
+    lblHelpFile = platform::Place<QLabel>(page, QStringLiteral("lblHelpFile"), QRect(180, 1020, 735, 195),
+                                          QStringLiteral("&Help file:"));
     cboHelpfile = new QComboBox(page);
     cboHelpfile->setObjectName(QStringLiteral("cboHelpfile"));
     cboHelpfile->setGeometry(TwipsRect(1020, 900, 3975, 315));
@@ -368,8 +356,8 @@ void frmWizard::BuildPage3()
     connect(cboHelpfile, &QComboBox::editTextChanged, this, &frmWizard::OnHelpFileChange);
     connect(cboHelpfile, &QComboBox::currentIndexChanged, this, &frmWizard::OnHelpFileChange);
 
-    lblContextID = MakeLabel(QStringLiteral("Context ID:"), QStringLiteral("lblContextID"), page);
-    lblContextID->setGeometry(TwipsRect(180, 1440, 795, 195));
+    lblContextID = platform::Place<QLabel>(page, QStringLiteral("lblContextID"), QRect(180, 1440, 795, 195),
+                                           QStringLiteral("Context ID:"));
     lblContextID->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblContextID->setEnabled(false);
     txtContextID = new QLineEdit(page);
@@ -387,8 +375,8 @@ void frmWizard::BuildPage3()
     chkSystemModal->setObjectName(QStringLiteral("chkSystemModal"));
     chkSystemModal->setGeometry(TwipsRect(240, 2040, 1335, 375));
 
-    cmdPreview[2] = MakeButton(QStringLiteral("Pre&view"), QStringLiteral("cmdPreview_2"), page,
-                               TwipsRect(4080, 2100, 885, 315));
+    cmdPreview[2] = PressedByEnter(platform::Place<QPushButton>(page, QStringLiteral("cmdPreview_2"), kPreviewTwips,
+                                                                QStringLiteral("Pre&view")));
 
     for (QPushButton* preview : cmdPreview)
         preview->setAccessibleDescription(QStringLiteral("Shows the message box as composed so far"));
@@ -401,13 +389,17 @@ void frmWizard::BuildPage3()
 
 void frmWizard::BuildButtons(QWidget* client)
 {
-    lblStepInfo = MakeLabel(QStringLiteral("Step 1 of 3"), QStringLiteral("lblStepInfo"), client);
-    lblStepInfo->setGeometry(TwipsRect(120, 2610, 1080, 195));
+    lblStepInfo = platform::Place<QLabel>(client, QStringLiteral("lblStepInfo"), QRect(120, 2610, 1080, 195),
+                                          QStringLiteral("Step 1 of 3"));
 
-    cmdBack = MakeButton(QStringLiteral("< &Back"), QStringLiteral("cmdBack"), client, TwipsRect(1200, 2550, 885, 315));
-    cmdNext = MakeButton(QStringLiteral("&Next >"), QStringLiteral("cmdNext"), client, TwipsRect(2100, 2550, 885, 315));
-    cmdFinish = MakeButton(QStringLiteral("&Finish"), QStringLiteral("cmdFinish"), client, TwipsRect(3240, 2550, 885, 315));
-    cmdCancel = MakeButton(QStringLiteral("&Close"), QStringLiteral("cmdCancel"), client, TwipsRect(4200, 2550, 885, 315));
+    cmdBack = PressedByEnter(platform::Place<QPushButton>(client, QStringLiteral("cmdBack"), QRect(1200, 2550, 885, 315),
+                                                          QStringLiteral("< &Back")));
+    cmdNext = PressedByEnter(platform::Place<QPushButton>(client, QStringLiteral("cmdNext"), QRect(2100, 2550, 885, 315),
+                                                          QStringLiteral("&Next >")));
+    cmdFinish = PressedByEnter(platform::Place<QPushButton>(client, QStringLiteral("cmdFinish"), QRect(3240, 2550, 885, 315),
+                                                            QStringLiteral("&Finish")));
+    cmdCancel = PressedByEnter(platform::Place<QPushButton>(client, QStringLiteral("cmdCancel"), QRect(4200, 2550, 885, 315),
+                                                            QStringLiteral("&Close")));
     cmdBack->setAccessibleName(QStringLiteral("Back"));
     cmdNext->setAccessibleName(QStringLiteral("Next"));
     cmdFinish->setAccessibleDescription(QStringLiteral("Generates the code and pastes it into the code window"));

@@ -147,10 +147,10 @@ QWidget* TestAccessibility::Open(const QString& kind)
         return keep(new frmAbout(mWizard->window));
     }
     if (kind == "Quipster32")
-        return keep(new quipster::frmMain);
+        return keep(new frmMain);
     if (kind == "Quipster32 about") {
-        QWidget* main = keep(new quipster::frmMain);
-        return keep(new quipster::frmAboutBox(main));
+        QWidget* main = keep(new frmMain);
+        return keep(new frmAboutBox(main));
     }
     // The host IDE, with one add-in registered.
     mDesktop = std::make_unique<platform::FakeDesktop>();

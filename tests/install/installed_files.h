@@ -22,6 +22,8 @@ inline QStringList InstalledFiles(const QString& bin, const QString& lib, const 
         files.append(bin + u'/' + program);
     files += QStringList{
         lib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so"),
+        lib + QStringLiteral("/tolva/libtolva-desktop.so"),
+        lib + QStringLiteral("/tolva/libtolva-forms.so"),
         lib + QStringLiteral("/tolva/libtolva-platform.so"),
         data + QStringLiteral("/bash-completion/completions/msgbox-codegen"),
         data + QStringLiteral("/doc/tolva-msgbox/changelog.gz"),

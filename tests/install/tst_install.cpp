@@ -206,20 +206,29 @@ void TestInstall::desktopEntryStartsAnInstalledProgram()
 void TestInstall::installedFilesFindTheirLibraries_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("usesPlatform");   // links the project's desktop layer
-    for (const char* program : {"Quipster32", "TolvaMsgBox", "host-ide", "clipboard-viewer", "msgbox-wizard"})
-        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << true;
-    QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so") << true;
-    QTest::newRow("msgbox-codegen") << kBin + QStringLiteral("/msgbox-codegen") << false;
+    QTest::addColumn<QStringList>("libraries");   // the project's shared libraries it loads
+    const QString desktop = QStringLiteral("libtolva-desktop.so");
+    const QString forms = QStringLiteral("libtolva-forms.so");
+    const QString platform = QStringLiteral("libtolva-platform.so");
+    for (const char* program : {"TolvaMsgBox", "host-ide", "clipboard-viewer"})
+        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << QStringList{desktop, platform};
+    for (const char* program : {"Quipster32", "msgbox-wizard"})
+        QTest::newRow(program) << kBin + u'/' + QLatin1String(program) << QStringList{desktop, forms, platform};
+    QTest::newRow("add-in plugin") << kLib + QStringLiteral("/tolva/addins/libTolvaMsgBox.so")
+                                   << QStringList{desktop, forms, platform};
+    QTest::newRow("desktop layer") << kLib + QStringLiteral("/tolva/") + platform << QStringList{desktop};
+    QTest::newRow("forms kit") << kLib + QStringLiteral("/tolva/") + forms << QStringList{desktop};
+    QTest::newRow("desktop interface") << kLib + QStringLiteral("/tolva/") + desktop << QStringList{};
+    QTest::newRow("msgbox-codegen") << kBin + QStringLiteral("/msgbox-codegen") << QStringList{};
 }
 
-// Each installed file finds the project's shared library in the install
-// itself (its run path), never in the build tree; files that do not use it
+// Each installed file finds the project's shared libraries in the install
+// itself (its run path), never in the build tree; files that do not use them
 // carry no run path.
 void TestInstall::installedFilesFindTheirLibraries()
 {
     QFETCH(QString, file);
-    QFETCH(bool, usesPlatform);
+    QFETCH(QStringList, libraries);
     QProcess ldd;
     ldd.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -229,19 +238,22 @@ void TestInstall::installedFilesFindTheirLibraries()
     QVERIFY(ldd.waitForFinished(30000));
     const QString out = QString::fromLocal8Bit(ldd.readAll());
     QVERIFY2(!out.contains(QStringLiteral("not found")), qPrintable(out));
-    const QString platform = mPrefix.filePath(kLib + QStringLiteral("/tolva/libtolva-platform.so"));
-    const QRegularExpression resolved(QStringLiteral("libtolva-platform\\.so => (\\S+)"));
-    const QRegularExpressionMatch match = resolved.match(out);
-    QCOMPARE(match.hasMatch(), usesPlatform);
-    if (usesPlatform)
-        QCOMPARE(QFileInfo(match.captured(1)).canonicalFilePath(), QFileInfo(platform).canonicalFilePath());
+    const QRegularExpression resolved(QStringLiteral("(libtolva-[a-z]+\\.so) => (\\S+)"));
+    QStringList found;
+    for (const QRegularExpressionMatch& match : resolved.globalMatch(out)) {
+        found.append(match.captured(1));
+        const QString installed = mPrefix.filePath(kLib + QStringLiteral("/tolva/") + match.captured(1));
+        QCOMPARE(QFileInfo(match.captured(2)).canonicalFilePath(), QFileInfo(installed).canonicalFilePath());
+    }
+    found.sort();
+    QCOMPARE(found, libraries);
     QVERIFY2(!out.contains(QStringLiteral(BUILD_DIR)), qPrintable(out));
 
     QProcess readelf;
     readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), mPrefix.filePath(file)});
     QVERIFY(readelf.waitForFinished(30000));
     const QByteArray dynamic = readelf.readAllStandardOutput();
-    QCOMPARE(dynamic.contains("RUNPATH") || dynamic.contains("RPATH"), usesPlatform);
+    QCOMPARE(dynamic.contains("RUNPATH") || dynamic.contains("RPATH"), !libraries.isEmpty());
 }
 
 // bash-completion loads msgbox-codegen's completion from the install's data

@@ -1,10 +1,14 @@
 // The message box style tables: constant names, reply cases, button counts,
-// style numbers, table membership, button places and the names for input.
+// style numbers, table membership, button places and the names for input;
+// and what a box of a style shows (icon, buttons, default, Escape).
 
+#include "msgbox_decision.h"
 #include "msgbox_model.h"
 
 #include <QStringList>
 #include <QTest>
+
+#include <vector>
 
 using msgbox::Int16;
 
@@ -35,6 +39,8 @@ private slots:
     void valueOfName_data();
     void valueOfName();
     void everyTableValueHasOneName();
+    void decision_data();
+    void decision();
 };
 
 void TestMsgBoxModel::constantNames_data()
@@ -283,6 +289,57 @@ void TestMsgBoxModel::everyTableValueHasOneName()
     for (const msgbox::NamedValue& group : msgbox::ButtonGroupNames())
         groups << group.value;
     QCOMPARE(groups, (QList<int>{0, 1, 2, 3, 4, 5}));
+}
+
+void TestMsgBoxModel::decision_data()
+{
+    using namespace msgbox;
+    QTest::addColumn<int>("style");
+    QTest::addColumn<std::vector<int>>("buttons");
+    QTest::addColumn<int>("defaultIndex");
+    QTest::addColumn<int>("escape");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("systemModal");
+
+    const int none = int(MsgBoxIcon::None);
+    QTest::newRow("0 OK") << 0 << std::vector<int>{kReplyOK} << 0 << int(kReplyOK) << none << false;
+    QTest::newRow("1 OK Cancel") << 1 << std::vector<int>{kReplyOK, kReplyCancel} << 0 << int(kReplyCancel) << none << false;
+    QTest::newRow("2 Abort Retry Ignore") << 2 << std::vector<int>{kReplyAbort, kReplyRetry, kReplyIgnore} << 0 << 0 << none << false;
+    QTest::newRow("3 Yes No Cancel") << 3 << std::vector<int>{kReplyYes, kReplyNo, kReplyCancel} << 0 << int(kReplyCancel) << none << false;
+    QTest::newRow("4 Yes No") << 4 << std::vector<int>{kReplyYes, kReplyNo} << 0 << 0 << none << false;
+    QTest::newRow("5 Retry Cancel") << 5 << std::vector<int>{kReplyRetry, kReplyCancel} << 0 << int(kReplyCancel) << none << false;
+    QTest::newRow("critical, Yes No, second") << 16 + 4 + 256 << std::vector<int>{kReplyYes, kReplyNo} << 1 << 0
+                                              << int(MsgBoxIcon::Critical) << false;
+    QTest::newRow("question, YNC, third") << 32 + 3 + 512 << std::vector<int>{kReplyYes, kReplyNo, kReplyCancel} << 2
+                                          << int(kReplyCancel) << int(MsgBoxIcon::Question) << false;
+    QTest::newRow("exclamation") << 48 << std::vector<int>{kReplyOK} << 0 << int(kReplyOK)
+                                 << int(MsgBoxIcon::Exclamation) << false;
+    QTest::newRow("information, system modal") << 64 + 4096 << std::vector<int>{kReplyOK} << 0 << int(kReplyOK)
+                                               << int(MsgBoxIcon::Information) << true;
+    QTest::newRow("system modal, OK Cancel, second") << 4096 + 1 + 256 << std::vector<int>{kReplyOK, kReplyCancel}
+                                                     << 1 << int(kReplyCancel) << none << true;
+    // Values outside the tables: no icon, OK only, the first button.
+    QTest::newRow("third default of two buttons") << 4 + 512 << std::vector<int>{kReplyYes, kReplyNo} << 0 << 0 << none << false;
+    QTest::newRow("default 768") << 2 + 768 << std::vector<int>{kReplyAbort, kReplyRetry, kReplyIgnore} << 0 << 0 << none << false;
+    QTest::newRow("icon 80") << 80 << std::vector<int>{kReplyOK} << 0 << int(kReplyOK) << none << false;
+    QTest::newRow("icon 112") << 112 + 1 << std::vector<int>{kReplyOK, kReplyCancel} << 0 << int(kReplyCancel) << none << false;
+    QTest::newRow("group 6") << 6 << std::vector<int>{kReplyOK} << 0 << int(kReplyOK) << none << false;
+    QTest::newRow("group 15, info") << 15 + 64 << std::vector<int>{kReplyOK} << 0 << int(kReplyOK)
+                                    << int(MsgBoxIcon::Information) << false;
+    QTest::newRow("-1") << -1 << std::vector<int>{kReplyOK} << 0 << int(kReplyOK) << none << true;
+    QTest::newRow("help button bit") << 16384 + 4 << std::vector<int>{kReplyYes, kReplyNo} << 0 << 0 << none << false;
+}
+
+void TestMsgBoxModel::decision()
+{
+    using namespace msgbox;
+    QFETCH(int, style);
+    const MsgBoxLayout layout = DecideMsgBox(style);
+    QTEST(layout.buttons, "buttons");
+    QTEST(layout.defaultIndex, "defaultIndex");
+    QTEST(layout.escapeReply, "escape");
+    QTEST(int(layout.icon), "icon");
+    QTEST(layout.systemModal, "systemModal");
 }
 
 QTEST_APPLESS_MAIN(TestMsgBoxModel)

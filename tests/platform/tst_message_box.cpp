@@ -69,8 +69,6 @@ class TestMessageBox : public QObject {
     Q_OBJECT
 
 private slots:
-    void decision_data();
-    void decision();
     void answers_data();
     void answers();
     void escapeWithoutCancelDoesNothing_data();
@@ -79,55 +77,6 @@ private slots:
     void helpKeepsTheBoxOpen();
     void cleanup();
 };
-
-void TestMessageBox::decision_data()
-{
-    QTest::addColumn<int>("style");
-    QTest::addColumn<QVector<int>>("buttons");
-    QTest::addColumn<int>("defaultIndex");
-    QTest::addColumn<int>("escape");
-    QTest::addColumn<int>("icon");
-    QTest::addColumn<bool>("systemModal");
-
-    const int none = int(MsgBoxIcon::None);
-    QTest::newRow("0 OK") << 0 << QVector<int>{vbOK} << 0 << int(vbOK) << none << false;
-    QTest::newRow("1 OK Cancel") << 1 << QVector<int>{vbOK, vbCancel} << 0 << int(vbCancel) << none << false;
-    QTest::newRow("2 Abort Retry Ignore") << 2 << QVector<int>{vbAbort, vbRetry, vbIgnore} << 0 << 0 << none << false;
-    QTest::newRow("3 Yes No Cancel") << 3 << QVector<int>{vbYes, vbNo, vbCancel} << 0 << int(vbCancel) << none << false;
-    QTest::newRow("4 Yes No") << 4 << QVector<int>{vbYes, vbNo} << 0 << 0 << none << false;
-    QTest::newRow("5 Retry Cancel") << 5 << QVector<int>{vbRetry, vbCancel} << 0 << int(vbCancel) << none << false;
-    QTest::newRow("critical, Yes No, second") << 16 + 4 + 256 << QVector<int>{vbYes, vbNo} << 1 << 0
-                                              << int(MsgBoxIcon::Critical) << false;
-    QTest::newRow("question, YNC, third") << 32 + 3 + 512 << QVector<int>{vbYes, vbNo, vbCancel} << 2
-                                          << int(vbCancel) << int(MsgBoxIcon::Question) << false;
-    QTest::newRow("exclamation") << 48 << QVector<int>{vbOK} << 0 << int(vbOK)
-                                 << int(MsgBoxIcon::Exclamation) << false;
-    QTest::newRow("information, system modal") << 64 + 4096 << QVector<int>{vbOK} << 0 << int(vbOK)
-                                               << int(MsgBoxIcon::Information) << true;
-    QTest::newRow("system modal, OK Cancel, second") << 4096 + 1 + 256 << QVector<int>{vbOK, vbCancel}
-                                                     << 1 << int(vbCancel) << none << true;
-    // Values outside the tables: no icon, OK only, the first button.
-    QTest::newRow("third default of two buttons") << 4 + 512 << QVector<int>{vbYes, vbNo} << 0 << 0 << none << false;
-    QTest::newRow("default 768") << 2 + 768 << QVector<int>{vbAbort, vbRetry, vbIgnore} << 0 << 0 << none << false;
-    QTest::newRow("icon 80") << 80 << QVector<int>{vbOK} << 0 << int(vbOK) << none << false;
-    QTest::newRow("icon 112") << 112 + 1 << QVector<int>{vbOK, vbCancel} << 0 << int(vbCancel) << none << false;
-    QTest::newRow("group 6") << 6 << QVector<int>{vbOK} << 0 << int(vbOK) << none << false;
-    QTest::newRow("group 15, info") << 15 + 64 << QVector<int>{vbOK} << 0 << int(vbOK)
-                                    << int(MsgBoxIcon::Information) << false;
-    QTest::newRow("-1") << -1 << QVector<int>{vbOK} << 0 << int(vbOK) << none << true;
-    QTest::newRow("help button bit") << 16384 + 4 << QVector<int>{vbYes, vbNo} << 0 << 0 << none << false;
-}
-
-void TestMessageBox::decision()
-{
-    QFETCH(int, style);
-    const MsgBoxLayout layout = DecideMsgBox(style);
-    QTEST(layout.buttons, "buttons");
-    QTEST(layout.defaultIndex, "defaultIndex");
-    QTEST(layout.escapeReply, "escape");
-    QTEST(int(layout.icon), "icon");
-    QTEST(layout.systemModal, "systemModal");
-}
 
 void TestMessageBox::answers_data()
 {

@@ -31,6 +31,8 @@ class TestSettingsStore : public QObject {
 private slots:
     void init();
 
+    void noDesktopWithoutTheToolkit();
+
     void leadingNumber_data();
     void leadingNumber();
     void hasLeadingNumber_data();
@@ -65,6 +67,19 @@ private slots:
 void TestSettingsStore::init()
 {
     ResetStoreFailureNotice();
+}
+
+// The store needs Qt Core and the desktop interface only: this suite loads no
+// Qt implementation, so until a desktop is set there is none, and restoring
+// the default after one was set leaves none again.
+void TestSettingsStore::noDesktopWithoutTheToolkit()
+{
+    QVERIFY_THROWS_EXCEPTION(platform::Error, platform::Desktop());
+    FakeDesktop fake;
+    QCOMPARE(platform::SetDesktop(&fake), nullptr);
+    QCOMPARE(&platform::Desktop(), &fake);
+    QCOMPARE(platform::SetDesktop(nullptr), &fake);
+    QVERIFY_THROWS_EXCEPTION(platform::Error, platform::Desktop());
 }
 
 void TestSettingsStore::leadingNumber_data()

@@ -137,7 +137,7 @@ void TestWindowIcons::everyWindowShowsTheProgramIcon()
         ide.MainWindow().AddInManagerAction()->trigger();
         ide.ShutDown();
     } else if (program == QStringLiteral("Quipster32")) {
-        quipster::frmMain window;
+        frmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         mainTitle = window.windowTitle();

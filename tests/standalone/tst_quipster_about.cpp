@@ -14,7 +14,6 @@
 
 #include <memory>
 
-using quipster::frmAboutBox;
 using quipster::MemoryText;
 
 class TestQuipsterAbout : public QObject {
@@ -41,7 +40,7 @@ private:
 
     std::unique_ptr<platform::FakeDesktop> mDesktop;
     std::unique_ptr<platform::DesktopScope> mScope;
-    std::unique_ptr<quipster::frmMain> mMain;
+    std::unique_ptr<frmMain> mMain;
 };
 
 void TestQuipsterAbout::init()
@@ -53,7 +52,7 @@ void TestQuipsterAbout::init()
                       QStringLiteral("MsgBox Code Generator"), 1, 10, 3201};
     mDesktop->physicalMemory = 16ull * 1024 * 1024;
     mScope = std::make_unique<platform::DesktopScope>(*mDesktop);
-    mMain = std::make_unique<quipster::frmMain>();
+    mMain = std::make_unique<frmMain>();
 }
 
 void TestQuipsterAbout::cleanup()

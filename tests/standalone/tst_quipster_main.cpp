@@ -19,7 +19,6 @@
 #include <memory>
 #include <optional>
 
-using quipster::frmMain;
 using quipster_test::Click;
 
 namespace {
@@ -354,7 +353,7 @@ void TestQuipsterMain::aboutBoxIsModal()
     QTimer poll;
     poll.setInterval(10);
     connect(&poll, &QTimer::timeout, this, [&] {
-        auto* box = qobject_cast<quipster::frmAboutBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<frmAboutBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
         poll.stop();
@@ -381,7 +380,7 @@ void TestQuipsterMain::aboutBoxIsModal()
     QVERIFY(!mainTookClick);
     QVERIFY(closed);
     // The box is released when it closes; the main window works again.
-    QTRY_VERIFY(mWindow->findChildren<quipster::frmAboutBox*>().isEmpty());
+    QTRY_VERIFY(mWindow->findChildren<frmAboutBox*>().isEmpty());
     Click(Control("chkIcon"));
     QVERIFY(Control("chkIcon")->isChecked());
 }

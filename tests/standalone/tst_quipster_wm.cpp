@@ -42,11 +42,11 @@ void TestQuipsterWindowManager::centredByOuterSize()
     desktop.screenTwips = QGuiApplication::primaryScreen()->geometry().size() * 15;
     platform::DesktopScope scope(desktop);
 
-    quipster::frmMain main;
+    frmMain main;
     main.show();
-    std::unique_ptr<quipster::frmAboutBox> box;
+    std::unique_ptr<frmAboutBox> box;
     if (aboutBox) {
-        box = std::make_unique<quipster::frmAboutBox>(&main);
+        box = std::make_unique<frmAboutBox>(&main);
         box->show();
     }
     QWidget* shown = box ? static_cast<QWidget*>(box.get()) : &main;

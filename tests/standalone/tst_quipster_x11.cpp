@@ -22,7 +22,7 @@ void TestQuipsterX11::clipboardHoldsTheStatement()
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("something older"));
     {
-        quipster::frmMain window;
+        frmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -1,12 +1,10 @@
-// How the windows read to a screen reader: the spoken names of the message
-// box parts (icons, button groups, the sample buttons of a group), and the few
-// accessible objects that the toolkit's own widgets cannot express: a control
-// that stands for a choice among named items, a button that marks the chosen
-// one of a set without being checkable, and purely decorative pictures that a
-// screen reader should not see at all.
+// How the windows read to a screen reader: the few accessible objects that
+// the toolkit's own widgets cannot express: a control that stands for a
+// choice among named items, a button that marks the chosen one of a set
+// without being checkable, and purely decorative pictures that a screen
+// reader should not see at all. (The spoken names of a message box's parts
+// live with the message box.)
 #pragma once
-
-#include "message_box.h"
 
 #include <QString>
 
@@ -14,18 +12,6 @@ class QAbstractButton;
 class QWidget;
 
 namespace platform {
-
-// "Information", "Question", "Exclamation", "Critical" or "No icon".
-QString IconName(MsgBoxIcon icon);
-// The icon of a style number, as DecideMsgBox reads it.
-QString IconName(int style);
-// The buttons of a style number's group, as a screen reader says them:
-// "Yes, No, Cancel".
-QString ButtonGroupName(int style);
-// A sample button of a group, `index` 1 to 3 from the left:
-// "Yes, No, Cancel group: No, second button". Empty where the group has no
-// such button.
-QString SampleButtonName(int buttonGroup, int index);
 
 // Leaves `widget` (a shape, a shadow, a pointer drawn beside the real choice)
 // out of the accessibility tree; its parent must be a plain QWidget or QFrame.

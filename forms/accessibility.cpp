@@ -1,10 +1,11 @@
 #include "accessibility.h"
 
+#include "access_keys.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPushButton>
-#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -20,16 +21,6 @@ constexpr const char* kChosenProperty = "tolvaAccessibleChosen";
 
 const QByteArray kChooserKind = QByteArrayLiteral("chooser");
 const QByteArray kChoiceKind = QByteArrayLiteral("choice");
-
-QString WithoutAccessKeys(QString caption)
-{
-    // "&&" is a literal ampersand; a single "&" marks the access key.
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == u'&')
-            caption.remove(i, 1);
-    }
-    return caption;
-}
 
 QList<QWidget*> AccessibleChildren(const QWidget* widget)
 {
@@ -223,44 +214,6 @@ void RenewInterface(QWidget* widget)
 }
 
 } // namespace
-
-QString IconName(MsgBoxIcon icon)
-{
-    switch (icon) {
-    case MsgBoxIcon::Information: return QStringLiteral("Information");
-    case MsgBoxIcon::Question: return QStringLiteral("Question");
-    case MsgBoxIcon::Exclamation: return QStringLiteral("Exclamation");
-    case MsgBoxIcon::Critical: return QStringLiteral("Critical");
-    case MsgBoxIcon::None: break;
-    }
-    return QStringLiteral("No icon");
-}
-
-QString IconName(int style)
-{
-    return IconName(DecideMsgBox(style).icon);
-}
-
-QString ButtonGroupName(int style)
-{
-    QStringList captions;
-    for (int reply : DecideMsgBox(style).buttons)
-        captions.append(WithoutAccessKeys(ButtonCaption(reply)));
-    return captions.join(QStringLiteral(", "));
-}
-
-QString SampleButtonName(int buttonGroup, int index)
-{
-    if (buttonGroup < 0 || buttonGroup > 5)
-        return QString();
-    const QVector<int> buttons = DecideMsgBox(buttonGroup).buttons;
-    if (index < 1 || index > buttons.size())
-        return QString();
-    static const char* const kPlaces[] = {"first", "second", "third"};
-    const QString place = buttons.size() == 1 ? QStringLiteral("only") : QLatin1String(kPlaces[index - 1]);
-    return QStringLiteral("%1 group: %2, %3 button")
-        .arg(ButtonGroupName(buttonGroup), WithoutAccessKeys(ButtonCaption(buttons.at(index - 1))), place);
-}
 
 void MarkDecorative(QWidget* widget)
 {
