@@ -169,6 +169,44 @@ void AppendAssignmentStart(std::string& out, std::string_view name)
 
 } // namespace
 
+std::string_view ExpressionProblem(std::string_view expression)
+{
+    if (expression.empty())
+        return {};
+    if (expression.front() == ' ' || expression.front() == '\t' || expression.back() == ' ' || expression.back() == '\t')
+        return "the expression has blanks at its ends";
+    bool inText = false;
+    int depth = 0;
+    for (std::size_t i = 0; i < expression.size(); ++i) {
+        const char c = expression[i];
+        if (c == '\r' || c == '\n')
+            return "the expression holds a line break";
+        if (c == '\0')
+            return "the expression holds a NUL character";
+        if (c == '"') {
+            inText = !inText; // a doubled quote closes and opens again
+            continue;
+        }
+        if (inText)
+            continue;
+        if (c == '\'')
+            return "the expression holds a ' comment";
+        if (c == ':' && !(i + 1 < expression.size() && expression[i + 1] == '='))
+            return "the expression holds a ':' that would end the statement";
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth < 0)
+            return "the expression closes a parenthesis it did not open";
+    }
+    if (inText)
+        return "the expression has a text without its closing quote";
+    if (depth != 0)
+        return "the expression leaves a parenthesis open";
+    if (expression.size() >= 2 && expression.back() == '_' && (expression[expression.size() - 2] == ' ' || expression[expression.size() - 2] == '&'))
+        return "the expression ends in a line continuation";
+    return {};
+}
+
 void AppendArgument(std::string& list, std::string_view argument)
 {
     const std::size_t start = BeginArgument(list);
@@ -244,17 +282,25 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     std::string_view title;
     std::string_view helpFile;
     std::string_view context;
+    // Kept expressions, which stand in place of their texts.
+    std::string_view titleExpression;
+    std::string_view helpFileExpression;
+    std::string_view contextExpression;
     if (lastStepSection) {
         if (in.systemModal == 1)
             modalName = msgbox::ModalityConstantName(msgbox::kSystemModal);
         title = in.title;
+        titleExpression = in.titleExpression;
         helpFile = in.helpFile;
-        if (!helpFile.empty())
+        helpFileExpression = in.helpFileExpression;
+        if (!helpFile.empty() || !helpFileExpression.empty()) {
             context = TrimSpaces(in.contextId);
+            contextExpression = in.contextExpression;
+        }
     }
-    const bool hasTitle = !title.empty();
-    const bool hasHelpFile = !helpFile.empty();
-    const bool hasContext = !context.empty();
+    const bool hasTitle = !title.empty() || !titleExpression.empty();
+    const bool hasHelpFile = !helpFile.empty() || !helpFileExpression.empty();
+    const bool hasContext = !context.empty() || !contextExpression.empty();
 
     // Room for the longest fixed lines plus the texts, most of which appear
     // once, so that one allocation is enough for an ordinary message box.
@@ -262,7 +308,22 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     const std::size_t names = in.promptVariable.size() + in.titleVariable.size() + in.helpFileVariable.size()
                               + in.contextVariable.size() + in.replyVariable.size();
     out.reserve(out.size() + 448 + 3 * names + in.prompt.size() + in.prompt.size() / 2 + title.size()
-                + helpFile.size() + context.size());
+                + helpFile.size() + context.size() + in.promptExpression.size() + titleExpression.size()
+                + helpFileExpression.size() + contextExpression.size() + in.extraStyle.size());
+
+    // A text's value: its kept expression, or the text quoted.
+    auto appendValue = [&](std::string_view expression, std::string_view text) {
+        if (!expression.empty())
+            out += expression;
+        else
+            AppendQuoted(out, text);
+    };
+    auto appendPrompt = [&] {
+        if (!in.promptExpression.empty())
+            out += in.promptExpression;
+        else
+            AppendPromptValue(out, in.prompt);
+    };
 
     // Declarations.
     if (useVariables && declare) {
@@ -281,21 +342,21 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     // Assignments.
     if (useVariables) {
         AppendAssignmentStart(out, in.promptVariable);
-        AppendPromptValue(out, in.prompt);
+        appendPrompt();
         out += kCrLf;
         if (hasTitle) {
             AppendAssignmentStart(out, in.titleVariable);
-            AppendQuoted(out, title);
+            appendValue(titleExpression, title);
             out += kCrLf;
         }
         if (hasHelpFile) {
             AppendAssignmentStart(out, in.helpFileVariable);
-            AppendQuoted(out, helpFile);
+            appendValue(helpFileExpression, helpFile);
             out += kCrLf;
         }
         if (hasContext) {
             AppendAssignmentStart(out, in.contextVariable);
-            out += context;
+            out += contextExpression.empty() ? context : contextExpression;
             out += kCrLf;
         }
     }
@@ -314,29 +375,31 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     if (useVariables)
         out += in.promptVariable;
     else
-        AppendPromptValue(out, in.prompt);
+        appendPrompt();
 
     const std::size_t style = BeginArgument(out);
     AddStyleTerm(out, style, msgbox::IconConstantName(in.icon));
     AddStyleTerm(out, style, buttonName);
     AddStyleTerm(out, style, defaultName);
     AddStyleTerm(out, style, modalName);
+    AddStyleTerm(out, style, in.extraStyle);
     EndArgument(out, style);
 
-    // A text as its variable or as a literal; an empty text is an empty
-    // argument either way.
-    auto appendText = [&](std::string_view variable, std::string_view text) {
-        if (useVariables && !text.empty()) {
+    // A text as its variable, its kept expression or a literal; an empty
+    // text is an empty argument either way.
+    auto appendText = [&](std::string_view variable, std::string_view text, std::string_view expression) {
+        if (useVariables && (!text.empty() || !expression.empty())) {
             AppendArgument(out, variable);
             return;
         }
         const std::size_t start = BeginArgument(out);
-        AppendQuoted(out, text);
+        appendValue(expression, text);
         EndArgument(out, start);
     };
-    appendText(in.titleVariable, title);
-    appendText(in.helpFileVariable, helpFile);
-    AppendArgument(out, useVariables && hasContext ? std::string_view(in.contextVariable) : context);
+    appendText(in.titleVariable, title, titleExpression);
+    appendText(in.helpFileVariable, helpFile, helpFileExpression);
+    AppendArgument(out, useVariables && hasContext ? std::string_view(in.contextVariable)
+                        : contextExpression.empty() ? context : contextExpression);
 
     TrimTrailingCommas(out, listStart);
     if (replyForm)

@@ -34,6 +34,18 @@ struct GenerationInputs {
     std::string helpFileVariable = "sHelpFile";
     std::string contextVariable = "sContextID";
     std::string replyVariable = "nReply";
+    // Values that no field holds as text (App.Title, a constant of another
+    // module, "Delete " & sName & "?"), kept as the code wrote them: one
+    // expression on one line (see ExpressionProblem). Empty for none; where
+    // set, it stands in place of its text, in the variable's assignment when
+    // variables are used, else in the call.
+    std::string promptExpression = {};
+    std::string titleExpression = {};
+    std::string helpFileExpression = {};
+    std::string contextExpression = {};
+    // Style terms beyond the wizard's choices (vbMsgBoxSetForeground), as
+    // written and joined by " + ", added after the wizard's terms.
+    std::string extraStyle = {};
 
     bool operator==(const GenerationInputs&) const = default;
 };
@@ -66,6 +78,12 @@ std::string QuoteText(std::string_view text);
 // Each CR LF line trimmed and quoted, the breaks written as vbCrLf; an empty
 // line gives its break alone (a leading one without a join before it).
 std::string BuildPromptExpression(std::string_view prompt);
+
+// Why `expression` cannot be written into code as one argument, or empty when
+// it can: it must be a single expression on one line, never a statement (no
+// line break, no ':' outside a text but in ':=', no ' comment, its quotes and
+// parentheses balanced, nothing but spaces around it).
+std::string_view ExpressionProblem(std::string_view expression);
 
 // Removes leading and trailing space characters (code 32) only.
 using msgbox::TrimSpaces;

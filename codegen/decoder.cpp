@@ -357,10 +357,78 @@ ModuleLayout LayoutAround(const Lexed& lexed, std::size_t begin)
 
 } // namespace
 
+// The constants that a piece of `lexed` at [begin, end) reads through: those
+// outside the procedures, then those of its procedure outside the piece,
+// which hide them. A constant whose value cannot be read is left out.
+void decoding::ReadModuleConstants(const Lexed& lexed, std::size_t begin, std::size_t end, OuterConstants& outer)
+{
+    const ModuleLayout layout = LayoutAround(lexed, begin);
+    const auto& tokens = lexed.Tokens();
+    Scope scope;
+    std::size_t budget = std::size_t{16} << 20;
+    for (const bool inProcedure : {false, true}) {
+        if (inProcedure && !layout.inProcedure)
+            break;
+        bool open = false;
+        for (const Statement& s : lexed.Statements()) {
+            if (s.begin == s.end)
+                continue;
+            const std::size_t at = tokens[s.begin].offset;
+            if (IsProcedureStart(lexed, s)) {
+                open = true;
+                continue;
+            }
+            if (IsProcedureEnd(lexed, s)) {
+                open = false;
+                continue;
+            }
+            const bool wanted = inProcedure ? at >= layout.procedureBegin && at < layout.procedureEnd : !open;
+            if (!wanted || (at >= begin && at < end) || !IsDeclarationWord(lexed, s.begin))
+                continue;
+            ForEachDeclared(lexed, s, [&](std::uint32_t name, bool isConst, std::uint32_t valueBegin,
+                                          std::uint32_t valueEnd) {
+                if (!isConst)
+                    return;
+                ExpressionReader reader(lexed, scope, false, budget);
+                reader.ReadThrough(&outer);
+                try {
+                    Value value = reader.Read(valueBegin, valueEnd);
+                    value.fromVariable = false;
+                    const std::uint32_t n = outer.names.Add(BaseName(lexed.Spelling(name)));
+                    if (n >= outer.values.size())
+                        outer.values.resize(n + 1);
+                    outer.values[n] = std::move(value);
+                } catch (const Failure&) {
+                }
+            });
+        }
+    }
+}
+
+
 namespace {
 std::optional<SharedName> FirstShared(const Lexed& lexed, std::size_t begin, std::size_t end, const NameIndex& names,
                                       const NameIndex& declaredHere, CodePosition pieceStart, bool declarationsAreNoUse);
 } // namespace
+
+DecodeResult DecodeCodeText(std::string_view module, CodeRange piece)
+{
+    if (TooLong(module))
+        return DecodeError{{1, 1}, std::string(kCodeTooLong)};
+    const std::size_t begin = OffsetAt(module, piece.start);
+    const std::size_t end = std::max(begin, OffsetAt(module, piece.end));
+    const std::string_view code = module.substr(begin, end - begin);
+    try {
+        OuterConstants outer;
+        {
+            const Lexed lexed(module);
+            ReadModuleConstants(lexed, begin, end, outer);
+        }
+        return ReadPiece(code, &outer);
+    } catch (const Failure& failure) {
+        return ErrorAt(code, failure);
+    }
+}
 
 std::optional<SharedName> FindSharedName(std::string_view module, CodeRange piece, std::string_view replacement)
 {

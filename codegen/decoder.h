@@ -89,6 +89,14 @@ struct CodeRange {
 // when another statement follows it on its line.
 std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor);
 
+// The message box of `piece` of `module` (a range as FindMessageBoxAt gives
+// it), read as DecodeCodeText reads the piece's text, positions counted from
+// the piece's start, but a name that the piece does not assign is read
+// through a Const of the module: one outside the procedures or in the
+// piece's procedure, whose value becomes the text. Another module's constant
+// stays a kept expression.
+DecodeResult DecodeCodeText(std::string_view module, CodeRange piece);
+
 // A variable that a piece of a module shares with the rest of the module.
 struct SharedName {
     std::string name;

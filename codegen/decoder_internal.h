@@ -4,6 +4,7 @@
 #pragma once
 
 #include "decoder.h"
+#include "style_extras.h"
 #include "text_rules.h"
 #include "utf8.h"
 
@@ -342,9 +343,14 @@ struct Failure {
     std::size_t offset;
     std::string message;
     bool noMsgBox = false;
+    // A value that no field holds as text (a function, an object's property,
+    // a name the piece does not assign): a text argument keeps its
+    // expression as written.
+    bool keepable = false;
 };
 
 [[noreturn]] void Fail(std::size_t offset, std::string_view message);
+[[noreturn]] void FailKeepable(std::size_t offset, std::string_view message);
 
 // The messages that more than one place gives.
 inline constexpr std::string_view kExpressionMissing = "an expression is missing";
@@ -353,6 +359,10 @@ inline constexpr std::string_view kSecondMsgBox = "a second MsgBox in the piece"
 
 // A name or other spelling quoted in a message, cut to a readable length.
 std::string Shown(std::string_view spelling);
+
+// vbDefaultButton4, a default button beyond the tables, as a term names it.
+inline constexpr msgbox::StyleConstant kDefaultButton4Constant{"vbDefaultButton4", msgbox::StylePart::DefaultButton,
+                                                               static_cast<msgbox::Int16>(msgbox::kDefaultButton4)};
 
 // One term of a sum of numbers: a constant or a number literal.
 struct Term {
@@ -379,6 +389,9 @@ struct Value {
     std::size_t hugeAt = kNotHuge; // where a number too large to compute with stands
     std::array<Term, kTerms> terms{};
     std::size_t termCount = 0;
+    // The style terms beyond the wizard's choices (vbMsgBoxSetForeground),
+    // as written and joined by " + "; their values are in `number`.
+    std::string extraStyle;
 
     void AddTerm(const Term& term)
     {
@@ -556,6 +569,25 @@ private:
     static thread_local Spare sSpare;
 };
 
+// The constants of a module that a piece of it reads through: those outside
+// the procedures and those of the piece's procedure, with their values.
+struct OuterConstants {
+    NameIndex names;
+    std::vector<Value> values; // by the number of the name
+};
+
+// The expression of tokens [begin, end) as written, on one line: a line
+// break between two tokens (a continuation) becomes a space.
+std::string ExpressionText(const Lexed& lexed, std::uint32_t begin, std::uint32_t end);
+
+// Whether a kept expression names `name` (letter case and a type character
+// ignored), outside its texts and not as a member (obj.name).
+bool ExpressionReadsName(std::string_view expression, std::string_view name);
+
+// Whether tokens [begin, end) read a name that the piece declares or assigns
+// (members and named arguments are no names read).
+bool ReadsPieceName(const Lexed& lexed, Scope& scope, std::uint32_t begin, std::uint32_t end);
+
 // Reads one expression over tokens [begin, end): texts joined by & or +, and
 // numbers and style constants joined by + or Or.
 class ExpressionReader {
@@ -574,6 +606,9 @@ public:
     }
 
     Value Read(std::uint32_t begin, std::uint32_t end);
+
+    // The module's constants, read where the piece does not assign a name.
+    void ReadThrough(const OuterConstants* outer) { mOuter = outer; }
 
 private:
     static constexpr int kMaxDepth = 64;
@@ -614,6 +649,10 @@ private:
     std::uint32_t mPos = 0;
     std::uint32_t mEnd = 0;
     int mDepth = 0;
+    const OuterConstants* mOuter = nullptr;
+    // A name, or an object's member (App.Title) or a call, that no field
+    // holds as text: fails, keepable.
+    [[noreturn]] void NotReadable(std::uint32_t i, std::string_view spelling);
 };
 
 // ---------------------------------------------------------------------------
@@ -622,6 +661,9 @@ private:
 // The message box of a piece of code, as DecodeCodeText gives it; throws a
 // Failure where the piece cannot be read.
 DecodedMessageBox ReadPiece(std::string_view code);
+// The same, reading the module's constants through where the piece does not
+// assign a name.
+DecodedMessageBox ReadPiece(std::string_view code, const OuterConstants* outer);
 
 // Where the parts of a piece that the message box owns stand, as byte
 // offsets into the piece, for rewriting them and nothing else.
@@ -651,7 +693,13 @@ struct PieceLayout {
     std::string_view caseIndent;
     std::string_view caseBreak;
 };
-DecodedMessageBox ReadPiece(std::string_view code, PieceLayout* layout);
+// With the places of what the box owns written into `layout`.
+DecodedMessageBox ReadPiece(std::string_view code, PieceLayout* layout, const OuterConstants* outer = nullptr);
+
+// The constants that a piece of the module `lexed` at [begin, end) reads
+// through: those outside the procedures, then those of its procedure outside
+// the piece, which hide them. A constant whose value cannot be read is left out.
+void ReadModuleConstants(const Lexed& lexed, std::size_t begin, std::size_t end, OuterConstants& outer);
 
 // The byte offset of a line and column of `code` (its end where it has no
 // such place).

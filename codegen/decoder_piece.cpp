@@ -42,8 +42,10 @@ constexpr std::array<std::string_view, kArgumentCount> kArgumentNames = {
 
 class PieceReader {
 public:
-    explicit PieceReader(std::string_view code, PieceLayout* layout = nullptr)
-        : mLayout(layout), mLexed(code), mCopyBudget(kMinCopyBudget + 8 * code.size()), mWork(std::move(sSpare))
+    explicit PieceReader(std::string_view code, PieceLayout* layout = nullptr,
+                         const OuterConstants* outer = nullptr)
+        : mLayout(layout), mLexed(code), mCopyBudget(kMinCopyBudget + 8 * code.size()), mWork(std::move(sSpare)),
+          mOuter(outer)
     {
         // The thread's last piece left its storage behind, as the lexer's.
         sSpare = {};
@@ -134,6 +136,17 @@ private:
     std::vector<Assignment>& mAssignments = mWork.assignments;
     std::vector<std::uint32_t>& mReads = mWork.reads;
     static thread_local Work sSpare;
+    const OuterConstants* mOuter = nullptr;
+
+    // A text argument that cannot be read as a text, kept as written: its
+    // expression (or the value of the variable it is alone), and whether it
+    // was read through a variable. Nothing where `failure` is none that an
+    // expression answers, or where keeping it would drop code the piece needs
+    // (the expression reads a variable the piece declares or assigns).
+    std::optional<std::pair<std::string, bool>> Kept(const Argument& a, const Failure& failure);
+    // The value of text argument `index` into `field`, or its kept expression
+    // into `expression`; whether it was read through a variable.
+    bool ReadText(ArgumentIndex index, std::string& field, std::string& expression, bool prompt);
 };
 
 thread_local PieceReader::Work PieceReader::sSpare;
@@ -286,37 +299,86 @@ bool PieceReader::ReadArgumentValues()
         Fail(mCallOffset, "the MsgBox has no prompt");
     ReadNeededAssignments();
     GenerationInputs& in = mOut.inputs;
-    bool fromVariable = false;
-    {
-        const Value v = Evaluate(prompt);
-        fromVariable = v.fromVariable;
-        in.prompt = v.isText ? PromptText(v.text) : PromptText(AsText(v));
-    }
+    bool fromVariable = ReadText(kPrompt, in.prompt, in.promptExpression, true);
     if (mArguments[kButtons].present) {
         const Value v = Evaluate(mArguments[kButtons]);
         if (v.isText)
             Fail(mLexed.OffsetOf(mArguments[kButtons].begin), "the style is a text, not a number");
         ReadStyle(v, mLexed.OffsetOf(mArguments[kButtons].begin));
     }
-    auto text = [&](ArgumentIndex index, std::string& field) {
-        if (!mArguments[index].present)
-            return;
-        const Value v = Evaluate(mArguments[index]);
-        fromVariable = fromVariable || v.fromVariable;
-        field = TrimSpaces(AsText(v));
-    };
-    text(kTitle, in.title);
-    text(kHelpFile, in.helpFile);
+    if (mArguments[kTitle].present)
+        fromVariable = ReadText(kTitle, in.title, in.titleExpression, false) || fromVariable;
+    if (mArguments[kHelpFile].present)
+        fromVariable = ReadText(kHelpFile, in.helpFile, in.helpFileExpression, false) || fromVariable;
     if (mArguments[kContext].present)
         fromVariable = ReadContext() || fromVariable;
     return fromVariable;
+}
+
+bool PieceReader::ReadText(ArgumentIndex index, std::string& field, std::string& expression, bool prompt)
+{
+    const Argument& a = mArguments[index];
+    try {
+        const Value v = Evaluate(a);
+        if (prompt)
+            field = v.isText ? PromptText(v.text) : PromptText(AsText(v));
+        else
+            field = TrimSpaces(AsText(v));
+        return v.fromVariable;
+    } catch (const Failure& failure) {
+        auto kept = Kept(a, failure);
+        if (!kept)
+            throw;
+        expression = std::move(kept->first);
+        return kept->second;
+    }
+}
+
+std::optional<std::pair<std::string, bool>> PieceReader::Kept(const Argument& a, const Failure& failure)
+{
+    if (!failure.keepable)
+        return std::nullopt;
+    std::uint32_t begin = a.begin;
+    std::uint32_t end = a.end;
+    while (end - begin > 2 && mLexed.IsSymbol(begin, "(") && mLexed.MatchingParenthesis(begin, end) == end - 1) {
+        ++begin;
+        --end;
+    }
+    std::pair<std::string, bool> kept;
+    const Binding* b = end == begin + 1 && mLexed.Tokens()[begin].kind == Kind::Name ? mScope.Find(mLexed.Spelling(begin))
+                                                                                      : nullptr;
+    if (b && b->heldFrom >= 0) {
+        // A variable alone: the value of its assignment is kept.
+        const Assignment& assignment = mAssignments[static_cast<std::size_t>(b->heldFrom)];
+        if (ReadsPieceName(mLexed, mScope, assignment.valueBegin, assignment.valueEnd))
+            return std::nullopt;
+        kept = {ExpressionText(mLexed, assignment.valueBegin, assignment.valueEnd), true};
+    } else {
+        if (ReadsPieceName(mLexed, mScope, a.begin, a.end))
+            return std::nullopt;
+        kept = {ExpressionText(mLexed, a.begin, a.end), false};
+    }
+    if (!ExpressionProblem(kept.first).empty())
+        return std::nullopt;
+    return kept;
 }
 
 bool PieceReader::ReadContext()
 {
     const Argument& a = mArguments[kContext];
     GenerationInputs& in = mOut.inputs;
-    const Value v = Evaluate(a);
+    Value v;
+    try {
+        v = Evaluate(a);
+    } catch (const Failure& failure) {
+        auto kept = Kept(a, failure);
+        if (!kept)
+            throw;
+        in.contextExpression = std::move(kept->first);
+        if (in.helpFile.empty() && in.helpFileExpression.empty())
+            Fail(mLexed.OffsetOf(a.begin), "a context ID needs a help file");
+        return kept->second;
+    }
     if (v.isText) {
         for (const char c : v.text) {
             if (!IsDigit(c))
@@ -330,7 +392,7 @@ bool PieceReader::ReadContext()
     } else {
         in.contextId = std::string(v.digits);
     }
-    if (!in.contextId.empty() && in.helpFile.empty())
+    if (!in.contextId.empty() && in.helpFile.empty() && in.helpFileExpression.empty())
         Fail(mLexed.OffsetOf(a.begin), "a context ID needs a help file");
     return v.fromVariable;
 }
@@ -343,7 +405,8 @@ void PieceReader::ChooseOptions(bool fromVariable)
         if (b.declared && (b.readByCall || (!mReplyVariable.empty() && EqualNoCase(b.name, BaseName(mReplyVariable)))))
             mOut.declaresVariables = true;
     }
-    mOut.hasLastStep = in.systemModal == 1 || !in.title.empty() || !in.helpFile.empty();
+    mOut.hasLastStep = in.systemModal == 1 || !in.title.empty() || !in.helpFile.empty()
+                       || !in.titleExpression.empty() || !in.helpFileExpression.empty();
     in.step = mOut.hasLastStep ? 3 : mOut.hasButtons ? 2 : 1;
     in.useSettings = 0;
     in.useVariables = mOut.usesVariables ? 1 : 0;
@@ -361,7 +424,8 @@ void PieceReader::NameVariables()
     // one value, so no two of them share a name (a taken name gets a number).
     GenerationInputs& in = mOut.inputs;
     const bool reply = in.buttonGroup != msgbox::kOKOnly;
-    const bool context = !in.contextId.empty() && !in.helpFile.empty();
+    const bool context = (!in.contextId.empty() || !in.contextExpression.empty())
+                         && (!in.helpFile.empty() || !in.helpFileExpression.empty());
     struct Field {
         std::string* name;
         std::string_view kept;
@@ -385,15 +449,22 @@ void PieceReader::NameVariables()
     auto plainName = [](std::string_view name) { return !name.empty() && WordOf(name) == Word::None ? name : std::string_view{}; };
     std::array<Field, 5> fields = {{
         {&in.promptVariable, plainName(lone(kPrompt, true))},
-        {&in.titleVariable, plainName(lone(kTitle, !in.title.empty()))},
-        {&in.helpFileVariable, plainName(lone(kHelpFile, !in.helpFile.empty()))},
+        {&in.titleVariable, plainName(lone(kTitle, !in.title.empty() || !in.titleExpression.empty()))},
+        {&in.helpFileVariable, plainName(lone(kHelpFile, !in.helpFile.empty() || !in.helpFileExpression.empty()))},
         {&in.contextVariable, plainName(lone(kContext, context))},
         {&in.replyVariable, reply ? plainName(BaseName(mReplyVariable)) : std::string_view{}},
     }};
     std::array<bool, 5> named{};
+    // A name that a kept expression reads is taken too: a variable of that
+    // name would change what the expression reads.
     auto taken = [&](std::string_view name) {
         for (std::size_t n = 0; n < fields.size(); ++n) {
             if (named[n] && EqualNoCase(*fields[n].name, name))
+                return true;
+        }
+        for (const std::string* expression :
+             {&in.promptExpression, &in.titleExpression, &in.helpFileExpression, &in.contextExpression}) {
+            if (ExpressionReadsName(*expression, name))
                 return true;
         }
         return false;
@@ -495,6 +566,7 @@ void PieceReader::ReadAssignment(const Assignment& a)
 {
     // A value that cannot be read counts only if the call uses it.
     ExpressionReader reader(mLexed, mScope, false, mCopyBudget);
+    reader.ReadThrough(mOuter);
     Binding* target = &mScope.At(a.target);
     // s = s & ...: the old text is taken over where s is read once, first.
     if (mLexed.Tokens()[a.valueBegin].kind == Kind::Name && !mLexed.IsSymbol(a.valueBegin + 1, "(")
@@ -805,6 +877,7 @@ void PieceReader::FillLayout()
 Value PieceReader::Evaluate(const Argument& a)
 {
     ExpressionReader reader(mLexed, mScope, true, mCopyBudget);
+    reader.ReadThrough(mOuter);
     return reader.Read(a.begin, a.end);
 }
 
@@ -823,11 +896,14 @@ void PieceReader::ReadStyle(const Value& style, std::size_t offset)
                                    {StylePart::ButtonGroup, "button group"},
                                    {StylePart::DefaultButton, "default button"},
                                    {StylePart::Modality, "modality"}}};
+    // vbDefaultButton4 names the default button beyond the tables; the
+    // wizard's choice, if named at all, is then the first (value 0).
+    bool defaultButton4 = false;
     auto set = [&](StylePart part, int value, std::size_t at, bool named) {
         Part& p = parts[static_cast<std::size_t>(part)];
         if (!named && value == 0)
             return;
-        if (p.present)
+        if (p.present || (part == StylePart::DefaultButton && defaultButton4 && value != 0))
             Fail(at, std::string("the style names a second ") + p.what);
         if (!msgbox::IsTableValue(part, static_cast<msgbox::Int16>(value)))
             Fail(at, "the style holds " + std::to_string(value) + ", which is no " + p.what
@@ -836,10 +912,25 @@ void PieceReader::ReadStyle(const Value& style, std::size_t offset)
         p.value = value;
         p.offset = at;
     };
-    if (style.number < 0 || style.number > 0xFFFF)
+    // The terms kept as written count apart from the tables' values: their
+    // bits lie above the tables' but for vbDefaultButton4's.
+    long long number = style.number;
+    if (!style.extraStyle.empty()) {
+        for (const msgbox::ExtraStyleConstant& c : msgbox::ExtraStyleConstants()) {
+            if (c.value > msgbox::kSystemModal)
+                number &= ~static_cast<long long>(c.value);
+        }
+    }
+    if (number < 0 || number > 0xFFFF)
         Fail(offset, "the style " + std::to_string(style.number) + " is outside the tables");
     for (std::size_t k = 0; k < style.termCount; ++k) {
         const Term& term = style.terms[k];
+        if (term.constant == &kDefaultButton4Constant) {
+            if (defaultButton4 || parts[2].value != 0)
+                Fail(term.offset, "the style names a second default button");
+            defaultButton4 = true;
+            continue;
+        }
         if (term.constant) {
             set(term.constant->part, term.constant->value, term.offset, true);
             continue;
@@ -860,6 +951,13 @@ void PieceReader::ReadStyle(const Value& style, std::size_t offset)
     mOut.hasButtons = parts[1].present || parts[2].present;
     if (in.buttonGroup == msgbox::kOKOnly && in.defaultButton != msgbox::kDefaultButton1)
         Fail(parts[2].offset, "a default button other than the first needs a group of more than one button");
+    if (!style.extraStyle.empty()) {
+        const std::string conflict
+            = msgbox::ExtraStyleConflict(style.extraStyle, in.buttonGroup, in.defaultButton, in.systemModal == 1);
+        if (!conflict.empty())
+            Fail(offset, conflict);
+        in.extraStyle = style.extraStyle;
+    }
 }
 
 } // namespace
@@ -870,9 +968,14 @@ DecodedMessageBox ReadPiece(std::string_view code)
     return reader.Read();
 }
 
-DecodedMessageBox ReadPiece(std::string_view code, PieceLayout* layout)
+DecodedMessageBox ReadPiece(std::string_view code, const OuterConstants* outer)
 {
-    PieceReader reader(code, layout);
+    return ReadPiece(code, nullptr, outer);
+}
+
+DecodedMessageBox ReadPiece(std::string_view code, PieceLayout* layout, const OuterConstants* outer)
+{
+    PieceReader reader(code, layout, outer);
     return reader.Read();
 }
 

@@ -10,7 +10,11 @@ namespace {
 
 std::string NotANumber(std::string_view spelling)
 {
-    return "'" + Shown(spelling) + "' is not a number";
+    // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) about "'" + string.
+    std::string message = "'";
+    message += Shown(spelling);
+    message += "' is not a number";
+    return message;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t c)
@@ -27,6 +31,16 @@ void AppendUtf8(std::string& out, std::uint32_t c)
     }
 }
 
+// The extra style terms of a sum, in the order written.
+void JoinExtra(Value& v, const Value& rhs)
+{
+    if (rhs.extraStyle.empty())
+        return;
+    if (!v.extraStyle.empty())
+        v.extraStyle += " + ";
+    v.extraStyle += rhs.extraStyle;
+}
+
 void RefuseHuge(const Value& v)
 {
     if (v.hugeAt != Value::kNotHuge)
@@ -38,6 +52,69 @@ void RefuseHuge(const Value& v)
 void Fail(std::size_t offset, std::string_view message)
 {
     throw Failure{offset, std::string(message)};
+}
+
+void FailKeepable(std::size_t offset, std::string_view message)
+{
+    throw Failure{offset, std::string(message), false, true};
+}
+
+std::string ExpressionText(const Lexed& lexed, std::uint32_t begin, std::uint32_t end)
+{
+    std::string text;
+    const std::string_view code = lexed.Code();
+    for (std::uint32_t i = begin; i < end; ++i) {
+        if (i > begin) {
+            const std::size_t from = lexed.OffsetAfter(i);
+            const std::string_view gap = code.substr(from, lexed.OffsetOf(i) - from);
+            if (gap.find_first_of("\r\n") != std::string_view::npos)
+                text += ' ';
+            else
+                text += gap;
+        }
+        text += lexed.Spelling(i);
+    }
+    return text;
+}
+
+bool ExpressionReadsName(std::string_view expression, std::string_view name)
+{
+    name = BaseName(name);
+    const auto isNameByte = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_';
+    };
+    for (std::size_t i = 0; i < expression.size();) {
+        const char c = expression[i];
+        if (c == '"') {
+            const std::size_t close = expression.find('"', i + 1);
+            i = close == std::string_view::npos ? expression.size() : close + 1;
+            continue;
+        }
+        if (!isNameByte(c)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < expression.size() && isNameByte(expression[end]))
+            ++end;
+        const bool member = i > 0 && (expression[i - 1] == '.' || expression[i - 1] == '!');
+        if (!member && !IsDigit(c) && EqualNoCase(expression.substr(i, end - i), name))
+            return true;
+        i = end;
+    }
+    return false;
+}
+
+bool ReadsPieceName(const Lexed& lexed, Scope& scope, std::uint32_t begin, std::uint32_t end)
+{
+    for (std::uint32_t i = begin; i < end; ++i) {
+        if (lexed.Tokens()[i].kind != Kind::Name || (i > 0 && (lexed.IsSymbol(i - 1, ".") || lexed.IsSymbol(i - 1, "!")))
+            || lexed.IsSymbol(i + 1, ":="))
+            continue;
+        if (scope.Find(lexed.Spelling(i)))
+            return true;
+    }
+    return false;
 }
 
 std::string Shown(std::string_view spelling)
@@ -91,6 +168,7 @@ Value ExpressionReader::ReadOr()
         RefuseHuge(rhs);
         v.number |= rhs.number;
         Join(v, rhs);
+        JoinExtra(v, rhs);
     }
     return v;
 }
@@ -117,6 +195,7 @@ Value ExpressionReader::ReadConcat()
         RefuseLong(v, op);
         v.fromVariable = v.fromVariable || rhs.fromVariable;
         v.termCount = 0;
+        v.extraStyle.clear();
         v.digits = {};
     }
     return v;
@@ -175,6 +254,7 @@ Value ExpressionReader::ReadSum()
             RefuseHuge(rhs);
             v.number += rhs.number;
             Join(v, rhs);
+            JoinExtra(v, rhs);
         }
     }
     return v;
@@ -306,8 +386,10 @@ Value ExpressionReader::ReadName(std::uint32_t i, std::string_view spelling)
         const bool chr = mLexed.Tokens()[i].word == Word::Chr;
         if (chr || mLexed.Tokens()[i].word == Word::ChrW)
             return ReadChr(i, chr);
-        Fail(offset, Shown(spelling) + "(...) is a function call; only texts, numbers and constants are read");
+        NotReadable(i, spelling);
     }
+    if (AtSymbol(".") || AtSymbol("!"))
+        NotReadable(i, spelling);
     Value v;
     const bool vb = name.size() > 2 && AsciiLower(name[0]) == 'v' && AsciiLower(name[1]) == 'b';
     if (const std::string_view* text = vb ? msgbox::FindTextConstant(spelling) : nullptr) {
@@ -318,6 +400,16 @@ Value ExpressionReader::ReadName(std::uint32_t i, std::string_view spelling)
     if (const msgbox::StyleConstant* c = vb ? msgbox::FindStyleConstant(spelling) : nullptr) {
         v.number = c->value;
         v.AddTerm({c->value, c, offset});
+        // vbApplicationModal names the modality and is kept as written.
+        if (c->part == msgbox::StylePart::Modality && c->value == 0)
+            v.extraStyle = spelling;
+        return v;
+    }
+    if (const msgbox::ExtraStyleConstant* c = vb ? msgbox::FindExtraStyleConstant(spelling) : nullptr) {
+        v.number = c->value;
+        v.extraStyle = spelling;
+        if (c->value == msgbox::kDefaultButton4)
+            v.AddTerm({c->value, &kDefaultButton4Constant, offset}); // names the default button
         return v;
     }
     if (Binding* b = mScope.Find(name); b && b->held >= 0) {
@@ -340,9 +432,45 @@ Value ExpressionReader::ReadName(std::uint32_t i, std::string_view spelling)
         v.fromVariable = true;
         return v;
     }
+    if (mOuter) {
+        if (const std::int32_t n = mOuter->names.Find(name); n >= 0)
+            return mOuter->values[static_cast<std::size_t>(n)];
+    }
+    NotReadable(i, spelling);
+}
+
+void ExpressionReader::NotReadable(std::uint32_t i, std::string_view spelling)
+{
+    const std::size_t offset = mLexed.Tokens()[i].offset;
+    const std::string_view name = BaseName(spelling);
+    const bool vb = name.size() > 2 && AsciiLower(name[0]) == 'v' && AsciiLower(name[1]) == 'b';
+    if (AtSymbol("(")) {
+        FailKeepable(offset, Shown(spelling) + "(...) is a function call; only texts, numbers and constants are read");
+    }
+    if (AtSymbol(".") || AtSymbol("!")) {
+        // An object's member, as far as the names go: App.Title, txtName.Text.
+        std::uint32_t last = mPos + 1;
+        while (last + 2 < mEnd && mLexed.Tokens()[last].kind == Kind::Name
+               && (mLexed.IsSymbol(last + 1, ".") || mLexed.IsSymbol(last + 1, "!")))
+            last += 2;
+        const std::size_t end = last < mEnd && mLexed.Tokens()[last].kind == Kind::Name
+                                    ? mLexed.OffsetOf(last) + mLexed.Tokens()[last].length
+                                    : mLexed.OffsetOf(mPos) + 1;
+        const std::string_view member = mLexed.Code().substr(offset, end - offset);
+        FailKeepable(offset, Shown(member) + " is a property of the object " + Shown(name)
+                                 + ", not a text of this piece");
+    }
+    static constexpr std::array<std::string_view, 10> kObjects = {
+        "App", "Me", "Err", "WScript", "Screen", "Debug", "Printer", "Clipboard", "Forms", "Application"};
+    for (const std::string_view object : kObjects) {
+        if (EqualNoCase(object, name))
+            FailKeepable(offset, Shown(spelling) + " is an object, not a variable of this piece");
+    }
+    if (vb && msgbox::IsOtherVisualBasicConstant(name))
+        FailKeepable(offset, Shown(spelling) + " is a Visual Basic constant that is not one of the wizard's choices");
     if (vb)
         Fail(offset, "unknown constant " + Shown(spelling));
-    Fail(offset, Shown(spelling) + " is not assigned in this piece");
+    FailKeepable(offset, Shown(spelling) + " is not assigned in this piece");
 }
 
 Value ExpressionReader::ReadParenthesized(std::uint32_t open)

@@ -35,7 +35,14 @@ std::variant<FoundBox, DecodeError> FindBox(std::string_view module, int line)
     out.begin = OffsetAt(module, range.start);
     out.end = std::max(out.begin, OffsetAt(module, range.end));
     try {
-        out.box = ReadPiece(module.substr(out.begin, out.end - out.begin), &out.layout);
+        // A name the piece does not assign may be a constant of the module,
+        // read through as the wizard reads it.
+        OuterConstants outer;
+        {
+            const Lexed lexed(module);
+            ReadModuleConstants(lexed, out.begin, out.end, outer);
+        }
+        out.box = ReadPiece(module.substr(out.begin, out.end - out.begin), &out.layout, &outer);
     } catch (const Failure& failure) {
         return DecodeError{PositionOf(module, out.begin + failure.offset), failure.message, failure.noMsgBox};
     }
@@ -55,6 +62,7 @@ std::string StyleExpression(const GenerationInputs& in)
     }
     if (in.systemModal == 1)
         AddStyleTerm(style, msgbox::ModalityConstantName(msgbox::kSystemModal));
+    AddStyleTerm(style, in.extraStyle);
     return style;
 }
 
@@ -91,21 +99,34 @@ EditResult EditMessageBox(std::string_view module, int line, const GenerationInp
 
     // What the new box needs in each argument: its expression, or nothing.
     const std::string context = std::string(TrimSpaces(inputs.contextId));
+    // A value kept as written (App.Title) stands in place of its text.
+    const bool hasHelpFile = !TrimSpaces(inputs.helpFile).empty() || !inputs.helpFileExpression.empty();
     std::array<bool, kSlots> changed = {
-        inputs.prompt != old.prompt,
+        inputs.prompt != old.prompt || inputs.promptExpression != old.promptExpression,
         inputs.icon != old.icon || inputs.buttonGroup != old.buttonGroup || inputs.defaultButton != old.defaultButton
-            || inputs.systemModal != old.systemModal,
-        TrimSpaces(inputs.title) != old.title,
-        TrimSpaces(inputs.helpFile) != old.helpFile,
-        (inputs.helpFile.empty() ? std::string_view{} : std::string_view(context)) != old.contextId,
+            || inputs.systemModal != old.systemModal || inputs.extraStyle != old.extraStyle,
+        TrimSpaces(inputs.title) != old.title || inputs.titleExpression != old.titleExpression,
+        TrimSpaces(inputs.helpFile) != old.helpFile || inputs.helpFileExpression != old.helpFileExpression,
+        (hasHelpFile ? std::string_view(context) : std::string_view{}) != old.contextId
+            || (hasHelpFile ? std::string_view(inputs.contextExpression) : std::string_view{}) != old.contextExpression,
     };
     std::array<std::string, kSlots> expressions = {
-        inputs.prompt.empty() ? std::string("\"\"") : BuildPromptExpression(inputs.prompt),
+        !inputs.promptExpression.empty() ? inputs.promptExpression
+        : inputs.prompt.empty()          ? std::string("\"\"")
+                                         : BuildPromptExpression(inputs.prompt),
         StyleExpression(inputs),
-        QuoteText(inputs.title),
-        QuoteText(inputs.helpFile),
-        TrimSpaces(inputs.helpFile).empty() ? std::string() : context,
+        !inputs.titleExpression.empty() ? inputs.titleExpression : QuoteText(inputs.title),
+        !inputs.helpFileExpression.empty() ? inputs.helpFileExpression : QuoteText(inputs.helpFile),
+        !hasHelpFile                         ? std::string()
+        : !inputs.contextExpression.empty() ? inputs.contextExpression
+                                            : context,
     };
+    // An expression is written into the code as it stands: never a statement.
+    for (const std::string* expression :
+         {&inputs.promptExpression, &inputs.titleExpression, &inputs.helpFileExpression, &inputs.contextExpression}) {
+        if (!expression->empty() && !ExpressionProblem(*expression).empty())
+            return DecodeError{PositionOf(module, box.begin), std::string(ExpressionProblem(*expression))};
+    }
     // A style with nothing to name stays as vbOKOnly where an argument
     // follows it or it was there before.
     if (changed[kStyle] && expressions[kStyle].empty()

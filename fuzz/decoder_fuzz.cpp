@@ -137,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 || begin > end || range->start.line > line || range->end.line < line)
                 Broken("a range outside the input or away from the cursor", code, {});
             (void)codegen::DecodeCodeText(code.substr(begin, end - begin));
+            (void)codegen::DecodeCodeText(code, *range); // the module's constants read through
             EditAt(code, line, begin, end);
         }
     }

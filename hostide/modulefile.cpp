@@ -1,5 +1,7 @@
 #include "modulefile.h"
 
+#include "text_encoding.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -13,15 +15,6 @@ namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
 constexpr const char* kWindows1252 = "windows-1252";
-
-bool IsAscii(const QByteArray& bytes)
-{
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 QString FirstLineEnd(const QString& text)
 {
@@ -39,20 +32,19 @@ QString FirstLineEnd(const QString& text)
 ModuleText DecodeModuleFile(const QByteArray& bytes)
 {
     ModuleText result;
-    QString text;
-    // A U+FEFF after the byte order mark is a character of the text: the
-    // decoder must not take it for a second mark.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const bool bom = bytes.startsWith(kBom);
-    text = utf8.decode(bom ? bytes.mid(kBom.size()) : bytes);
-    if (utf8.hasError() || (!bom && IsAscii(bytes))) {
-        // Not UTF-8 (after a mark, too: the mark's three bytes are then read
-        // as the three characters they are in Windows-1252).
-        QStringDecoder windows(kWindows1252);
-        text = windows.decode(bytes);
-        result.format.encoding = FileEncoding::Windows1252;
-    } else {
-        result.format.encoding = bom ? FileEncoding::Utf8Bom : FileEncoding::Utf8;
+    // The rule that msgbox-codegen follows too: UTF-8 with or without its
+    // mark, else (after a mark, too: its three bytes are then the three
+    // characters they are) Windows-1252. A U+FEFF after the mark is a
+    // character of the text, not a second mark.
+    const std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const codegen::TextEncoding encoding = codegen::DetectEncoding(raw);
+    const std::optional<std::string> utf8 = codegen::DecodeText(raw, encoding);
+    QStringDecoder toText(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = toText.decode(QByteArrayView(utf8->data(), qsizetype(utf8->size())));
+    switch (encoding) {
+    case codegen::TextEncoding::Windows1252: result.format.encoding = FileEncoding::Windows1252; break;
+    case codegen::TextEncoding::Utf8Bom: result.format.encoding = FileEncoding::Utf8Bom; break;
+    case codegen::TextEncoding::Utf8: result.format.encoding = FileEncoding::Utf8; break;
     }
 
     const QString lineEnd = FirstLineEnd(text);

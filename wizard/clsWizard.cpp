@@ -382,6 +382,8 @@ bool clsWizard::GenerateCode()
         inputs.declareVariables = mnEditDeclareVariables;
         // Its variables keep the names the old code gave them.
         code_edit::KeepVariableNames(mEditNames, inputs);
+        code_edit::KeepExpressions(mEditNames, inputs);
+        inputs.step = std::max(inputs.step, code_edit::StepNeeded(inputs));
     }
     if (edit && edit->inPlace) {
         // The box's code is rewritten where it stands: only what the box
@@ -389,7 +391,7 @@ bool clsWizard::GenerateCode()
         // cannot return is asked about first: No goes back to the pages.
         std::variant<code_edit::InPlaceCode, QString> rewritten = QString();
         try {
-            rewritten = code_edit::RewriteInPlace(*edit, PageInputs());
+            rewritten = code_edit::RewriteInPlace(*edit, inputs);
         } catch (const std::exception&) {
             rewritten = QStringLiteral("the module can no longer be read");
         }
@@ -452,6 +454,7 @@ void clsWizard::FinishWith(const std::optional<code_edit::CodeEdit>& edit, const
 void clsWizard::EndEdit()
 {
     mEdit.reset();
+    ShowKeptExpressions(nullptr);
     if (mfrmWizard)
         mfrmWizard->ShowEditing(QString());
 }
@@ -507,7 +510,8 @@ void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
     mnEditStep = in.useSettings == 1 ? Int16(3) : in.step;
     mnEditUseVariables = in.useVariables;
     mnEditDeclareVariables = in.declareVariables;
-    code_edit::KeepVariableNames(in, mEditNames);
+    // Its variable names and the values it keeps as written.
+    mEditNames = in;
 
     while (mnStep > 1 && mnStep <= 3)
         StepThru(false);
@@ -525,8 +529,26 @@ void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
     window->cboTitle->setEditText(QString::fromStdString(in.title));
     window->cboHelpfile->setEditText(QString::fromStdString(in.helpFile));
     window->txtContextID->setText(QString::fromStdString(in.contextId));
+    ShowKeptExpressions(&in);
     window->chkSystemModal->setChecked(in.systemModal == 1);
     window->txtPrompt->setFocus(Qt::OtherFocusReason);
+}
+
+void clsWizard::ShowKeptExpressions(const codegen::GenerationInputs* in)
+{
+    // A value that is code, not text, shows in its empty field as what it
+    // is; Finish writes it back unless a text is typed in its place.
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return;
+    const auto shown = [in](std::string codegen::GenerationInputs::*expression) {
+        return in && !(in->*expression).empty()
+                   ? QStringLiteral("Kept as written: %1").arg(QString::fromStdString(in->*expression))
+                   : QString();
+    };
+    window->cboTitle->lineEdit()->setPlaceholderText(shown(&codegen::GenerationInputs::titleExpression));
+    window->cboHelpfile->lineEdit()->setPlaceholderText(shown(&codegen::GenerationInputs::helpFileExpression));
+    window->txtContextID->setPlaceholderText(shown(&codegen::GenerationInputs::contextExpression));
 }
 
 // ---------------------------------------------------------------- settings

@@ -98,6 +98,8 @@ private:
     void LoadSettings();
     // Loads a message box read from code into the pages, at step 1.
     void LoadDecoded(const codegen::DecodedMessageBox& box);
+    // The kept expressions of `in` in their empty fields, or none for nullptr.
+    void ShowKeptExpressions(const codegen::GenerationInputs* in);
     // The generator's inputs from the pages.
     codegen::GenerationInputs PageInputs() const;
     void EndEdit();

@@ -1,6 +1,8 @@
 #include "code_edit.h"
 
 #include "editor.h"
+#include "style_extras.h"
+#include "text_rules.h"
 
 #include <QRegularExpression>
 
@@ -105,6 +107,27 @@ QString PlaceText(const CodeEdit& edit)
     return QStringLiteral("%1, lines %2 to %3").arg(edit.moduleName).arg(edit.range.startLine).arg(last);
 }
 
+namespace {
+
+// The values that the box keeps as written, in words: its kept expressions
+// and extra style terms; empty for none.
+// Only those that the wizard cannot show: a kept prompt (Finish needs a
+// prompt typed) and extra style terms (which other choices may contradict);
+// a title, help file or context ID kept as written is shown in its field and
+// written back.
+QString KeptText(const codegen::GenerationInputs& in)
+{
+    QStringList kept;
+    for (const auto& [what, expression] :
+         {std::pair{"the prompt", &in.promptExpression}, std::pair{"the style terms", &in.extraStyle}}) {
+        if (!expression->empty())
+            kept << QStringLiteral("%1 %2").arg(QLatin1String(what), QString::fromStdString(*expression));
+    }
+    return kept.join(QStringLiteral("; "));
+}
+
+} // namespace
+
 ReadResult ReadActiveCode(vbide::Application* app)
 {
     if (!app)
@@ -145,7 +168,8 @@ ReadResult ReadActiveCode(vbide::Application* app)
         return Nothing{};
 
     const std::string original = edit.original.toStdString();
-    const auto decoded = codegen::DecodeCodeText(original);
+    // The module's constants are read through (a title from Const TITLE).
+    const auto decoded = codegen::DecodeCodeText(moduleText, RangeOf(edit.range));
     if (const auto* error = std::get_if<codegen::DecodeError>(&decoded)) {
         // A selection without a MsgBox call is no message box to edit.
         if (error->noMsgBox)
@@ -167,6 +191,10 @@ ReadResult ReadActiveCode(vbide::Application* app)
     if (found.box.callInExpression) {
         found.leftAsIs = QStringLiteral("its MsgBox call stands inside a larger statement (an expression, an If or "
                                         "a Select Case), which new code would not keep");
+    } else if (const QString kept = KeptText(found.box.inputs); !kept.isEmpty()) {
+        found.leftAsIs = QStringLiteral("it holds code that the wizard's fields cannot hold (%1), which new code "
+                                        "would not keep")
+                             .arg(kept);
     } else if (const int line = FirstLineNotKept(edit.original); line >= 0 || found.box.replyBlockHasCode) {
         found.leftAsIs = QStringLiteral("it has comments or statements of its own at line %1, which new code would "
                                         "not keep")
@@ -197,7 +225,8 @@ QString FitReplacement(const QString& generated, const QString& original)
 
 msgbox::Int16 StepNeeded(const codegen::GenerationInputs& in)
 {
-    if (!in.title.empty() || !in.helpFile.empty() || in.systemModal == 1)
+    if (!in.title.empty() || !in.helpFile.empty() || in.systemModal == 1 || !in.titleExpression.empty()
+        || !in.helpFileExpression.empty())
         return 3;
     if (in.buttonGroup != msgbox::kOKOnly)
         return 2;
@@ -260,6 +289,22 @@ void KeepVariableNames(const codegen::GenerationInputs& from, codegen::Generatio
     to.helpFileVariable = from.helpFileVariable;
     to.contextVariable = from.contextVariable;
     to.replyVariable = from.replyVariable;
+}
+
+void KeepExpressions(const codegen::GenerationInputs& from, codegen::GenerationInputs& to)
+{
+    const auto keep = [](const std::string& expression, const std::string& text, std::string& kept) {
+        kept = text.empty() ? expression : std::string();
+    };
+    keep(from.promptExpression, to.prompt, to.promptExpression);
+    keep(from.titleExpression, to.title, to.titleExpression);
+    keep(from.helpFileExpression, to.helpFile, to.helpFileExpression);
+    keep(from.contextExpression, msgbox::TrimSpaces(to.contextId).empty() ? std::string() : to.contextId,
+         to.contextExpression);
+    to.extraStyle = msgbox::ExtraStyleConflict(from.extraStyle, to.buttonGroup, to.defaultButton, to.systemModal == 1)
+                            .empty()
+                        ? from.extraStyle
+                        : std::string();
 }
 
 } // namespace code_edit

@@ -96,5 +96,11 @@ QString SharedVariable(const CodeEdit& edit, const QString& replacement);
 
 // The variable names of `from` (those the edited code used), given to `to`.
 void KeepVariableNames(const codegen::GenerationInputs& from, codegen::GenerationInputs& to);
+// The values that `from` keeps as written, put into `to` where the field
+// they stand for is still empty: a title, help file or context ID left as
+// the code had it is written back as its expression; a text typed in its
+// place replaces it. Extra style terms go with them while they agree with
+// the choices of `to`.
+void KeepExpressions(const codegen::GenerationInputs& from, codegen::GenerationInputs& to);
 
 } // namespace code_edit

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -81,7 +82,7 @@ std::string ShellQuoted(std::string_view text)
     return out;
 }
 
-std::string OptionsLine(const codegen::GenerationInputs& in)
+std::string OptionsLine(const codegen::GenerationInputs& in, codegen::TextEncoding encoding)
 {
     std::string line;
     auto number = [&](const char* name, int value) {
@@ -97,6 +98,16 @@ std::string OptionsLine(const codegen::GenerationInputs& in)
         line += value == "-" ? '=' : ' ';
         line += ShellQuoted(value);
     };
+    // A kept expression: --name=expression, so that one starting with a
+    // hyphen stays a value.
+    auto kept = [&](const char* name, const std::string& value) {
+        if (value.empty())
+            return;
+        line += " --";
+        line += name;
+        line += '=';
+        line += ShellQuoted(value);
+    };
     number("step", in.step);
     number("use-variables", in.useVariables);
     number("declare-variables", in.declareVariables);
@@ -105,13 +116,22 @@ std::string OptionsLine(const codegen::GenerationInputs& in)
     number("default-button", in.defaultButton);
     if (in.systemModal == 1)
         line += " --system-modal";
-    text("prompt", in.prompt);
+    kept("extra-style", in.extraStyle);
+    if (in.promptExpression.empty())
+        text("prompt", in.prompt);
+    kept("prompt-expression", in.promptExpression);
     if (!in.title.empty())
         text("title", in.title);
+    kept("title-expression", in.titleExpression);
     if (!in.helpFile.empty())
         text("help-file", in.helpFile);
+    kept("help-file-expression", in.helpFileExpression);
     if (!in.contextId.empty())
         text("context-id", in.contextId);
+    kept("context-expression", in.contextExpression);
+    // The code is written again in the input's encoding.
+    if (encoding == codegen::TextEncoding::Windows1252)
+        line += " --encoding windows-1252";
     return line;
 }
 
@@ -121,7 +141,7 @@ std::string JsonLine(const codegen::DecodedMessageBox& box)
     const auto text = [](const std::string& value) {
         return cli::ExactUtf8(QByteArrayView(value.data(), qsizetype(value.size())));
     };
-    const QJsonObject object{
+    QJsonObject object{
         {QStringLiteral("step"), in.step},
         {QStringLiteral("use-settings"), in.useSettings},
         {QStringLiteral("use-variables"), in.useVariables},
@@ -137,6 +157,20 @@ std::string JsonLine(const codegen::DecodedMessageBox& box)
         {QStringLiteral("call-in-expression"), box.callInExpression},
         {QStringLiteral("reply-block-has-code"), box.replyBlockHasCode},
     };
+    // A kept expression stands in place of its text's key.
+    for (const auto& [key, expression] :
+         {std::pair{"prompt", &in.promptExpression}, std::pair{"title", &in.titleExpression},
+          std::pair{"help-file", &in.helpFileExpression}, std::pair{"context-id", &in.contextExpression}}) {
+        if (expression->empty())
+            continue;
+        const QString name = QString::fromLatin1(key);
+        object.remove(name);
+        object.insert(name == QLatin1String("context-id") ? QStringLiteral("context-expression")
+                                                          : name + QStringLiteral("-expression"),
+                      text(*expression));
+    }
+    if (!in.extraStyle.empty())
+        object.insert(QStringLiteral("extra-style"), text(in.extraStyle));
     return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
 }
 
@@ -177,16 +211,64 @@ DecodeCommand::DecodeCommand(QCommandLineParser& parser)
       mFormat(QStringLiteral("format"),
               QStringLiteral("With --decode: 'options' (default) or 'json', an object keyed by option name, "
                              "with call-in-expression and reply-block-has-code."),
-              QStringLiteral("format"), QStringLiteral("options"))
+              QStringLiteral("format"), QStringLiteral("options")),
+      mEncoding(QStringLiteral("encoding"),
+                QStringLiteral("utf-8 or windows-1252: the code is written in it; with --decode the input is read "
+                               "in it (by default as the host IDE reads a module: UTF-8 with or without a byte "
+                               "order mark, else Windows-1252)."),
+                QStringLiteral("name"))
 {
     parser.addOption(mDecode);
     parser.addOption(mInput);
     parser.addOption(mFormat);
+    parser.addOption(mEncoding);
+}
+
+std::variant<std::optional<codegen::TextEncoding>, QString> DecodeCommand::Encoding(const QCommandLineParser& parser) const
+{
+    if (!parser.isSet(mEncoding))
+        return std::optional<codegen::TextEncoding>();
+    const QString value = parser.value(mEncoding);
+    if (value.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0)
+        return std::optional(codegen::TextEncoding::Utf8);
+    if (value.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0)
+        return std::optional(codegen::TextEncoding::Windows1252);
+    return QStringLiteral("--encoding: '%1' is neither utf-8 nor windows-1252").arg(value);
 }
 
 bool DecodeCommand::Requested(const QCommandLineParser& parser) const
 {
     return parser.isSet(mDecode) || parser.isSet(mInput) || parser.isSet(mFormat);
+}
+
+std::variant<DecodeCommand::ModuleText, QString> DecodeCommand::ReadModule(const QCommandLineParser& parser,
+                                                                             const QString& path) const
+{
+    const auto given = Encoding(parser);
+    if (const QString* error = std::get_if<QString>(&given))
+        return *error;
+    std::variant<std::string, QString> read = cli::ReadInput(path, codegen::kMaxModuleBytes);
+    if (const QString* error = std::get_if<QString>(&read))
+        return *error;
+    const std::string bytes = std::move(std::get<std::string>(read));
+    codegen::TextEncoding encoding = codegen::DetectEncoding(bytes);
+    if (const auto& chosen = std::get<std::optional<codegen::TextEncoding>>(given)) {
+        // UTF-8 given: with or without its mark, as the bytes have it.
+        if (*chosen == codegen::TextEncoding::Windows1252)
+            encoding = *chosen;
+        else if (encoding == codegen::TextEncoding::Windows1252)
+            encoding = codegen::TextEncoding::Utf8;
+    }
+    std::optional<std::string> decodedText = codegen::DecodeText(bytes, encoding);
+    if (!decodedText && encoding == codegen::TextEncoding::Utf8)
+        decodedText = codegen::DecodeText(bytes, codegen::TextEncoding::Utf8Bom);
+    if (!decodedText)
+        return QStringLiteral("%1 is not valid UTF-8; --encoding windows-1252 reads it").arg(cli::InputName(path));
+    // Text that ASCII alone holds reads the same in either encoding.
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ModuleText{std::move(*decodedText), ascii && !std::get<std::optional<codegen::TextEncoding>>(given)
+                                                   ? codegen::TextEncoding::Utf8
+                                                   : encoding};
 }
 
 int DecodeCommand::Run(const QCommandLineParser& parser, void (*fail)(const QString& message)) const
@@ -195,7 +277,7 @@ int DecodeCommand::Run(const QCommandLineParser& parser, void (*fail)(const QStr
         fail(QStringLiteral("--input and --format need --decode"));
         return kUsageError;
     }
-    const QStringList ours = mDecode.names() + mInput.names() + mFormat.names();
+    const QStringList ours = mDecode.names() + mInput.names() + mFormat.names() + mEncoding.names();
     for (const QString& name : parser.optionNames()) {
         if (!ours.contains(name)) {
             fail(QStringLiteral("--decode cannot be combined with --%1").arg(name));
@@ -213,12 +295,13 @@ int DecodeCommand::Run(const QCommandLineParser& parser, void (*fail)(const QStr
     }
 
     const QString path = parser.isSet(mInput) ? parser.value(mInput) : QStringLiteral("-");
-    std::variant<std::string, QString> read = cli::ReadInput(path, codegen::kMaxModuleBytes);
+    std::variant<ModuleText, QString> read = ReadModule(parser, path);
     if (const QString* error = std::get_if<QString>(&read)) {
         fail(*error);
         return kUsageError;
     }
-    const std::string code = std::move(std::get<std::string>(read));
+    const std::string code = std::move(std::get<ModuleText>(read).text);
+    const codegen::TextEncoding written = std::get<ModuleText>(read).encoding;
 
     const codegen::DecodeResult result = codegen::DecodeCodeText(code);
     if (const auto* error = std::get_if<codegen::DecodeError>(&result)) {
@@ -233,7 +316,7 @@ int DecodeCommand::Run(const QCommandLineParser& parser, void (*fail)(const QStr
         fail(QStringLiteral("the %1 holds a NUL character, which no option can carry").arg(QLatin1String(text)));
         return kUsageError;
     }
-    const std::string line = (format == QLatin1String("json") ? JsonLine(box) : OptionsLine(box.inputs)) + '\n';
+    const std::string line = (format == QLatin1String("json") ? JsonLine(box) : OptionsLine(box.inputs, written)) + '\n';
     if (cli::StandardStreamWasClosed(STDOUT_FILENO)) {
         fail(QStringLiteral("cannot write to standard output: it is closed"));
         return 1;

@@ -7,6 +7,8 @@
 #include "decode_command.h"
 #include "editor.h"
 #include "msgbox_model.h"
+#include "style_extras.h"
+#include "text_encoding.h"
 #include "program_io.h"
 #include "text_rules.h"
 #include "tolva_version.h"
@@ -343,8 +345,25 @@ struct Options {
     QCommandLineOption rawValues;
     QCommandLineOption edit;
     QCommandLineOption line;
+    // Values kept as written: expressions that stand in place of the texts,
+    // and extra style terms.
+    TextOption promptExpression;
+    TextOption titleExpression;
+    TextOption helpFileExpression;
+    TextOption contextExpression;
+    TextOption extraStyle;
 
-    std::array<const TextOption*, 4> Texts() const { return {&prompt, &title, &helpFile, &contextId}; }
+    std::array<const TextOption*, 9> Texts() const
+    {
+        return {&prompt, &title, &helpFile, &contextId, &promptExpression, &titleExpression, &helpFileExpression,
+                &contextExpression, &extraStyle};
+    }
+    // Each expression option with the option of the text it stands for.
+    std::array<std::pair<const TextOption*, const TextOption*>, 4> Expressions() const
+    {
+        return {{{&promptExpression, &prompt}, {&titleExpression, &title}, {&helpFileExpression, &helpFile},
+                 {&contextExpression, &contextId}}};
+    }
 
     // The names, each of them, of the options that take a value.
     QStringList NamesWithValue() const
@@ -403,6 +422,25 @@ Options AddOptions(QCommandLineParser& parser)
         .line = Added(parser, QCommandLineOption(QStringLiteral("line"),
                                                  QStringLiteral("With --edit: a line of the MsgBox call, from 1."),
                                                  QStringLiteral("n"))),
+        .promptExpression = Added(parser, Text("prompt-expression",
+                                               "A Visual Basic expression written in place of the prompt, as "
+                                               "given (Err.Description): one expression on one line",
+                                               &GenerationInputs::promptExpression)),
+        .titleExpression = Added(parser, Text("title-expression", "An expression written in place of the title "
+                                                                  "(App.Title)",
+                                              &GenerationInputs::titleExpression)),
+        .helpFileExpression = Added(parser, Text("help-file-expression",
+                                                 "An expression written in place of the help file (App.HelpFile)",
+                                                 &GenerationInputs::helpFileExpression)),
+        .contextExpression = Added(parser, Text("context-expression",
+                                                "An expression written in place of the context number, used only "
+                                                "with a help file",
+                                                &GenerationInputs::contextExpression)),
+        .extraStyle = Added(parser, Text("extra-style",
+                                         "Style terms beyond the choices, joined by +, written last: "
+                                         "vbMsgBoxHelpButton, vbMsgBoxSetForeground, vbMsgBoxRight, "
+                                         "vbMsgBoxRtlReading, vbApplicationModal, vbDefaultButton4",
+                                         &GenerationInputs::extraStyle)),
     };
 }
 
@@ -537,6 +575,37 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
     const bool fromFile = parser.isSet(options.promptFile);
     if (fromFile && parser.isSet(options.prompt.option))
         return UsageError{QStringLiteral("--prompt and --prompt-file cannot be given together")};
+    // In an edit, a text given takes the place of the code's kept
+    // expression, and an expression given that of its text.
+    for (const auto& [expression, text] : options.Expressions()) {
+        if (!base)
+            break;
+        const bool textGiven = parser.isSet(text->option) || (text == &options.prompt && (fromFile || promptFromInput));
+        if (textGiven && !parser.isSet(expression->option))
+            (inputs.*expression->field).clear();
+        else if (parser.isSet(expression->option) && !textGiven)
+            (inputs.*text->field).clear();
+    }
+    // An expression is written into the code as it is: one expression on
+    // one line, never a statement.
+    for (const auto& [expression, text] : options.Expressions()) {
+        const QString name = expression->option.names().constFirst();
+        const std::string& value = inputs.*expression->field;
+        if (const std::string_view problem = codegen::ExpressionProblem(value); !problem.empty())
+            return UsageError{QStringLiteral("--%1: %2").arg(name, QString::fromUtf8(problem.data(), qsizetype(problem.size())))};
+        const bool textGiven = parser.isSet(text->option) || (text == &options.prompt && (fromFile || promptFromInput));
+        if (!value.empty() && textGiven)
+            return UsageError{QStringLiteral("--%1 and --%2 cannot be given together")
+                                  .arg(text->option.names().constFirst(), name)};
+    }
+    inputs.extraStyle = std::string(msgbox::TrimSpaces(std::string_view(inputs.extraStyle)));
+    if (!inputs.extraStyle.empty()) {
+        const std::string conflict = msgbox::ExtraStyleConflict(
+            inputs.extraStyle, inputs.buttonGroup, inputs.defaultButton,
+            inputs.systemModal == 1);
+        if (!conflict.empty())
+            return UsageError{QStringLiteral("--extra-style: %1").arg(QString::fromStdString(conflict))};
+    }
     if (fromFile || promptFromInput) {
         const std::variant<QString, UsageError> prompt =
             ReadPromptFile(fromFile ? parser.value(options.promptFile) : QStringLiteral("-"),
@@ -552,9 +621,15 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
 
 // Writes the code text to standard output: exit status 0, or 1 when it
 // cannot be written.
-int Emit(const GenerationInputs& inputs)
+int Emit(const GenerationInputs& inputs, codegen::TextEncoding encoding)
 {
-    const std::string code = codegen::BuildCodeText(inputs);
+    std::size_t unencodable = 0;
+    const std::optional<std::string> encoded = codegen::EncodeText(codegen::BuildCodeText(inputs), encoding, &unencodable);
+    if (!encoded) {
+        Fail(QStringLiteral("--encoding: the code text holds a character that Windows-1252 cannot hold"));
+        return kUsageError;
+    }
+    const std::string& code = *encoded;
     if (cli::StandardStreamWasClosed(STDOUT_FILENO)) {
         Fail(QStringLiteral("cannot write to standard output: it is closed"));
         return 1;
@@ -599,12 +674,13 @@ int RunEdit(const QCommandLineParser& parser, const Options& options, const Deco
         Fail(QStringLiteral("--input - and --prompt - cannot both read standard input"));
         return kUsageError;
     }
-    std::variant<std::string, QString> read = cli::ReadInput(path, codegen::kMaxModuleBytes);
+    std::variant<DecodeCommand::ModuleText, QString> read = decode.ReadModule(parser, path);
     if (const QString* error = std::get_if<QString>(&read)) {
         Fail(*error);
         return kUsageError;
     }
-    const std::string module = std::move(std::get<std::string>(read));
+    const std::string module = std::move(std::get<DecodeCommand::ModuleText>(read).text);
+    const codegen::TextEncoding encoding = std::get<DecodeCommand::ModuleText>(read).encoding;
     auto codeError = [](const codegen::DecodeError& error) {
         Fail(QStringLiteral("line %1, column %2: %3")
                  .arg(error.where.line)
@@ -625,11 +701,17 @@ int RunEdit(const QCommandLineParser& parser, const Options& options, const Deco
     if (const auto* error = std::get_if<codegen::DecodeError>(&result))
         return codeError(*error);
     const codegen::EditedModule& edited = std::get<codegen::EditedModule>(result);
+    // Written back in the module's own encoding.
+    const std::optional<std::string> bytes = codegen::EncodeText(edited.module, encoding);
+    if (!bytes) {
+        Fail(QStringLiteral("the new code holds a character that Windows-1252 cannot hold; the module is left as it is"));
+        return kUsageError;
+    }
     if (cli::StandardStreamWasClosed(STDOUT_FILENO)) {
         Fail(QStringLiteral("cannot write to standard output: it is closed"));
         return 1;
     }
-    if (std::fwrite(edited.module.data(), 1, edited.module.size(), stdout) != edited.module.size()
+    if (std::fwrite(bytes->data(), 1, bytes->size(), stdout) != bytes->size()
         || std::fflush(stdout) != 0) {
         Fail(QStringLiteral("cannot write to standard output"));
         return 1;
@@ -675,7 +757,13 @@ int Run(const QStringList& arguments)
         Fail(error->message);
         return kUsageError;
     }
-    return Emit(std::get<GenerationInputs>(inputs));
+    const auto encoding = decode.Encoding(parser);
+    if (const QString* error = std::get_if<QString>(&encoding)) {
+        Fail(*error);
+        return kUsageError;
+    }
+    return Emit(std::get<GenerationInputs>(inputs),
+                std::get<std::optional<codegen::TextEncoding>>(encoding).value_or(codegen::TextEncoding::Utf8));
 }
 
 } // namespace

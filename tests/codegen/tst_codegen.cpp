@@ -6,6 +6,7 @@
 #include "worked_examples.h"
 #include "code_text.h"
 #include "codegen.h"
+#include "text_encoding.h"
 #include "utf8.h"
 
 #include <QTest>
@@ -135,6 +136,10 @@ private slots:
     void codeText();
     void utf8SequenceAt_data();
     void utf8SequenceAt();
+    void expressionProblem_data();
+    void expressionProblem();
+    void textEncoding_data();
+    void textEncoding();
 };
 
 void TestCodegen::appendArgument_data()
@@ -637,6 +642,62 @@ void TestCodegen::codeText_data()
            })
         << Lines({"", "\tsPrompt = \"Hi\"", "\tsTitle = \"One\" & vbCrLf & \"Two\"", "",
                   "\tMsgBox sPrompt, vbInformation + vbOKOnly, sTitle", "", ""});
+
+    // Kept expressions stand in place of their texts: in the assignments
+    // with variables, in the call without; extra style terms come last.
+    QTest::newRow("kept expressions, variables")
+        << With(Full(3, 0, 1, 1), [](GenerationInputs& in) {
+               in.promptExpression = "\"Delete \" & sName & \"?\"";
+               in.titleExpression = "App.Title";
+               in.helpFileExpression = "App.HelpFile";
+               in.contextExpression = "HELP_DELETE";
+               in.extraStyle = "vbMsgBoxSetForeground + vbMsgBoxHelpButton";
+           })
+        << Lines({
+               "Dim sPrompt     As String",
+               "Dim sTitle      As String",
+               "Dim sHelpFile   As String",
+               "Dim sContextID  As String",
+               "Dim nReply      As Integer",
+               "",
+               "\tsPrompt = \"Delete \" & sName & \"?\"",
+               "\tsTitle = App.Title",
+               "\tsHelpFile = App.HelpFile",
+               "\tsContextID = HELP_DELETE",
+               "",
+               "\tnReply = MsgBox (sPrompt, vbInformation + vbYesNoCancel + vbDefaultButton2 + vbSystemModal + "
+               "vbMsgBoxSetForeground + vbMsgBoxHelpButton, sTitle, sHelpFile, sContextID)",
+               "",
+           }) + yesNoCancelBlock;
+    QTest::newRow("kept expressions, literals; an empty text with its expression")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.prompt.clear();
+               in.promptExpression = "Err.Description";
+               in.title.clear();
+               in.titleExpression = "LoadResString(101)";
+               in.contextExpression = "Err.HelpContext";
+           })
+        << Lines({"", "",
+                  "\tMsgBox Err.Description, vbInformation + vbOKOnly, LoadResString(101), \"h.hlp\", "
+                  "Err.HelpContext",
+                  "", ""});
+    QTest::newRow("kept title counts only at the last step")
+        << With(Full(2, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.titleExpression = "App.Title";
+               in.extraStyle = "vbMsgBoxSetForeground";
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly + vbMsgBoxSetForeground", "", ""});
+    QTest::newRow("kept context without a help file is left out")
+        << With(Full(3, 0, 0, 0), [](GenerationInputs& in) {
+               in.buttonGroup = 0;
+               in.systemModal = 0;
+               in.helpFile.clear();
+               in.contextExpression = "HELP_ID";
+           })
+        << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly, \"T\"", "", ""});
 }
 
 void TestCodegen::codeText()
@@ -645,6 +706,69 @@ void TestCodegen::codeText()
     QFETCH(QByteArray, code);
 
     QCOMPARE(Bytes(codegen::BuildCodeText(inputs)), code);
+}
+
+void TestCodegen::expressionProblem_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QByteArray>("problem");
+
+    QTest::newRow("none") << QByteArray() << QByteArray();
+    QTest::newRow("property") << QByteArray("App.Title") << QByteArray();
+    QTest::newRow("call with a named argument") << QByteArray("Fmt(x, Style:=1)") << QByteArray();
+    QTest::newRow("quotes, colon and apostrophe in a text")
+        << QByteArray("\"a: \"\"b\"\" 'c\" & s") << QByteArray();
+    QTest::newRow("line break") << QByteArray("a &\r\nb") << QByteArray("the expression holds a line break");
+    QTest::newRow("statement separator")
+        << QByteArray("App.Title: Kill f") << QByteArray("the expression holds a ':' that would end the statement");
+    QTest::newRow("comment") << QByteArray("App.Title ' x") << QByteArray("the expression holds a ' comment");
+    QTest::newRow("open text") << QByteArray("\"abc") << QByteArray("the expression has a text without its closing quote");
+    QTest::newRow("open parenthesis") << QByteArray("F(1") << QByteArray("the expression leaves a parenthesis open");
+    QTest::newRow("closing parenthesis first")
+        << QByteArray("a) + (b") << QByteArray("the expression closes a parenthesis it did not open");
+    QTest::newRow("blank at an end") << QByteArray("a ") << QByteArray("the expression has blanks at its ends");
+    QTest::newRow("continuation") << QByteArray("a & _") << QByteArray("the expression ends in a line continuation");
+}
+
+void TestCodegen::expressionProblem()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QByteArray, problem);
+    QCOMPARE(Bytes(std::string(codegen::ExpressionProblem(expression.toStdString()))), problem);
+}
+
+void TestCodegen::textEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("text"); // as UTF-8
+
+    using codegen::TextEncoding;
+    QTest::newRow("ASCII") << QByteArray("MsgBox \"x\"") << int(TextEncoding::Windows1252) << QByteArray("MsgBox \"x\"");
+    QTest::newRow("UTF-8") << QByteArray("\xc3\xa9") << int(TextEncoding::Utf8) << QByteArray("\xc3\xa9");
+    QTest::newRow("UTF-8 with its mark, a second mark kept")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfx") << int(TextEncoding::Utf8Bom) << QByteArray("\xef\xbb\xbfx");
+    QTest::newRow("Windows-1252, the undefined bytes kept")
+        << QByteArray("\x80\x81\x8d\x8f\x90\x9d\x9f\xe9") << int(TextEncoding::Windows1252)
+        << QByteArray("\xe2\x82\xac\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d\xc5\xb8\xc3\xa9");
+    QTest::newRow("a mark, then not UTF-8: its bytes are characters")
+        << QByteArray("\xef\xbb\xbf\xe9") << int(TextEncoding::Windows1252) << QByteArray("\xc3\xaf\xc2\xbb\xc2\xbf\xc3\xa9");
+}
+
+void TestCodegen::textEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, text);
+    const std::string_view raw(bytes.constData(), std::size_t(bytes.size()));
+    QCOMPARE(int(codegen::DetectEncoding(raw)), encoding);
+    const std::optional<std::string> decoded = codegen::DecodeText(raw, codegen::TextEncoding(encoding));
+    QVERIFY(decoded);
+    QCOMPARE(Bytes(*decoded), text);
+    // Written back in its encoding, byte for byte.
+    const std::optional<std::string> encoded = codegen::EncodeText(*decoded, codegen::TextEncoding(encoding));
+    QVERIFY(encoded);
+    QCOMPARE(Bytes(*encoded), bytes);
 }
 
 QTEST_APPLESS_MAIN(TestCodegen)

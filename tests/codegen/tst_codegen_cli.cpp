@@ -162,6 +162,14 @@ void TestCodegenCli::codeText_data()
         << QStringList{"--step", "1", "--use-variables", "0", "--icon", "64", "--buttons", "3",
                        "--prompt", "Hello\r\nWorld"}
         << Bytes(worked_examples::kHelloWorldCode);
+    QTest::newRow("kept expressions and extra style terms")
+        << QStringList{"--use-variables=0", "--step=3", "--prompt-expression=Err.Description",
+                       "--title-expression=-LoadResString(101)", "--extra-style", "vbMsgBoxSetForeground + vbMsgBoxRight"}
+        << Lines({"", "", "\tMsgBox Err.Description, vbInformation + vbOKOnly + vbMsgBoxSetForeground + vbMsgBoxRight, "
+                  "-LoadResString(101)", "", ""});
+    QTest::newRow("written in Windows-1252")
+        << QStringList{"--use-variables=0", "--encoding", "windows-1252", "--prompt=Gr\u00fc\u00df \u20ac\u0081"}
+        << Lines({"", "", "\tMsgBox \"Gr\xfc\xdf \x80\x81\", vbInformation + vbOKOnly", "", ""});
     QTest::newRow("example 3, name value")
         << QStringList{"--use-variables", "0", "--icon", "16", "--prompt", "Disk full",
                        "--system-modal", "1", "--help-file", "app.hlp", "--context-id", "12"}
@@ -291,6 +299,20 @@ void TestCodegenCli::usageErrors_data()
     QTest::newRow("step not a number") << QStringList{"--step=three"} << "step";
     QTest::newRow("unknown option") << QStringList{"--colour=red"} << "colour";
     QTest::newRow("missing value") << QStringList{"--prompt=x", "--title"} << "title";
+    QTest::newRow("expression with a second statement") << QStringList{"--title-expression=App.Title: Kill f"}
+                                                        << "title-expression";
+    QTest::newRow("expression with a comment") << QStringList{"--prompt-expression=s ' x"} << "prompt-expression";
+    QTest::newRow("expression over two lines") << QStringList{"--help-file-expression=a &\nb"}
+                                               << "help-file-expression";
+    QTest::newRow("expression and its text") << QStringList{"--context-id=1", "--context-expression=ID"}
+                                             << "context-expression";
+    QTest::newRow("prompt file and prompt expression") << QStringList{"--prompt-file=/dev/null", "--prompt-expression=s"}
+                                                       << "prompt-expression";
+    QTest::newRow("vbDefaultButton4 with two buttons") << QStringList{"--buttons=yes-no", "--extra-style=vbDefaultButton4"}
+                                                       << "extra-style";
+    QTest::newRow("no extra style term") << QStringList{"--extra-style=vbYesNo"} << "extra-style";
+    QTest::newRow("a character Windows-1252 cannot hold") << QStringList{"--encoding=windows-1252", "--prompt=\u0416"}
+                                                          << "encoding";
     QTest::newRow("stray argument") << QStringList{"--prompt=x", "extra"} << "extra";
     QTest::newRow("context not digits")
         << QStringList{"--help-file=a.hlp", "--context-id=12: Kill \"x\""} << "context-id";
@@ -656,7 +678,7 @@ void TestCodegenCli::completion_data()
     QTest::addColumn<QStringList>("replies");
 
     QTest::newRow("option prefix") << QStringList{"--pro"} << QString()
-                                   << QStringList{"--prompt", "--prompt-file"};
+                                   << QStringList{"--prompt", "--prompt-expression", "--prompt-file"};
     QTest::newRow("a new option") << QStringList{"--icon=0", "--ra"} << QString() << QStringList{"--raw-values"};
     QTest::newRow("icon name") << QStringList{"--icon", "q"} << QString() << QStringList{"question"};
     QTest::newRow("icon name after =") << QStringList{"--icon", "=", "e"} << QStringLiteral("--icon=e")
@@ -674,6 +696,8 @@ void TestCodegenCli::completion_data()
     QTest::newRow("prompt text is free") << QStringList{"--prompt", ""} << QString() << QStringList{};
     QTest::newRow("decode formats") << QStringList{"--decode", "--format", ""} << QString()
                                     << QStringList{"json", "options"};
+    QTest::newRow("encodings") << QStringList{"--encoding", ""} << QString() << QStringList{"utf-8", "windows-1252"};
+    QTest::newRow("an expression is free") << QStringList{"--title-expression", ""} << QString() << QStringList{};
 }
 
 // The bash completion, sourced into bash with bash-completion and called as
@@ -746,6 +770,28 @@ void TestCodegenCli::decodeThenGenerate_data()
         << QByteArray("MsgBox \"\xef\xbb\xbfHi\", , \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"\r\n")
         << Lines({"", "", "\tMsgBox \"\xef\xbb\xbfHi\", vbOKOnly, \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"", "", ""})
         << QByteArray();
+    // Values that are code and extra style terms are kept as written.
+    QTest::newRow("kept expressions and extra style terms")
+        << Lines({"sCap = Me.Caption",
+                  "MsgBox \"Delete \" & sName & \"?\", vbYesNoCancel + vbMsgBoxHelpButton + vbDefaultButton4, sCap, "
+                  "App.HelpFile, HELP_BASE + 1"})
+        << Lines({"", "\tsPrompt = \"Delete \" & sName & \"?\"", "\tsTitle = Me.Caption", "\tsHelpFile = App.HelpFile",
+                  "\tsContextID = HELP_BASE + 1", "",
+                  "\tnReply = MsgBox (sPrompt, vbYesNoCancel + vbDefaultButton1 + vbMsgBoxHelpButton + "
+                  "vbDefaultButton4, sTitle, sHelpFile, sContextID)",
+                  ""})
+               + Lines({"\tSelect Case nReply", "\t\tCase vbYes:", "\t\tCase vbNo:", "\t\tCase vbCancel:",
+                        "\tEnd Select", ""})
+        << QByteArray();
+    // Windows-1252 text comes back in Windows-1252, byte for byte, the five
+    // bytes that it leaves undefined (0x81 here) among them.
+    QTest::newRow("Windows-1252 written back byte for byte")
+        << Lines({"", "", "\tMsgBox \"Gr\xfc\xdf \x84\x80\x93 a\x81" "z\", vbOKOnly, \"\xc4rger\"", "", ""})
+        << Lines({"", "", "\tMsgBox \"Gr\xfc\xdf \x84\x80\x93 a\x81" "z\", vbOKOnly, \"\xc4rger\"", "", ""})
+        << QByteArray();
+    QTest::newRow("UTF-8 with a byte order mark: the mark is the file's, not the code's")
+        << QByteArray("\xef\xbb\xbfMsgBox \"\xc3\xa9\"\r\n") << Lines({"", "", "\tMsgBox \"\xc3\xa9\"", "", ""})
+        << QByteArray();
     // Code that the generator's form leaves out: said on standard error, so
     // that a script can stop before it writes the code again.
     const QByteArray yesNoReply = Lines({"", "", "\tnReply = MsgBox (\"Save changes?\", vbQuestion + vbYesNo + "
@@ -801,6 +847,13 @@ void TestCodegenCli::decodeErrors_data()
     QTest::newRow("control character quoted on one line")
         << decode << QByteArray("MsgBox \"x\", \x1b") << QString()
         << QByteArray("msgbox-codegen: line 1, column 13: unexpected character '\\x1b'\n");
+    QTest::newRow("Windows-1252 read as UTF-8 by --encoding")
+        << QStringList{"--decode", "--encoding=utf-8"} << QByteArray("MsgBox \"\xe9\"") << QString()
+        << QByteArray("msgbox-codegen: standard input is not valid UTF-8; --encoding windows-1252 reads it\n");
+    QTest::newRow("unknown encoding") << QStringList{"--decode", "--encoding=latin-9"} << QByteArray("MsgBox \"x\"")
+                                      << QString()
+                                      << QByteArray("msgbox-codegen: --encoding: 'latin-9' is neither utf-8 nor "
+                                                    "windows-1252\n");
     QTest::newRow("empty input") << decode << QByteArray() << QString()
                                  << QByteArray("msgbox-codegen: line 1, column 1: there is no MsgBox in the piece\n");
     QTest::newRow("unknown format") << QStringList{"--decode", "--format=xml"} << QByteArray("MsgBox \"x\"")
@@ -884,6 +937,14 @@ void TestCodegenCli::decodeAsJson_data()
     QTest::newRow("statements in the reply block")
         << Lines({"r = MsgBox(\"Sure?\", vbYesNo)", "Select Case r", "Case vbYes", "Beep", "End Select"})
         << QJsonObject{{"prompt", "Sure?"}, {"call-in-expression", false}, {"reply-block-has-code", true}};
+    QTest::newRow("kept expressions in place of their texts")
+        << QByteArray("MsgBox Err.Description, vbCritical Or vbMsgBoxSetForeground, App.Title")
+        << QJsonObject{{"prompt-expression", "Err.Description"},
+                       {"title-expression", "App.Title"},
+                       {"extra-style", "vbMsgBoxSetForeground"},
+                       {"icon", 16}};
+    QTest::newRow("Windows-1252 read as the host IDE reads it")
+        << QByteArray("MsgBox \"\x80 \xe9\"") << QJsonObject{{"prompt", QStringLiteral("\u20ac \u00e9")}};
     QTest::newRow("byte order marks at the start of the texts")
         << QByteArray("MsgBox \"\xef\xbb\xbfHi\", , \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"")
         << QJsonObject{{"prompt", QStringLiteral("\ufeffHi")},
@@ -910,6 +971,9 @@ void TestCodegenCli::decodeAsJson()
     QCOMPARE(error.error, QJsonParseError::NoError);
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QCOMPARE(object.value(it.key()), it.value());
+    // A kept expression's text has no key of its own.
+    for (const char* text : {"prompt", "title"})
+        QVERIFY(!(object.contains(QLatin1String(text)) && object.contains(QLatin1String(text) + QStringLiteral("-expression"))));
     // The warning line goes with a flag that is set.
     const bool drops = object.value(QStringLiteral("call-in-expression")).toBool()
                        || object.value(QStringLiteral("reply-block-has-code")).toBool();
@@ -977,6 +1041,21 @@ void TestCodegenCli::edit_data()
                              << QByteArray("msgbox-codegen: --edit needs --input and --line\n") << 2;
     QTest::newRow("not a line number") << module << QStringList{"--line", "0"} << QByteArray()
                                        << QByteArray("msgbox-codegen: --line: '0' is not a line number\n") << 2;
+    // A Windows-1252 module comes back in Windows-1252, its other bytes as they were.
+    const QByteArray latin = "' Gr\xfc\xdf" "e\r\nr = MsgBox(\"L\xf6schen?\", vbYesNo, App.Title)\r\nIf r = vbNo Then End\r\n";
+    QByteArray latinTitled = latin;
+    latinTitled.replace("App.Title", "\"D\xe9j\xe0\"");
+    QTest::newRow("Windows-1252 module: a text title in place of a kept one")
+        << latin << QStringList{"--line", "2", "--title", "D\u00e9j\u00e0"} << latinTitled << QByteArray() << 0;
+    QByteArray latinIcon = latin;
+    latinIcon.replace("vbYesNo,", "vbCritical + vbYesNo,");
+    QTest::newRow("Windows-1252 module: the kept title stays")
+        << latin << QStringList{"--line", "2", "--icon", "critical"} << latinIcon << QByteArray() << 0;
+    QTest::newRow("Windows-1252 module: a character it cannot hold")
+        << latin << QStringList{"--line", "2", "--title", "\u20ac\u4e2d"} << QByteArray()
+        << QByteArray("msgbox-codegen: the new code holds a character that Windows-1252 cannot hold; the module is "
+                      "left as it is\n")
+        << 2;
     QTest::newRow("with --format") << module << QStringList{"--line", "2", "--format", "json"} << QByteArray()
                                    << QByteArray("msgbox-codegen: --edit cannot be combined with --format\n") << 2;
 }

@@ -64,7 +64,10 @@ QString Describe(const GenerationInputs& in)
         .arg(in.systemModal)
         .arg(Quoted(in.prompt), Quoted(in.title), Quoted(in.helpFile), Quoted(in.contextId),
              QString::fromStdString(in.promptVariable + ' ' + in.titleVariable + ' ' + in.helpFileVariable + ' '
-                                    + in.contextVariable + ' ' + in.replyVariable));
+                                    + in.contextVariable + ' ' + in.replyVariable))
+        + QStringLiteral(" kept %1 %2 %3 %4 extra %5")
+              .arg(Quoted(in.promptExpression), Quoted(in.titleExpression), Quoted(in.helpFileExpression),
+                   Quoted(in.contextExpression), Quoted(in.extraStyle));
 }
 
 QString Describe(const DecodedMessageBox& box)
@@ -206,6 +209,8 @@ private slots:
     void findMessageBox();
     void findMessageBoxErrors_data();
     void findMessageBoxErrors();
+    void moduleConstants_data();
+    void moduleConstants();
     void sharedNames_data();
     void sharedNames();
     void largeInputs_data();
@@ -492,8 +497,76 @@ void TestDecoder::handWritten_data()
         }));
     row("a line of spaces alone reads as an empty line", "MsgBox \"a\" & vbCrLf & \"\" & vbCrLf & \"b\"",
         plain("a\r\n\r\nb"));
-    row("vbApplicationModal and vbDefaultButton1 name no section", "MsgBox \"m\", vbApplicationModal",
-        plain("m"));
+    row("vbApplicationModal names no section and is kept as written", "MsgBox \"m\", vbApplicationModal",
+        with(plain("m"), [](auto& b) { b.inputs.extraStyle = "vbApplicationModal"; }));
+
+    // Values that no field holds as text are kept as written.
+    auto lastStep = [](auto& b) {
+        b.inputs.step = 3;
+        b.hasLastStep = true;
+    };
+    row("kept title: a property of App", "MsgBox \"Saved\", vbInformation, App.Title",
+        with(plain("Saved"), [&](auto& b) {
+            lastStep(b);
+            b.inputs.icon = 64;
+            b.inputs.titleExpression = "App.Title";
+        }));
+    row("kept prompt: texts joined with a name the piece does not assign", "MsgBox \"Delete \" & sName & \"?\"",
+        with(plain(""), [](auto& b) { b.inputs.promptExpression = "\"Delete \" & sName & \"?\""; }));
+    row("kept title through its variable, which keeps its name",
+        Lines({"Dim sCap As String", "sCap = Me.Caption", "MsgBox \"x\", , sCap"}), with(plain("x"), [&](auto& b) {
+            lastStep(b);
+            b.inputs.useVariables = 1;
+            b.inputs.declareVariables = 1;
+            b.inputs.titleVariable = "sCap";
+            b.inputs.titleExpression = "Me.Caption";
+            b.usesVariables = true;
+            b.declaresVariables = true;
+        }));
+    row("kept prompt, title, help file and context: Err, a function, App",
+        "MsgBox Err.Description, vbCritical, LoadResString(101), App.HelpFile, Err.HelpContext",
+        with(plain(""), [&](auto& b) {
+            lastStep(b);
+            b.inputs.icon = 16;
+            b.inputs.promptExpression = "Err.Description";
+            b.inputs.titleExpression = "LoadResString(101)";
+            b.inputs.helpFileExpression = "App.HelpFile";
+            b.inputs.contextExpression = "Err.HelpContext";
+        }));
+    row("kept title: a constant of another module", "MsgBox \"x\", , TITLE_APP", with(plain("x"), [&](auto& b) {
+            lastStep(b);
+            b.inputs.titleExpression = "TITLE_APP";
+        }));
+    row("a kept expression continued over two lines is kept on one",
+        Lines({"MsgBox \"Hello \" & _", "    txtName.Text"}),
+        with(plain(""), [](auto& b) { b.inputs.promptExpression = "\"Hello \" & txtName.Text"; }));
+    row("a name that a kept expression reads is no variable's name",
+        Lines({"s = \"T\"", "MsgBox sPrompt & \"!\", , s"}), with(plain(""), [&](auto& b) {
+            lastStep(b);
+            b.inputs.useVariables = 1;
+            b.inputs.promptExpression = "sPrompt & \"!\"";
+            b.inputs.promptVariable = "sPrompt2";
+            b.inputs.titleVariable = "s";
+            b.inputs.title = "T";
+            b.usesVariables = true;
+        }));
+    row("a real constant outside the tables in a text is kept", "MsgBox \"x\" & vbNullChar",
+        with(plain(""), [](auto& b) { b.inputs.promptExpression = "\"x\" & vbNullChar"; }));
+
+    // Style terms beyond the wizard's choices are kept as written.
+    row("extra style terms, joined by + and Or",
+        "MsgBox \"x\", vbYesNoCancel + vbMsgBoxHelpButton + vbDefaultButton4 Or vbMsgBoxSetForeground",
+        with(plain("x"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 3;
+            b.inputs.extraStyle = "vbMsgBoxHelpButton + vbDefaultButton4 + vbMsgBoxSetForeground";
+            b.hasButtons = true;
+        }));
+    row("right-to-left terms with an icon", "MsgBox \"x\", vbMsgBoxRtlReading + vbExclamation + vbMsgBoxRight",
+        with(plain("x"), [](auto& b) {
+            b.inputs.icon = 48;
+            b.inputs.extraStyle = "vbMsgBoxRtlReading + vbMsgBoxRight";
+        }));
 
     // The reply as people handle it: the statements in the branches are the
     // code's own (a MsgBox among them too) and are not read.
@@ -597,8 +670,28 @@ void TestDecoder::broken_data()
         QTest::newRow(name) << QByteArray::fromStdString(code) << line << column << QString::fromUtf8(message);
     };
     row("no MsgBox", "x = 1", 1, 6, "there is no MsgBox in the piece");
-    row("prompt from a function call", Lines({"sP = GetPrompt()", "", "MsgBox sP"}), 1, 6,
-        "GetPrompt(...) is a function call; only texts, numbers and constants are read");
+    row("style from a function call", Lines({"sS = GetStyle()", "", "MsgBox \"x\", sS"}), 1, 6,
+        "GetStyle(...) is a function call; only texts, numbers and constants are read");
+    // A kept expression must not drop a variable that the piece assigns.
+    row("kept expression reading a variable of the piece", Lines({"s = \"a\"", "MsgBox s & App.Title"}), 2, 12,
+        "App.Title is a property of the object App, not a text of this piece");
+    row("kept variable reading another variable of the piece",
+        Lines({"a = \"x\"", "t = a & Me.Caption", "MsgBox \"p\", , t"}), 2, 9,
+        "Me.Caption is a property of the object Me, not a text of this piece");
+    row("form control in a style", "MsgBox \"x\", txtName.Text", 1, 13,
+        "txtName.Text is a property of the object txtName, not a text of this piece");
+    row("object in a style", "MsgBox \"x\", Err", 1, 13, "Err is an object, not a variable of this piece");
+    row("real constant outside the tables", "MsgBox \"x\", vbYesNo + vbAbort", 1, 23,
+        "vbAbort is a Visual Basic constant that is not one of the wizard's choices");
+    row("vbDefaultButton4 with three buttons", "MsgBox \"x\", vbYesNoCancel + vbDefaultButton4", 1, 13,
+        "vbDefaultButton4 needs four buttons: three and vbMsgBoxHelpButton");
+    row("vbDefaultButton4 and another default button",
+        "MsgBox \"x\", vbYesNoCancel + vbMsgBoxHelpButton + vbDefaultButton4 + vbDefaultButton2", 1, 69,
+        "the style names a second default button");
+    row("vbApplicationModal with system modality", "MsgBox \"x\", vbSystemModal + vbApplicationModal", 1, 29,
+        "the style names a second modality");
+    row("an extra style term twice", "MsgBox \"x\", vbMsgBoxRight + vbMsgBoxRight", 1, 13,
+        "vbMsgBoxRight is named twice");
     row("style from an unassigned variable", "MsgBox \"x\", nStyle", 1, 13, "nStyle is not assigned in this piece");
     row("second MsgBox", Lines({"MsgBox \"a\"", "MsgBox \"b\""}), 2, 1, "a second MsgBox in the piece");
     row("MsgBox inside the arguments", "x = MsgBox(MsgBox(\"a\"))", 1, 12, "a second MsgBox in the piece");
@@ -609,7 +702,7 @@ void TestDecoder::broken_data()
     row("two icons", "MsgBox \"x\", vbCritical + vbQuestion", 1, 26, "the style names a second icon");
     row("number and constant of one part", "MsgBox \"x\", 4 Or vbOKOnly", 1, 18,
         "the style names a second button group");
-    row("unknown constant", "MsgBox \"x\", vbMsgBoxHelpButton", 1, 13, "unknown constant vbMsgBoxHelpButton");
+    row("unknown constant", "MsgBox \"x\", vbFooBar", 1, 13, "unknown constant vbFooBar");
     row("default button without buttons", "MsgBox \"x\", vbInformation + vbDefaultButton2", 1, 29,
         "a default button other than the first needs a group of more than one button");
     row("open text, column in characters", "MsgBox \"\u00e4\u00e4\", \"open", 1, 14,
@@ -647,7 +740,7 @@ void TestDecoder::broken_data()
     row("&H beyond 32 bits", "MsgBox \"x\", &H100000000", 1, 13, "the number &H100000000 is too large");
     row("&H10000% is no Integer", "MsgBox \"x\", &H10000%", 1, 13, "the number &H10000% is too large");
     // Names quoted in a message are cut to a readable length.
-    row("long unknown name", "MsgBox " + std::string(100000, 'n'), 1, 8,
+    row("long unknown name", "MsgBox \"x\", " + std::string(100000, 'n'), 1, 13,
         std::string(std::string(40, 'n') + "... is not assigned in this piece").c_str());
     row("long unknown constant", "MsgBox \"x\", vb" + std::string(5000, 'Z'), 1, 13,
         std::string("unknown constant vb" + std::string(38, 'Z') + "...").c_str());
@@ -703,6 +796,62 @@ void TestDecoder::findMessageBox()
     const auto* decoded = std::get_if<DecodedMessageBox>(&result);
     QVERIFY2(decoded, qPrintable(Describe(result)));
     QCOMPARE(int{decoded->inputs.step}, step);
+}
+
+void TestDecoder::moduleConstants_data()
+{
+    QTest::addColumn<int>("cursorLine");
+    QTest::addColumn<bool>("withModule");
+    QTest::addColumn<QByteArray>("prompt");
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QByteArray>("titleExpression");
+
+    // Lines: 4 the Save box, 10 the Other box, 13 the Third box.
+    QTest::newRow("module and procedure constants read through") << 6 << true << QByteArray("Save?")
+                                                                  << QByteArray("Tolva") << QByteArray();
+    QTest::newRow("the piece alone keeps them") << 6 << false << QByteArray() << QByteArray()
+                                                << QByteArray("TITLE_APP");
+    QTest::newRow("another module's constant in a sum stays kept")
+        << 10 << true << QByteArray("x") << QByteArray() << QByteArray("APP_NAME & \" \" & OTHER_TITLE");
+    QTest::newRow("another procedure's constant stays kept")
+        << 13 << true << QByteArray("y") << QByteArray() << QByteArray("PROMPT_SAVE");
+}
+
+void TestDecoder::moduleConstants()
+{
+    QFETCH(int, cursorLine);
+    QFETCH(bool, withModule);
+    QFETCH(QByteArray, prompt);
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, titleExpression);
+    const std::string module = Lines({
+        "Option Explicit",                                 // 1
+        "Private Const TITLE_APP = \"Tol\" & \"va\"",        // 2
+        "Public Sub Save()",                               // 3
+        "    Const PROMPT_SAVE As String = \"Save?\"",      // 4
+        "    ' ask first",                                 // 5
+        "    MsgBox PROMPT_SAVE, vbYesNo, TITLE_APP",      // 6
+        "End Sub",                                         // 7
+        "Const APP_NAME = \"Editor\"",                     // 8
+        "Public Sub Other()",                              // 9
+        "    MsgBox \"x\", , APP_NAME & \" \" & OTHER_TITLE", // 10
+        "End Sub",                                         // 11
+        "Sub Third()",                                     // 12
+        "    MsgBox \"y\", , PROMPT_SAVE",                  // 13
+        "End Sub",                                         // 14
+    });
+    const auto found = codegen::FindMessageBoxAt(module, CodePosition{cursorLine, 5});
+    const auto* range = std::get_if<CodeRange>(&found);
+    QVERIFY(range);
+    const std::size_t begin = OffsetOf(module, range->start);
+    const std::string piece = module.substr(begin, OffsetOf(module, range->end) - begin);
+    const codegen::DecodeResult result
+        = withModule ? codegen::DecodeCodeText(module, *range) : codegen::DecodeCodeText(piece);
+    const auto* decoded = std::get_if<DecodedMessageBox>(&result);
+    QVERIFY2(decoded, qPrintable(Describe(result)));
+    QCOMPARE(QByteArray::fromStdString(decoded->inputs.prompt), prompt);
+    QCOMPARE(QByteArray::fromStdString(decoded->inputs.title), title);
+    QCOMPARE(QByteArray::fromStdString(decoded->inputs.titleExpression), titleExpression);
 }
 
 void TestDecoder::findMessageBoxErrors_data()

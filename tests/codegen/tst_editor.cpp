@@ -32,8 +32,11 @@ void Change(GenerationInputs& in, const QString& field, const QString& value)
         in.systemModal = number();
     else if (field == u"prompt")
         in.prompt = text;
-    else if (field == u"title")
+    else if (field == u"title") {
+        // A text typed in takes the place of a kept expression.
         in.title = text;
+        in.titleExpression.clear();
+    }
     else if (field == u"help")
         in.helpFile = text;
     else if (field == u"context")
@@ -177,6 +180,24 @@ void TestEditor::edit_data()
         << QByteArray("If MsgBox(\"Quit?\", vbYesNo) = vbYes Then End\r\n") << 1 << "buttons" << "1"
         << QByteArray("If MsgBox(\"Quit?\", vbOKCancel) = vbYes Then End\r\n")
         << QStringList{"vbYes"};
+    // Values kept as written: expressions, extra style terms, a constant of
+    // the module read through.
+    const QByteArray kept = "\tr = MsgBox(\"Go?\", vbYesNo + vbMsgBoxSetForeground, App.Title)\n"
+                            "\tIf r = vbYes Then Go\n";
+    QTest::newRow("kept title and extra style term stay when the icon changes")
+        << kept << 1 << "icon" << "16"
+        << replaced(kept, "vbYesNo + vbMsgBoxSetForeground", "vbCritical + vbYesNo + vbMsgBoxSetForeground")
+        << QStringList{};
+    QTest::newRow("a text in place of a kept title")
+        << kept << 1 << "title" << "Go on" << replaced(kept, "App.Title", "\"Go on\"") << QStringList{};
+    const QByteArray constant = "Const ASK = \"Save?\"\r\n"
+                                "Sub S()\r\n"
+                                "    r = MsgBox(ASK, vbYesNo)\r\n"
+                                "    If r = vbYes Then SaveIt\r\n"
+                                "End Sub\r\n";
+    QTest::newRow("the module's constant stays the prompt when the icon changes")
+        << constant << 3 << "icon" << "32" << replaced(constant, "vbYesNo)", "vbQuestion + vbYesNo)")
+        << QStringList{};
     QTest::newRow("a variable read twice keeps its value; the argument changes")
         << QByteArray("s = \"Disk\"\nMsgBox s & \" full\", , s\n") << 2 << "title" << "Alert"
         << QByteArray("s = \"Disk\"\nMsgBox s & \" full\", , \"Alert\"\n") << QStringList{};
@@ -195,6 +216,14 @@ void TestEditor::edit()
     const codegen::DecodeResult decoded = codegen::DecodeMessageBoxAt(text, line);
     const auto* box = std::get_if<DecodedMessageBox>(&decoded);
     QVERIFY2(box, box ? "" : std::get<DecodeError>(decoded).message.c_str());
+
+    // The wizard reads the box through FindMessageBoxAt and the module's
+    // constants: the same inputs, so that what it did not change stays.
+    const auto range = codegen::FindMessageBoxAt(text, codegen::CodePosition{line, 1});
+    QVERIFY(std::holds_alternative<codegen::CodeRange>(range));
+    const codegen::DecodeResult read = codegen::DecodeCodeText(text, std::get<codegen::CodeRange>(range));
+    QVERIFY(std::holds_alternative<DecodedMessageBox>(read));
+    QVERIFY(std::get<DecodedMessageBox>(read).inputs == box->inputs);
 
     // Without a change the module comes back byte for byte.
     const codegen::EditResult same = codegen::EditMessageBox(text, line, box->inputs);
@@ -225,6 +254,9 @@ void TestEditor::edit()
     QCOMPARE(out.title, in.title);
     QCOMPARE(out.helpFile, in.helpFile);
     QCOMPARE(out.contextId, in.contextId);
+    QCOMPARE(out.promptExpression, in.promptExpression);
+    QCOMPARE(out.titleExpression, in.titleExpression);
+    QCOMPARE(out.extraStyle, in.extraStyle);
 }
 
 void TestEditor::refused_data()

@@ -527,7 +527,7 @@ void TestAddInEndToEnd::unreadableMessageBoxGivesNoticeAndKeepsCode()
     hostide::HostIde ide({kBin});
     ide.StartUp({kClassId});
     QVERIFY(QTest::qWaitForWindowExposed(&ide.MainWindow()));
-    const QByteArray bytes = kModuleHead + "\tMsgBox GetPrompt(), vbInformation\r\n" + kModuleTail;
+    const QByteArray bytes = kModuleHead + "\tMsgBox \"Saved\", GetStyle()\r\n" + kModuleTail;
     hostide::CodeEditor* code = OpenModuleAt(ide, bytes, 9);
     QVERIFY(code);
     const QString before = code->Text();

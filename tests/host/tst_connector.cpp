@@ -378,18 +378,36 @@ void TestConnector::editReplacesExactlyTheCodeRead_data()
     QTest::addColumn<QString>("prompt");       // loaded into page 1
     QTest::addColumn<QString>("setSelection"); // the range selected for the paste
     QTest::addColumn<QString>("code");         // pasted over it
+    QTest::addColumn<QString>("keptTitle");    // the title field's placeholder
+    QTest::addColumn<QString>("typedTitle");   // typed before Finish, if any
 
     const QStringList literal{"Sub A()", "\tMsgBox \"Hi\", vbExclamation, \"T\"", "End Sub"};
     // The cursor anywhere on the MsgBox line: the whole box, whole lines. A
     // title without buttons is written in the generator's form (vbOKOnly).
     QTest::newRow("cursor, literals") << literal << vbide::CodeSelection{2, 5, 2, 5}
                                       << "Editing the message box in Module1, line 2" << "Hi" << "2,1,3,1"
-                                      << "\tMsgBox \"Hi\", vbExclamation + vbOKOnly, \"T\"\r\n";
+                                      << "\tMsgBox \"Hi\", vbExclamation + vbOKOnly, \"T\"\r\n" << QString() << QString();
     // A selection from after the indent to the next line's start: the new
     // code starts there without its own indent and ends with the line break.
     QTest::newRow("selection without the indent") << literal << vbide::CodeSelection{2, 2, 3, 1}
                                                   << "Editing the message box in Module1, line 2" << "Hi" << "2,2,3,1"
-                                                  << "MsgBox \"Hi\", vbExclamation + vbOKOnly, \"T\"\r\n";
+                                                  << "MsgBox \"Hi\", vbExclamation + vbOKOnly, \"T\"\r\n" << QString() << QString();
+    // A constant of the module is read through: its value is the text.
+    QTest::newRow("cursor, prompt from a constant of the module")
+        << QStringList{"Private Const PROMPT_HI = \"Hi\"", "Sub A()", "\tMsgBox PROMPT_HI, vbExclamation", "End Sub"}
+        << vbide::CodeSelection{3, 1, 3, 1} << "Editing the message box in Module1, line 3" << "Hi" << "3,1,4,1"
+        << "\tMsgBox \"Hi\", vbExclamation\r\n" << QString() << QString();
+    // A title kept as written shows in its empty field and is written back,
+    // unless a text is typed in its place.
+    const QStringList keptTitle{"Sub A()", "\tMsgBox \"Hi\", vbExclamation, App.Title", "End Sub"};
+    QTest::newRow("cursor, title kept as written") << keptTitle << vbide::CodeSelection{2, 1, 2, 1}
+                                                   << "Editing the message box in Module1, line 2" << "Hi" << "2,1,3,1"
+                                                   << "\tMsgBox \"Hi\", vbExclamation + vbOKOnly, App.Title\r\n"
+                                                   << "Kept as written: App.Title" << QString();
+    QTest::newRow("cursor, a title typed in place of the kept one")
+        << keptTitle << vbide::CodeSelection{2, 1, 2, 1} << "Editing the message box in Module1, line 2" << "Hi"
+        << "2,1,3,1" << "\tMsgBox \"Hi\", vbExclamation + vbOKOnly, \"Orders\"\r\n" << "Kept as written: App.Title"
+        << "Orders";
     const QStringList variables{"Sub B()", "Dim sPrompt As String", "", "    sPrompt = \"Go on?\"",
                                 "    nReply = MsgBox(sPrompt, vbYesNo)", "    Select Case nReply",
                                 "    Case vbYes", "    End Select", "End Sub"};
@@ -403,12 +421,12 @@ void TestConnector::editReplacesExactlyTheCodeRead_data()
                                                 << "2,1,8,1"
                                                 << "    Dim Msg         As String\r\nDim r           As Integer\r\n\r\n"
                                                    "\tMsg = \"Go on?\"\r\n\r\n\tr = MsgBox (Msg, vbYesNo + vbDefaultButton1)\r\n\r\n"
-                                                   "\tSelect Case r\r\n\t\tCase vbYes:\r\n\t\tCase vbNo:\r\n\tEnd Select\r\n";
+                                                   "\tSelect Case r\r\n\t\tCase vbYes:\r\n\t\tCase vbNo:\r\n\tEnd Select\r\n" << QString() << QString();
     QTest::newRow("cursor, variables") << variables << vbide::CodeSelection{5, 1, 5, 1}
                                        << "Editing the message box in Module1, lines 2 to 8" << "Go on?" << "2,1,9,1"
                                        << "Dim sPrompt     As String\r\nDim nReply      As Integer\r\n\r\n\tsPrompt = \"Go on?\"\r\n\r\n"
                                           "\tnReply = MsgBox (sPrompt, vbYesNo + vbDefaultButton1)\r\n\r\n"
-                                          "\tSelect Case nReply\r\n\t\tCase vbYes:\r\n\t\tCase vbNo:\r\n\tEnd Select\r\n";
+                                          "\tSelect Case nReply\r\n\t\tCase vbYes:\r\n\t\tCase vbNo:\r\n\tEnd Select\r\n" << QString() << QString();
 }
 
 void TestConnector::editReplacesExactlyTheCodeRead()
@@ -419,6 +437,8 @@ void TestConnector::editReplacesExactlyTheCodeRead()
     QFETCH(QString, prompt);
     QFETCH(QString, setSelection);
     QFETCH(QString, code);
+    QFETCH(QString, keptTitle);
+    QFETCH(QString, typedTitle);
 
     fakehost::Application host;
     host.project.component.window.caption = QStringLiteral("Module1 (Code)");
@@ -435,6 +455,9 @@ void TestConnector::editReplacesExactlyTheCodeRead()
     QCOMPARE(window->lblEditing->text(), place);
     QCOMPARE(window->lblEditing->accessibleName(), place);
     QCOMPARE(window->txtPrompt->Text(), prompt);
+    QCOMPARE(window->cboTitle->lineEdit()->placeholderText(), keptTitle);
+    if (!typedTitle.isEmpty())
+        window->cboTitle->setEditText(typedTitle);
 
     host.log.calls.clear();
     QTest::mouseClick(window->cmdFinish, Qt::LeftButton);
@@ -444,6 +467,7 @@ void TestConnector::editReplacesExactlyTheCodeRead()
     QCOMPARE(mDesktop->sentKeys, (platform::FakeDesktop::SendKeysCalls{{QStringLiteral("+{INSERT}"), true}}));
     QVERIFY(mDesktop->msgBoxes.isEmpty());
     QCOMPARE(host.pane.module.lines, module); // only the paste changes the code
+    QVERIFY(window->cboTitle->lineEdit()->placeholderText().isEmpty()); // the edit is over
 
     qint16 mode = 0;
     connector.DisconnectAddIn(mode);
@@ -482,10 +506,10 @@ void TestConnector::codeThatCannotBeEditedLeavesTheWizardAsUsual_data()
     QTest::addColumn<QString>("failAt");
     QTest::addColumn<QString>("notice"); // its start; empty: none
 
-    const QStringList call{"Sub A()", "", "\tMsgBox GetPrompt(), vbInformation", "End Sub"};
-    QTest::newRow("prompt is a call, cursor") << call << vbide::CodeSelection{3, 1, 3, 1} << QString()
+    const QStringList call{"Sub A()", "", "\tMsgBox \"x\", GetStyle()", "End Sub"};
+    QTest::newRow("style is a call, cursor") << call << vbide::CodeSelection{3, 1, 3, 1} << QString()
                                               << "The code in Module1 at line 3 could not be read as a message box: ";
-    QTest::newRow("prompt is a call, selection") << call << vbide::CodeSelection{2, 1, 4, 1} << QString()
+    QTest::newRow("style is a call, selection") << call << vbide::CodeSelection{2, 1, 4, 1} << QString()
                                                  << "The code in Module1 at line 3 could not be read as a message box: ";
     QTest::newRow("cursor on no MsgBox") << call << vbide::CodeSelection{1, 1, 1, 1} << QString() << QString();
     QTest::newRow("selection of blanks") << call << vbide::CodeSelection{2, 1, 3, 2} << QString() << QString();
@@ -573,6 +597,15 @@ void TestConnector::codeBeyondTheBoxIsLeftAsItIs_data()
         << vbide::CodeSelection{1, 1, 5, 12} << 1
         << "it has comments or statements of its own at line 4, which new code would not keep"
         << "Module1, lines 1 to 5" << "Go?" << "nReply = MsgBox (\"Go?\", vbYesNo + vbDefaultButton1)";
+    // A box at the cursor that keeps a value the wizard's fields cannot show
+    // (extra style terms) is left as it is.
+    QTest::newRow("an extra style term and a kept title")
+        << QStringList{"\tMsgBox \"Go\", vbYesNo + vbMsgBoxSetForeground, Me.Caption"} << vbide::CodeSelection{1, 1, 1, 1}
+        << 1
+        << "it holds code that the wizard's fields cannot hold (the style terms vbMsgBoxSetForeground), which new "
+           "code would not keep"
+        << "Module1, line 1" << "Go"
+        << "nReply = MsgBox (\"Go\", vbYesNo + vbDefaultButton1 + vbMsgBoxSetForeground, Me.Caption)";
 }
 
 void TestConnector::codeBeyondTheBoxIsLeftAsItIs()
