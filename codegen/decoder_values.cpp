@@ -1,6 +1,7 @@
 // The values of expressions: texts joined by & or +, numbers and style
 // constants joined by + or Or, the variables that hold them.
 #include "decoder_internal.h"
+#include "utf8.h"
 
 #include <charconv>
 
@@ -15,20 +16,6 @@ std::string NotANumber(std::string_view spelling)
     message += Shown(spelling);
     message += "' is not a number";
     return message;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // The extra style terms of a sum, in the order written.

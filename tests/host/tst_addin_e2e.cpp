@@ -549,8 +549,10 @@ void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line"); // the cursor's, on the MsgBox
+    QTest::addColumn<QStringList>("clicks"); // the wizard's controls, in order
     QTest::addColumn<QByteArray>("expected");
 
+    const QStringList critical{"imgIcon_3"};
     const QByteArray head = "Attribute VB_Name = \"Orders\"\r\nOption Explicit\r\n\r\n";
     // The reply handled by an If with code in its branches.
     const QByteArray ask = head + "Public Sub Ask()\r\n"
@@ -564,7 +566,7 @@ void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace_data()
                                   "End Sub\r\n";
     QByteArray askEdited = ask;
     askEdited.replace("vbYesNo + vbQuestion", "vbCritical + vbYesNo");
-    QTest::newRow("If over the reply") << ask << 6 << askEdited;
+    QTest::newRow("If over the reply") << ask << 6 << critical << askEdited;
     // The call in an If's condition, with its body.
     const QByteArray quit = head + "Public Sub Quit()\r\n"
                                    "\tIf MsgBox(\"Save changes?\", vbYesNo + vbQuestion, \"Editor\") = vbYes Then\r\n"
@@ -573,15 +575,33 @@ void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace_data()
                                    "End Sub\r\n";
     QByteArray quitEdited = quit;
     quitEdited.replace("vbYesNo + vbQuestion", "vbCritical + vbYesNo");
-    QTest::newRow("call in an If") << quit << 5 << quitEdited;
+    QTest::newRow("call in an If") << quit << 5 << critical << quitEdited;
+    // A module as a German Windows saved it (Windows-1252), its branches
+    // with code and comments: other buttons, every other byte kept.
+    const QByteArray german = "Attribute VB_Name = \"Dateien\"\r\n"
+                              "Public Sub L\xf6schen(ByVal sDatei As String)\r\n"
+                              "\tDim r As Integer\r\n"
+                              "\tr = MsgBox(\"Datei \" & \"l\xf6schen?\", vbYesNo + vbQuestion, \"\xc4nderung\")\r\n"
+                              "\tIf r = vbYes Then\r\n"
+                              "\t\tKill sDatei ' wirklich \xfc" "berall\r\n"
+                              "\tElseIf r = vbNo Then\r\n"
+                              "\t\tBeep\r\n"
+                              "\tEnd If\r\n"
+                              "End Sub\r\n";
+    QByteArray germanEdited = german;
+    germanEdited.replace("vbYesNo + vbQuestion", "vbQuestion + vbYesNoCancel");
+    QTest::newRow("Windows-1252 module, other buttons")
+        << german << 4 << QStringList{"cmdNext", "cmdYesNoCancel_1"} << germanEdited;
 }
 
 // Through the host and the add-in: the cursor on a box whose code holds more
-// than the generator writes, another icon, Finish, Save: only the style changed.
+// than the generator writes, another icon or other buttons, Finish, Save:
+// only the style changed.
 void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
+    QFETCH(QStringList, clicks);
     QFETCH(QByteArray, expected);
 
     BoxAnswerer boxes;
@@ -594,8 +614,12 @@ void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace()
     QWidget* wizard = OpenWizard(ide);
     QVERIFY(wizard);
     QVERIFY(Control<QLabel>(wizard, "lblEditing")->isVisible());
-    QVERIFY(Control<QLabel>(wizard, "lblEditing")->text().startsWith(QStringLiteral("Editing the message box in Orders")));
-    QTest::mouseClick(Control(wizard, "imgIcon_3"), Qt::LeftButton); // critical
+    QVERIFY(Control<QLabel>(wizard, "lblEditing")->text().startsWith(QStringLiteral("Editing the message box in ")));
+    for (const QString& name : clicks) {
+        QWidget* control = Control(wizard, qPrintable(name));
+        QVERIFY2(control && control->isEnabled(), qPrintable(name));
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
     QTest::mouseClick(Control(wizard, "cmdFinish"), Qt::LeftButton);
 
     QTRY_VERIFY(code->isActiveWindow());
