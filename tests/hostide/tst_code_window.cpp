@@ -3,6 +3,7 @@
 // keyboard, the cursor's place in the status bar, the unsaved mark in the
 // title, the hidden Attribute lines, the Window menu and where new windows open.
 #include "codewindows.h"
+#include "file_bytes.h"
 #include "fake_desktop.h"
 #include "hostide.h"
 #include "qt_desktop.h"
@@ -28,18 +29,6 @@ using hostide::CodeEditor;
 using hostide::VbToken;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // One letter for each character of a line: k keyword, s string, c comment,
 // n number, . plain.

@@ -3,6 +3,7 @@
 // be read or written, unsaved changes when a window or the host closes, and
 // the recent files.
 #include "file_size_limit.h"
+#include "file_bytes.h"
 #include "code_limits.h"
 #include "codewindows.h"
 #include "fake_desktop.h"
@@ -33,18 +34,6 @@
 using hostide::FileEncoding;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Every byte value, the CR LF pair standing as the line end of each line.
 QByteArray AllBytesCrLf()
