@@ -6,12 +6,18 @@
 #include "text_rules.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace codegen {
 
 using msgbox::Int16;
+
+// The form of Basic the code is written for: Visual Basic (4 to 6, VBA,
+// VBScript) with its vb... constants, or LibreOffice Basic without VBA
+// support, which has the MB_... and ID... constants instead.
+enum class Dialect : std::uint8_t { VisualBasic, LibreOffice };
 
 // Everything the code text depends on; nothing else is read.
 struct GenerationInputs {
@@ -46,6 +52,8 @@ struct GenerationInputs {
     // Style terms beyond the wizard's choices (vbMsgBoxSetForeground), as
     // written and joined by " + ", added after the wizard's terms.
     std::string extraStyle = {};
+    // The constants and line-break terms the code is written with.
+    Dialect dialect = Dialect::VisualBasic;
 
     bool operator==(const GenerationInputs&) const = default;
 };
