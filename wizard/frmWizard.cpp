@@ -388,7 +388,7 @@ void frmWizard::BuildPage3()
     chkSystemModal->setGeometry(TwipsRect(240, 2040, 1335, 375));
 
     // Right of the context ID, below the help file.
-    lblKeptStyle = platform::Place<QLabel>(page, QStringLiteral("lblKeptStyle"), QRect(2040, 1290, 2955, 750));
+    lblKeptStyle = platform::Place<QLabel>(page, QStringLiteral("lblKeptStyle"), QRect(2040, 1260, 2955, 825));
     lblKeptStyle->setTextFormat(Qt::PlainText);
     lblKeptStyle->setWordWrap(true);
     lblKeptStyle->setAlignment(Qt::AlignLeft | Qt::AlignTop);

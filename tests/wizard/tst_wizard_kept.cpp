@@ -107,7 +107,8 @@ void TestWizardKept::keptStyleTermsAreShownOnPage3()
 {
     WizardRun run;
     fakehost::Application host;
-    EditAt(run, host, {"\tMsgBox \"Go\", vbYesNo + vbMsgBoxSetForeground + vbMsgBoxHelpButton"}, 1);
+    EditAt(run, host,
+           {"\tMsgBox \"Go\", vbYesNoCancel + vbMsgBoxSetForeground + vbMsgBoxHelpButton + vbDefaultButton4"}, 1);
     QVERIFY(run.fake.msgBoxes.isEmpty());
     auto* terms = run.child<QLabel>("lblKeptStyle");
     auto* remove = run.child<QPushButton>("cmdRemoveStyle");
@@ -115,7 +116,8 @@ void TestWizardKept::keptStyleTermsAreShownOnPage3()
     Click(run, QStringLiteral("cmdNext"));
     Click(run, QStringLiteral("cmdNext"));
     const QString shown =
-        QStringLiteral("Also in the style, kept as written: vbMsgBoxSetForeground + vbMsgBoxHelpButton");
+        QStringLiteral("Also in the style, kept as written: vbMsgBoxSetForeground + vbMsgBoxHelpButton + "
+                       "vbDefaultButton4");
     QVERIFY(terms->isVisible());
     QCOMPARE(terms->text(), shown);
     QCOMPARE(terms->accessibleName(), shown);

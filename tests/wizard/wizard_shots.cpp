@@ -85,7 +85,7 @@ void RunKept(const QString& folder, const QString& tag)
     host.pane.module.lines = QStringList{
         "Public Sub Report()",
         "\tMsgBox \"Could not save \" & sFile & \": \" & Err.Description, vbYesNoCancel + vbMsgBoxSetForeground + "
-        "vbMsgBoxHelpButton, App.Title",
+        "vbMsgBoxHelpButton + vbDefaultButton4, App.Title",
         "End Sub"};
     host.pane.selection = {2, 3, 2, 3};
     clsWizard& wizard = clsWizard::Create();
