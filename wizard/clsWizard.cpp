@@ -10,6 +10,7 @@
 #include "message_box.h"
 #include "settings_store.h"
 #include "window_position.h"
+#include "style_extras.h"
 #include "syscolor.h"
 #include "text_rules.h"
 #include "twips.h"
@@ -295,7 +296,10 @@ void clsWizard::Preview(Int16 Index)
     frmWizard* window = mfrmWizard;
     if (!window)
         return;
-    const QString prompt = TrimSpaces(window->txtPrompt->Text());
+    // A prompt kept as written cannot be worked out here: the preview shows
+    // its expression as the text.
+    const QString prompt =
+        window->KeptPrompt().isEmpty() ? TrimSpaces(window->txtPrompt->Text()) : window->KeptPrompt();
     if (mnUseSettings == 1) {
         ShowFullPreview(prompt);
         return;
@@ -352,7 +356,9 @@ codegen::GenerationInputs clsWizard::PageInputs() const
     inputs.icon = mnIcon;
     inputs.buttonGroup = mnButtonGroup;
     inputs.defaultButton = mnDefaultButton;
-    inputs.prompt = window->txtPrompt->Text().toStdString();
+    // A prompt kept as written holds no text; the edit writes its expression.
+    if (window->KeptPrompt().isEmpty())
+        inputs.prompt = window->txtPrompt->Text().toStdString();
     inputs.systemModal = window->chkSystemModal->isChecked() ? 1 : 0;
     inputs.title = window->cboTitle->currentText().toStdString();
     inputs.helpFile = window->cboHelpfile->currentText().toStdString();
@@ -382,6 +388,20 @@ bool clsWizard::GenerateCode()
         inputs.declareVariables = mnEditDeclareVariables;
         // Its variables keep the names the old code gave them.
         code_edit::KeepVariableNames(mEditNames, inputs);
+        // Style terms kept as written that the choices on the pages now
+        // contradict are asked about: Yes finishes without them, No goes
+        // back to the pages.
+        const std::string conflict = msgbox::ExtraStyleConflict(mEditNames.extraStyle, inputs.buttonGroup,
+                                                                inputs.defaultButton, inputs.systemModal == 1);
+        if (!mEditNames.extraStyle.empty() && !conflict.empty()) {
+            const int answer = platform::Desktop().MsgBox(
+                QStringLiteral("The style terms kept as written (%1) do not go with the choices on the pages: %2. "
+                               "Finish without them?\n\nChoose No to go back and change the choices.")
+                    .arg(QString::fromStdString(mEditNames.extraStyle), QString::fromStdString(conflict)),
+                4 + 48);
+            if (answer != 6) // vbYes
+                return false;
+        }
         code_edit::KeepExpressions(mEditNames, inputs);
         inputs.step = std::max(inputs.step, code_edit::StepNeeded(inputs));
     }
@@ -515,6 +535,7 @@ void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)
 
     while (mnStep > 1 && mnStep <= 3)
         StepThru(false);
+    ShowKeptExpressions(nullptr);
     window->txtPrompt->SetText(QString::fromStdString(in.prompt));
     const int stripIndex = IconStripIndex(in.icon);
     if (stripIndex >= 0)
@@ -549,6 +570,27 @@ void clsWizard::ShowKeptExpressions(const codegen::GenerationInputs* in)
     window->cboTitle->lineEdit()->setPlaceholderText(shown(&codegen::GenerationInputs::titleExpression));
     window->cboHelpfile->lineEdit()->setPlaceholderText(shown(&codegen::GenerationInputs::helpFileExpression));
     window->txtContextID->setPlaceholderText(shown(&codegen::GenerationInputs::contextExpression));
+    window->ShowKeptPrompt(in ? QString::fromStdString(in->promptExpression) : QString());
+    window->ShowKeptStyle(in ? QString::fromStdString(in->extraStyle) : QString());
+}
+
+void clsWizard::ReplaceKeptPrompt()
+{
+    mEditNames.promptExpression.clear();
+    if (!mfrmWizard)
+        return;
+    mfrmWizard->ShowKeptPrompt(QString());
+    mfrmWizard->txtPrompt->setFocus(Qt::OtherFocusReason);
+}
+
+void clsWizard::RemoveKeptStyle()
+{
+    mEditNames.extraStyle.clear();
+    if (!mfrmWizard)
+        return;
+    mfrmWizard->ShowKeptStyle(QString());
+    // The button is gone: the focus goes to the page's first field.
+    mfrmWizard->cboTitle->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- settings

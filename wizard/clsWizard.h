@@ -79,6 +79,11 @@ public:
     // with a notice saying why. A window that holds a message box the user
     // is composing keeps it.
     void EditActiveCode(vbide::Application* app);
+    // Gives up the edited box's prompt kept as written: the prompt box
+    // becomes an ordinary empty one with the focus in it.
+    void ReplaceKeptPrompt();
+    // Gives up the edited box's style terms kept as written.
+    void RemoveKeptStyle();
     // The code being edited, if any.
     const std::optional<code_edit::CodeEdit>& Edit() const { return mEdit; }
     Int16 Step() const { return mnStep; }
@@ -98,7 +103,8 @@ private:
     void LoadSettings();
     // Loads a message box read from code into the pages, at step 1.
     void LoadDecoded(const codegen::DecodedMessageBox& box);
-    // The kept expressions of `in` in their empty fields, or none for nullptr.
+    // The kept expressions of `in` in their empty fields, its kept prompt in
+    // the prompt box and its extra style terms on page 3; or none for nullptr.
     void ShowKeptExpressions(const codegen::GenerationInputs* in);
     // The generator's inputs from the pages.
     codegen::GenerationInputs PageInputs() const;

@@ -107,27 +107,6 @@ QString PlaceText(const CodeEdit& edit)
     return QStringLiteral("%1, lines %2 to %3").arg(edit.moduleName).arg(edit.range.startLine).arg(last);
 }
 
-namespace {
-
-// The values that the box keeps as written, in words: its kept expressions
-// and extra style terms; empty for none.
-// Only those that the wizard cannot show: a kept prompt (Finish needs a
-// prompt typed) and extra style terms (which other choices may contradict);
-// a title, help file or context ID kept as written is shown in its field and
-// written back.
-QString KeptText(const codegen::GenerationInputs& in)
-{
-    QStringList kept;
-    for (const auto& [what, expression] :
-         {std::pair{"the prompt", &in.promptExpression}, std::pair{"the style terms", &in.extraStyle}}) {
-        if (!expression->empty())
-            kept << QStringLiteral("%1 %2").arg(QLatin1String(what), QString::fromStdString(*expression));
-    }
-    return kept.join(QStringLiteral("; "));
-}
-
-} // namespace
-
 ReadResult ReadActiveCode(vbide::Application* app)
 {
     if (!app)
@@ -191,10 +170,6 @@ ReadResult ReadActiveCode(vbide::Application* app)
     if (found.box.callInExpression) {
         found.leftAsIs = QStringLiteral("its MsgBox call stands inside a larger statement (an expression, an If or "
                                         "a Select Case), which new code would not keep");
-    } else if (const QString kept = KeptText(found.box.inputs); !kept.isEmpty()) {
-        found.leftAsIs = QStringLiteral("it holds code that the wizard's fields cannot hold (%1), which new code "
-                                        "would not keep")
-                             .arg(kept);
     } else if (const int line = FirstLineNotKept(edit.original); line >= 0 || found.box.replyBlockHasCode) {
         found.leftAsIs = QStringLiteral("it has comments or statements of its own at line %1, which new code would "
                                         "not keep")

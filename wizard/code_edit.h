@@ -49,7 +49,9 @@ struct Found {
     // Why new code would change more than the message box, so that the
     // code is left as it is (empty where it may be replaced): its call
     // stands inside a larger statement, it holds comments or statements of
-    // its own, or a variable of it is used outside it.
+    // its own, or a variable of it is used outside it. Values kept as
+    // written (a prompt expression, extra style terms) are no reason: the
+    // new code writes them back.
     QString leftAsIs;
 };
 
@@ -97,10 +99,10 @@ QString SharedVariable(const CodeEdit& edit, const QString& replacement);
 // The variable names of `from` (those the edited code used), given to `to`.
 void KeepVariableNames(const codegen::GenerationInputs& from, codegen::GenerationInputs& to);
 // The values that `from` keeps as written, put into `to` where the field
-// they stand for is still empty: a title, help file or context ID left as
-// the code had it is written back as its expression; a text typed in its
-// place replaces it. Extra style terms go with them while they agree with
-// the choices of `to`.
+// they stand for is still empty: a prompt, title, help file or context ID
+// left as the code had it is written back as its expression; a text typed in
+// its place replaces it. Extra style terms go with them while they agree with
+// the choices of `to` (the wizard asks before it lets them go).
 void KeepExpressions(const codegen::GenerationInputs& from, codegen::GenerationInputs& to);
 
 } // namespace code_edit

@@ -179,6 +179,18 @@ void frmWizard::BuildPage1()
     txtPrompt->setAccessibleDescription(QStringLiteral("The message of the box; Enter starts a new line"));
     connect(txtPrompt, &QPlainTextEdit::textChanged, this, &frmWizard::OnPromptChange);
 
+    // Below the prompt box's right end, between it and the icon strip.
+    cmdReplacePrompt = PressedByEnter(platform::Place<QPushButton>(
+        page, QStringLiteral("cmdReplacePrompt"), QRect(3195, 1305, 1800, 330), QStringLiteral("Replace &with Text")));
+    cmdReplacePrompt->setAccessibleName(QStringLiteral("Replace with Text"));
+    cmdReplacePrompt->setAccessibleDescription(
+        QStringLiteral("Drops the prompt kept as written, so that you can type a text in its place"));
+    cmdReplacePrompt->hide();
+    connect(cmdReplacePrompt, &QPushButton::clicked, this, [] {
+        if (goWizard)
+            goWizard->ReplaceKeptPrompt();
+    });
+
     Label1 = platform::Place<QLabel>(page, QStringLiteral("Label1"), QRect(180, 1440, 0, 0), QStringLiteral("&Icon:"));
     Label1->adjustSize();
 
@@ -375,6 +387,25 @@ void frmWizard::BuildPage3()
     chkSystemModal->setObjectName(QStringLiteral("chkSystemModal"));
     chkSystemModal->setGeometry(TwipsRect(240, 2040, 1335, 375));
 
+    // Right of the context ID, below the help file.
+    lblKeptStyle = platform::Place<QLabel>(page, QStringLiteral("lblKeptStyle"), QRect(2040, 1260, 2955, 825));
+    lblKeptStyle->setTextFormat(Qt::PlainText);
+    lblKeptStyle->setWordWrap(true);
+    lblKeptStyle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblKeptStyle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblKeptStyle->setAccessibleName(QStringLiteral("Style terms kept as written"));
+    lblKeptStyle->hide();
+    cmdRemoveStyle = PressedByEnter(platform::Place<QPushButton>(page, QStringLiteral("cmdRemoveStyle"),
+                                                                 QRect(2040, 2100, 885, 315), QStringLiteral("&Remove")));
+    cmdRemoveStyle->setAccessibleName(QStringLiteral("Remove the kept style terms"));
+    cmdRemoveStyle->setAccessibleDescription(
+        QStringLiteral("Drops the style terms kept as written; Finish then writes only the choices on the pages"));
+    cmdRemoveStyle->hide();
+    connect(cmdRemoveStyle, &QPushButton::clicked, this, [] {
+        if (goWizard)
+            goWizard->RemoveKeptStyle();
+    });
+
     cmdPreview[2] = PressedByEnter(platform::Place<QPushButton>(page, QStringLiteral("cmdPreview_2"), kPreviewTwips,
                                                                 QStringLiteral("Pre&view")));
 
@@ -451,11 +482,11 @@ void frmWizard::BuildMenus()
 void frmWizard::SetTabOrder()
 {
     const QList<QWidget*> order = {
-        txtPrompt, txtHiddenIcon, cmdPreview[0], cmdBack, cmdNext, cmdFinish, cmdCancel,
+        txtPrompt, cmdReplacePrompt, txtHiddenIcon, cmdPreview[0], cmdBack, cmdNext, cmdFinish, cmdCancel,
         cmdOK, cmdOKCancel[1], cmdOKCancel[2], cmdYesNo[1], cmdYesNo[2], cmdRetryCancel[1], cmdRetryCancel[2],
         cmdAbortRetryIgnore[1], cmdAbortRetryIgnore[2], cmdAbortRetryIgnore[3],
         cmdYesNoCancel[1], cmdYesNoCancel[2], cmdYesNoCancel[3], cmdPreview[1],
-        cboTitle, cboHelpfile, txtContextID, chkSystemModal, cmdPreview[2]};
+        cboTitle, cboHelpfile, txtContextID, chkSystemModal, cmdRemoveStyle, cmdPreview[2]};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -497,6 +528,46 @@ void frmWizard::ShowEditing(const QString& text)
     // Read as its text while it shows; hidden, it still has a name.
     lblEditing->setAccessibleName(text.isEmpty() ? QStringLiteral("Code being edited") : text);
     statusBar()->setVisible(!text.isEmpty());
+}
+
+void frmWizard::ShowKeptPrompt(const QString& expression)
+{
+    if (expression.isEmpty() && msKeptPrompt.isEmpty())
+        return;
+    msKeptPrompt = expression;
+    const bool kept = !expression.isEmpty();
+    QFont font = txtPrompt->font();
+    font.setItalic(kept);
+    txtPrompt->setFont(font);
+    txtPrompt->setPalette(QPalette());
+    if (kept) {
+        // Greyed: between the text colour and its background, so that it
+        // reads on a light palette and on a dark one alike.
+        QPalette palette = txtPrompt->palette();
+        const QColor text = palette.color(QPalette::Text);
+        const QColor base = palette.color(QPalette::Base);
+        const auto mix = [](float a, float b) { return a * 0.6F + b * 0.4F; };
+        palette.setColor(QPalette::Text, QColor::fromRgbF(mix(text.redF(), base.redF()),
+                                                          mix(text.greenF(), base.greenF()),
+                                                          mix(text.blueF(), base.blueF())));
+        txtPrompt->setPalette(palette);
+    }
+    txtPrompt->setReadOnly(kept);
+    txtPrompt->SetText(kept ? QStringLiteral("Kept as written: %1").arg(expression) : QString());
+    txtPrompt->setAccessibleDescription(
+        kept ? QStringLiteral("The prompt is code kept as written; Replace with Text lets you type a text instead")
+             : QStringLiteral("The message of the box; Enter starts a new line"));
+    cmdReplacePrompt->setVisible(kept);
+}
+
+void frmWizard::ShowKeptStyle(const QString& terms)
+{
+    const QString text = terms.isEmpty() ? QString() : QStringLiteral("Also in the style, kept as written: %1").arg(terms);
+    lblKeptStyle->setText(text);
+    lblKeptStyle->setToolTip(text);
+    lblKeptStyle->setAccessibleName(text.isEmpty() ? QStringLiteral("Style terms kept as written") : text);
+    lblKeptStyle->setVisible(!text.isEmpty());
+    cmdRemoveStyle->setVisible(!text.isEmpty());
 }
 
 QPoint frmWizard::PositionTwips() const

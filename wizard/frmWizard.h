@@ -50,6 +50,8 @@ public:
     QFrame* frmStep[4] = {};
     QLabel* lblPrompt = nullptr;
     PromptEdit* txtPrompt = nullptr;
+    // Under the prompt while it is kept as written: gives it up for a text.
+    QPushButton* cmdReplacePrompt = nullptr;
     QLabel* Label1 = nullptr;
     SysShape* shpIconBackground = nullptr;
     SysShape* shpIconHighlight = nullptr;
@@ -77,6 +79,10 @@ public:
     QLabel* lblContextID = nullptr;
     QLineEdit* txtContextID = nullptr;
     QCheckBox* chkSystemModal = nullptr;
+    // While the style has terms kept as written: the terms, and the button
+    // that drops them.
+    QLabel* lblKeptStyle = nullptr;
+    QPushButton* cmdRemoveStyle = nullptr;
 
     QLabel* lblStepInfo = nullptr;
     // Below the pages while the wizard edits code that is already in a
@@ -98,6 +104,17 @@ public:
 
     // Shows `text` on the editing line; an empty text hides the line.
     void ShowEditing(const QString& text);
+
+    // Shows a prompt that is code, not text: `expression` in the prompt box,
+    // read-only and set apart from a typed text, with Replace with Text
+    // beside it. An empty expression makes a kept prompt box the ordinary
+    // one again, editable and empty; an ordinary one stays as it is.
+    void ShowKeptPrompt(const QString& expression);
+    // The prompt expression shown, or an empty text for an ordinary prompt.
+    const QString& KeptPrompt() const { return msKeptPrompt; }
+    // Shows the style terms kept as written on page 3, with Remove; an empty
+    // text hides them.
+    void ShowKeptStyle(const QString& terms);
 
     // The window's outer position and size in twips.
     QPoint PositionTwips() const;
@@ -132,6 +149,7 @@ private:
     void WritePosition();
 
     int mnPromptLength = 0;   // the prompt's remembered length
+    QString msKeptPrompt;     // see KeptPrompt
     bool mbUnloaded = false;
     // The entries that the user put at the top of each recent-entry list in
     // this window; they stay on top of what another program saved meanwhile.

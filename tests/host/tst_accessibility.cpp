@@ -3,6 +3,7 @@
 // values. (The events that announce a change reach a reader only through the
 // platform's bridge; atspi_wizard reads them there.)
 #include "wizard_fixture.h"
+#include "fake_host.h"
 #include "accessibility.h"
 #include "addinmanager.h"
 #include "addins.h"
@@ -105,6 +106,7 @@ private:
 
     QTemporaryDir mHome;
     std::unique_ptr<WizardRun> mWizard;
+    std::unique_ptr<fakehost::Application> mHost; // the module the wizard edits
     std::unique_ptr<platform::FakeDesktop> mDesktop;
     std::unique_ptr<platform::DesktopScope> mScope;
     std::unique_ptr<hostide::HostIde> mIde;
@@ -123,6 +125,7 @@ void TestAccessibility::cleanup()
     while (!mWindows.empty())
         mWindows.pop_back();
     mWizard.reset();
+    mHost.reset();
     mIde.reset();
     mScope.reset();
     mDesktop.reset();
@@ -147,6 +150,17 @@ QWidget* TestAccessibility::Open(const QString& kind)
         if (kind == "options")
             return keep(new frmConfigure(mWizard->window));
         return keep(new frmAbout(mWizard->window));
+    }
+    if (kind == "wizard, kept values") {
+        // A box read back whose prompt and some style terms are code kept
+        // as written: their controls show.
+        mWizard = std::make_unique<WizardRun>();
+        mHost = std::make_unique<fakehost::Application>();
+        mHost->project.component.window.caption = QStringLiteral("Module1 (Code)");
+        mHost->pane.module.lines = QStringList{"\tMsgBox Err.Description, vbYesNo + vbMsgBoxSetForeground"};
+        mHost->pane.selection = {1, 1, 1, 1};
+        mWizard->wizard().EditActiveCode(mHost.get());
+        return mWizard->window;
     }
     if (kind == "Quipster32")
         return keep(new frmMain);
@@ -236,7 +250,7 @@ void TestAccessibility::partNames()
 void TestAccessibility::everyControlIsNamed_data()
 {
     QTest::addColumn<QString>("window");
-    for (const char* window : {"wizard", "options", "wizard about", "Quipster32", "Quipster32 about", "host IDE",
+    for (const char* window : {"wizard", "wizard, kept values", "options", "wizard about", "Quipster32", "Quipster32 about", "host IDE",
                                "code window", "code window bars", "Add-In Manager"})
         QTest::newRow(window) << window;
 }
@@ -272,6 +286,13 @@ void TestAccessibility::controls_data()
     QTest::newRow("wizard preview") << "wizard" << "cmdPreview_0" << int(A::PushButton) << "Preview" << true;
     QTest::newRow("wizard context number") << "wizard" << "txtContextID" << int(A::EditableText) << "Context ID"
                                            << true;
+    QTest::newRow("wizard replace kept prompt") << "wizard, kept values" << "cmdReplacePrompt" << int(A::PushButton)
+                                                << "Replace with Text" << true;
+    QTest::newRow("wizard kept style terms")
+        << "wizard, kept values" << "lblKeptStyle" << int(A::StaticText)
+        << "Also in the style, kept as written: vbMsgBoxSetForeground" << false;
+    QTest::newRow("wizard remove kept style terms") << "wizard, kept values" << "cmdRemoveStyle" << int(A::PushButton)
+                                                    << "Remove the kept style terms" << true;
     QTest::newRow("options number box") << "options" << "txtMaxItems" << int(A::EditableText)
                                         << "Maximum items in drop-down lists" << true;
     QTest::newRow("options scroll bar") << "options" << "vscMaxItems" << int(A::ScrollBar) << "Maximum items"

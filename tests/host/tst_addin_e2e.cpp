@@ -592,11 +592,22 @@ void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace_data()
     germanEdited.replace("vbYesNo + vbQuestion", "vbQuestion + vbYesNoCancel");
     QTest::newRow("Windows-1252 module, other buttons")
         << german << 4 << QStringList{"cmdNext", "cmdYesNoCancel_1"} << germanEdited;
+    // No code around it, but a prompt and a style term kept as written: the
+    // box is replaced with the generator's code, which writes them back byte
+    // for byte (the prompt's Windows-1252 text too).
+    const QByteArray kept = "Attribute VB_Name = \"Dateien\"\r\n"
+                            "Public Sub Fehler(ByVal sDatei As String)\r\n"
+                            "\tMsgBox \"Datei \" & sDatei & \" nicht gel\xf6scht: \" & Err.Description, "
+                            "vbExclamation + vbMsgBoxSetForeground\r\n"
+                            "End Sub\r\n";
+    QByteArray keptEdited = kept;
+    keptEdited.replace("vbExclamation + ", "vbCritical + ");
+    QTest::newRow("kept prompt and style term") << kept << 3 << critical << keptEdited;
 }
 
 // Through the host and the add-in: the cursor on a box whose code holds more
-// than the generator writes, another icon or other buttons, Finish, Save:
-// only the style changed.
+// than the generator writes (code around it, values kept as written),
+// another icon or other buttons, Finish, Save: only the style changed.
 void TestAddInEndToEnd::boxWithCodeAroundItIsEditedInPlace()
 {
     QFETCH(QByteArray, bytes);

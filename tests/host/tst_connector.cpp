@@ -408,6 +408,13 @@ void TestConnector::editReplacesExactlyTheCodeRead_data()
         << keptTitle << vbide::CodeSelection{2, 1, 2, 1} << "Editing the message box in Module1, line 2" << "Hi"
         << "2,1,3,1" << "\tMsgBox \"Hi\", vbExclamation + vbOKOnly, \"Orders\"\r\n" << "Kept as written: App.Title"
         << "Orders";
+    // Extra style terms and a kept title are written back: the box is replaced.
+    QTest::newRow("cursor, an extra style term and a kept title")
+        << QStringList{"\tMsgBox \"Go\", vbOKCancel + vbMsgBoxSetForeground, Me.Caption"}
+        << vbide::CodeSelection{1, 1, 1, 1} << "Editing the message box in Module1, line 1" << "Go" << "1,1,1,61"
+        << "\tnReply = MsgBox (\"Go\", vbOKCancel + vbDefaultButton1 + vbMsgBoxSetForeground, Me.Caption)\r\n\r\n"
+           "\tSelect Case nReply\r\n\t\tCase vbOK:\r\n\t\tCase vbCancel:\r\n\tEnd Select"
+        << "Kept as written: Me.Caption" << QString();
     const QStringList variables{"Sub B()", "Dim sPrompt As String", "", "    sPrompt = \"Go on?\"",
                                 "    nReply = MsgBox(sPrompt, vbYesNo)", "    Select Case nReply",
                                 "    Case vbYes", "    End Select", "End Sub"};
@@ -597,15 +604,6 @@ void TestConnector::codeBeyondTheBoxIsLeftAsItIs_data()
         << vbide::CodeSelection{1, 1, 5, 12} << 1
         << "it has comments or statements of its own at line 4, which new code would not keep"
         << "Module1, lines 1 to 5" << "Go?" << "nReply = MsgBox (\"Go?\", vbYesNo + vbDefaultButton1)";
-    // A box at the cursor that keeps a value the wizard's fields cannot show
-    // (extra style terms) is left as it is.
-    QTest::newRow("an extra style term and a kept title")
-        << QStringList{"\tMsgBox \"Go\", vbYesNo + vbMsgBoxSetForeground, Me.Caption"} << vbide::CodeSelection{1, 1, 1, 1}
-        << 1
-        << "it holds code that the wizard's fields cannot hold (the style terms vbMsgBoxSetForeground), which new "
-           "code would not keep"
-        << "Module1, line 1" << "Go"
-        << "nReply = MsgBox (\"Go\", vbYesNo + vbDefaultButton1 + vbMsgBoxSetForeground, Me.Caption)";
 }
 
 void TestConnector::codeBeyondTheBoxIsLeftAsItIs()

@@ -77,6 +77,31 @@ void RunEdit(const QString& folder, const QString& tag)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A box whose prompt and some style terms are code kept as written.
+void RunKept(const QString& folder, const QString& tag)
+{
+    fakehost::Application host;
+    host.project.component.window.caption = QStringLiteral("Orders (Code)");
+    host.pane.module.lines = QStringList{
+        "Public Sub Report()",
+        "\tMsgBox \"Could not save \" & sFile & \": \" & Err.Description, vbYesNoCancel + vbMsgBoxSetForeground + "
+        "vbMsgBoxHelpButton + vbDefaultButton4, App.Title",
+        "End Sub"};
+    host.pane.selection = {2, 3, 2, 3};
+    clsWizard& wizard = clsWizard::Create();
+    wizard.SetFormLoaded(true);
+    frmWizard* window = wizard.Window();
+    wizard.EditActiveCode(&host);
+    (void)QTest::qWaitForWindowExposed(window);
+    Shoot(window, QStringLiteral("%1/%2-kept-step1.png").arg(folder, tag));
+    QTest::mouseClick(window->cmdNext, Qt::LeftButton);
+    QTest::mouseClick(window->cmdNext, Qt::LeftButton);
+    Shoot(window, QStringLiteral("%1/%2-kept-step3.png").arg(folder, tag));
+    wizard.UnloadWindow();
+    goWizard.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,6 +113,7 @@ int main(int argc, char** argv)
     platform::DesktopScope scope(fake);
     Run(folder, QStringLiteral("light"));
     RunEdit(folder, QStringLiteral("light"));
+    RunKept(folder, QStringLiteral("light"));
 
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(45, 45, 48));
@@ -104,5 +130,6 @@ int main(int argc, char** argv)
     QApplication::setPalette(dark);
     Run(folder, QStringLiteral("dark"));
     RunEdit(folder, QStringLiteral("dark"));
+    RunKept(folder, QStringLiteral("dark"));
     return 0;
 }
