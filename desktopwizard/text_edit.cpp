@@ -110,7 +110,12 @@ void TextEdit::Take(const std::optional<code_edit::CodeEdit>& edit, const QStrin
     } else {
         // New code, without the blank lines around it, on lines of its own:
         // in place of a blank text, else after the text.
-        const QString lines = WithTextLineEnds(code_edit::FitReplacement(code, QString()) + kCrLf, 1);
+        QString core = code;
+        while (core.startsWith(kCrLf))
+            core.remove(0, 2);
+        while (core.endsWith(kCrLf))
+            core.chop(2);
+        const QString lines = WithTextLineEnds(core + kCrLf, 1);
         if (IsBlank(mText))
             result = lines;
         else if (mText.endsWith(u'\n') || mText.endsWith(u'\r'))
