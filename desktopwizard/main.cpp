@@ -83,6 +83,8 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(serveClipboard))
         return desktopwizard::ServeClipboard(argc, argv);
+    if (parser.isSet(filter))
+        desktopwizard::QuietToolkitMessages();
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.MsgBoxWizard"));

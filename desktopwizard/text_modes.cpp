@@ -97,6 +97,14 @@ int StatusOf(const TextEdit& edit)
     return edit.GetState() == TextEdit::State::Finished ? kTextFinished : kTextClosed;
 }
 
+void QuietToolkitMessages()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+}
+
 int RunFilter()
 {
     // All of standard input, up to the limit on what the programs read.

@@ -43,6 +43,11 @@ private:
     std::unique_ptr<TextEdit> mEdit;
 };
 
+// Keeps the toolkit's own messages off standard error, which an editor may
+// read together with standard output; fatal ones still show. Called before
+// the QApplication is made.
+void QuietToolkitMessages();
+
 // The whole of --filter: reads standard input, runs the wizard (a
 // QApplication exists, the desktop is set up) and writes the result.
 int RunFilter();
