@@ -46,7 +46,8 @@ int main(int argc, char* argv[])
 
     platform::ProgramOptions options(QStringLiteral(
         "Composes a Visual Basic message box in a three-step wizard and pastes the generated code into the window "
-        "that was active when the wizard started."), platform::ProgramOptions::Kind::Window);
+        "that was active when the wizard started; with --filter or --edit-clipboard, edits the message box of a "
+        "text."), platform::ProgramOptions::Kind::Window);
     QCommandLineParser& parser = options.Parser();
     const QCommandLineOption targetTitle(
         QStringLiteral("target-title"),

@@ -110,6 +110,10 @@ void TestProgramOptions::answersWithoutADisplay_data()
         << QByteArray("msgbox-wizard: --target-title needs a title\n");
     QTest::newRow("msgbox-wizard stray argument") << wizard << QStringList{"Module1.bas"} << 2 << QByteArray() << false
                                                   << QByteArray("msgbox-wizard: unexpected argument 'Module1.bas'\n");
+    for (const char* other : {"--edit-clipboard", "--target-title=Module1.bas"})
+        QTest::addRow("msgbox-wizard --filter with %s", other)
+            << wizard << QStringList{"--filter", QString::fromLatin1(other)} << 2 << QByteArray() << false
+            << QByteArray("msgbox-wizard: --filter goes with neither --edit-clipboard nor --target-title\n");
 }
 
 void TestProgramOptions::answersWithoutADisplay()
