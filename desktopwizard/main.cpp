@@ -84,8 +84,10 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(serveClipboard))
         return desktopwizard::ServeClipboard(argc, argv);
-    if (parser.isSet(filter))
-        desktopwizard::QuietToolkitMessages();
+    if (parser.isSet(filter)) {
+        if (const std::optional<int> status = desktopwizard::StartFilter())
+            return *status;
+    }
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolva.MsgBoxWizard"));

@@ -137,7 +137,7 @@ void TextEdit::Take(const std::optional<code_edit::CodeEdit>& edit, const QStrin
 void TextEdit::LeftAsIs(const QString& why)
 {
     mReason = why;
-    platform::Desktop().MsgBox(why + QStringLiteral(" The text is left as it is."), 48);
+    platform::Desktop().MsgBox(why + QStringLiteral(" Nothing was changed."), 48);
     CloseAfterFinish();
 }
 

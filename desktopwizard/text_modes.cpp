@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace desktopwizard {
 
@@ -97,36 +98,51 @@ int StatusOf(const TextEdit& edit)
     return edit.GetState() == TextEdit::State::Finished ? kTextFinished : kTextClosed;
 }
 
-void QuietToolkitMessages()
-{
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtFatalMsg)
-            std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-}
+namespace {
 
-int RunFilter()
+// The input of --filter, and whether standard output has been written.
+QByteArray gFilterInput;
+bool gFilterWritten = false;
+
+} // namespace
+
+std::optional<int> StartFilter()
 {
     // All of standard input, up to the limit on what the programs read.
-    QByteArray input;
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        input.append(buffer, qsizetype(got));
-        if (std::size_t(input.size()) > codegen::kMaxModuleBytes) {
+        gFilterInput.append(buffer, qsizetype(got));
+        if (std::size_t(gFilterInput.size()) > codegen::kMaxModuleBytes) {
             // Too much to work on: it goes through unchanged.
             std::fprintf(stderr, "msgbox-wizard: the input is larger than %zu MiB\n", codegen::kMaxModuleBytes >> 20);
-            WriteAll(stdout, input);
+            WriteAll(stdout, gFilterInput);
             while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
                 std::fwrite(buffer, 1, got, stdout);
             std::fflush(stdout);
             return kTextBadInput;
         }
     }
-    FilterRun run(input);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtFatalMsg)
+            return;
+        // The editor replaces the text with what it reads: the input.
+        if (!gFilterWritten)
+            WriteAll(stdout, gFilterInput);
+        std::fprintf(stderr, "msgbox-wizard: %s\n", qPrintable(message.section(u'\n', 0, 0)));
+        std::fflush(stderr);
+        std::_Exit(kTextBadInput);
+    });
+    return std::nullopt;
+}
+
+int RunFilter()
+{
+    FilterRun run(gFilterInput);
     if (!run.Edit().Problem())
         RunWizard(run.Edit());
     WriteAll(stdout, run.Output());
+    gFilterWritten = true;
     if (const QString error = run.ErrorLine(); !error.isEmpty())
         std::fprintf(stderr, "%s\n", qPrintable(error));
     return run.Status();

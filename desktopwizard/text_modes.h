@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace desktopwizard {
 
@@ -43,13 +44,17 @@ private:
     std::unique_ptr<TextEdit> mEdit;
 };
 
-// Keeps the toolkit's own messages off standard error, which an editor may
-// read together with standard output; fatal ones still show. Called before
-// the QApplication is made.
-void QuietToolkitMessages();
+// The first half of --filter, before the toolkit starts: reads all of
+// standard input and keeps the toolkit's own messages off standard error,
+// which an editor may read together with standard output. Should the toolkit
+// fail to start (no display), the input goes to standard output unchanged,
+// the toolkit's reason to standard error, and the program ends with status 2.
+// A status where the program ends now: an input larger than the programs
+// read is passed through unchanged, with status 2.
+std::optional<int> StartFilter();
 
-// The whole of --filter: reads standard input, runs the wizard (a
-// QApplication exists, the desktop is set up) and writes the result.
+// The second half of --filter, with a QApplication made and the desktop set
+// up: runs the wizard on the input and writes the result.
 int RunFilter();
 
 // The whole of --edit-clipboard: the wizard on the clipboard's text; Finish

@@ -69,6 +69,7 @@ private slots:
     void badInputIsEchoedWithOneLine_data();
     void badInputIsEchoedWithOneLine();
     void textTheEncodingCannotHoldIsLeftAsItIs();
+    void boxThatCannotBeReplacedIsLeftAsItIs();
     void unreachableReplyIsAskedAbout_data();
     void unreachableReplyIsAskedAbout();
 
@@ -258,7 +259,31 @@ void TestFilter::textTheEncodingCannotHoldIsLeftAsItIs()
     const QString why = QStringLiteral("The new code holds \"\u2192\", which the text's encoding (Windows-1252) cannot hold.");
     QCOMPARE(filter.ErrorLine(), QStringLiteral("msgbox-wizard: ") + why);
     QCOMPARE(run.fake.msgBoxes.size(), 1);
-    QCOMPARE(run.fake.msgBoxes[0].prompt, why + QStringLiteral(" The text is left as it is."));
+    QCOMPARE(run.fake.msgBoxes[0].prompt, why + QStringLiteral(" Nothing was changed."));
+    VerifyNothingPasted(run.fake);
+}
+
+void TestFilter::boxThatCannotBeReplacedIsLeftAsItIs()
+{
+    // New code would assign sPrompt, which the text uses after the box.
+    const QByteArray input = "sPrompt = \"Hi\"\n"
+                             "MsgBox sPrompt\n"
+                             "Debug.Print sPrompt\n";
+    WizardRun run;
+    FilterRun filter(input);
+    filter.Edit().Open();
+    QCOMPARE(run.fake.msgBoxes.size(), 1);
+    QVERIFY2(run.fake.msgBoxes[0].prompt.endsWith(QStringLiteral("and Finish leaves the code unchanged.")),
+             qPrintable(run.fake.msgBoxes[0].prompt));
+    NextIcon();
+    PressFinish(run);
+    QVERIFY(Ended(filter));
+
+    QCOMPARE(filter.Status(), 1);
+    QCOMPARE(filter.Output(), input);
+    QCOMPARE(filter.ErrorLine(),
+             QStringLiteral("msgbox-wizard: The message box in the text, lines 1 to 2 is left as it is."));
+    QCOMPARE(run.fake.msgBoxes.size(), 2);
     VerifyNothingPasted(run.fake);
 }
 
