@@ -49,10 +49,9 @@ void WriteAll(std::FILE* stream, const QByteArray& bytes)
 
 } // namespace
 
-FilterRun::FilterRun(QByteArray input) : mInput(std::move(input))
+FilterRun::FilterRun(QByteArray input) : mInput(std::move(input)), mEncoding(EncodingOf(mInput))
 {
-    const codegen::TextEncoding encoding = EncodingOf(mInput);
-    mEncoding = int(encoding);
+    const codegen::TextEncoding encoding = mEncoding;
     const std::optional<std::string> text =
         codegen::DecodeText(std::string_view(mInput.constData(), std::size_t(mInput.size())), encoding);
     mEdit = std::make_unique<TextEdit>(QString::fromStdString(text.value_or(std::string())),
@@ -77,7 +76,7 @@ QByteArray FilterRun::Output() const
     if (mEdit->GetState() != TextEdit::State::Finished)
         return mInput;
     const std::optional<std::string> bytes =
-        codegen::EncodeText(mEdit->Text().toStdString(), codegen::TextEncoding(mEncoding));
+        codegen::EncodeText(mEdit->Text().toStdString(), mEncoding);
     // The check at Finish let only an encodable text through.
     return bytes ? QByteArray::fromStdString(*bytes) : mInput;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "text_edit.h"
+#include "text_encoding.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,7 +41,7 @@ public:
 
 private:
     QByteArray mInput;
-    int mEncoding = 0; // codegen::TextEncoding
+    codegen::TextEncoding mEncoding;
     std::unique_ptr<TextEdit> mEdit;
 };
 
