@@ -12,7 +12,7 @@ else
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libx11-dev libxdo-dev featherpad
+    libx11-dev libxdo-dev featherpad vim neovim
     xvfb xauth x11-utils openbox
     dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool
     fonts-liberation2 fontconfig

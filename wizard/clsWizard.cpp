@@ -457,9 +457,16 @@ void clsWizard::FinishWith(const std::optional<code_edit::CodeEdit>& edit, const
     window->frmStep[3]->setEnabled(false);
     EndEdit();
 
-    code_handover::PutOnClipboard(msCode);
     const QString code = msCode;
     msCode.clear();
+    if (mCodeTaker) {
+        if (!notice.isEmpty())
+            mCodeTaker->LeftAsIs(notice);
+        else
+            mCodeTaker->Take(edit, code);
+        return;
+    }
+    code_handover::PutOnClipboard(code);
 
     if (!notice.isEmpty())
         platform::Desktop().MsgBox(notice + QStringLiteral(" It is left as it is -- generated code copied to "
@@ -517,10 +524,12 @@ void clsWizard::EditActiveCode(vbide::Application* app)
     // Finish puts new code on the clipboard only.
     mfrmWizard->ShowEditing(QStringLiteral("Showing the message box in %1, which is left as it is").arg(place));
     notify(QStringLiteral("The message box in %1 at line %2 cannot be replaced: %3. It is left as it is; the wizard "
-                          "shows its choices, and Finish puts new code on the clipboard only.")
+                          "shows its choices, and Finish %4.")
                .arg(found->edit.moduleName)
                .arg(found->edit.range.startLine)
-               .arg(found->leftAsIs));
+               .arg(found->leftAsIs,
+                    mCodeTaker ? QStringLiteral("leaves the code unchanged")
+                               : QStringLiteral("puts new code on the clipboard only")));
 }
 
 void clsWizard::LoadDecoded(const codegen::DecodedMessageBox& box)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "code_edit.h"
+#include "code_handover.h"
 #include "frmWizard.h"
 #include "msgbox_model.h"
 
@@ -84,6 +85,10 @@ public:
     void ReplaceKeptPrompt();
     // Gives up the edited box's style terms kept as written.
     void RemoveKeptStyle();
+    // Where Finish hands its code over in place of the clipboard and the
+    // host's code window; nullptr (the default) for those. The taker outlives
+    // its use or is taken back with nullptr.
+    void SetCodeTaker(code_handover::CodeTaker* taker) { mCodeTaker = taker; }
     // The code being edited, if any.
     const std::optional<code_edit::CodeEdit>& Edit() const { return mEdit; }
     Int16 Step() const { return mnStep; }
@@ -148,6 +153,7 @@ private:
     Int16 mnEditUseVariables = 1;
     Int16 mnEditDeclareVariables = 1;
     codegen::GenerationInputs mEditNames; // the edited code's variable names
+    code_handover::CodeTaker* mCodeTaker = nullptr;
 };
 
 // The one wizard object, or none.

@@ -53,15 +53,11 @@ void PasteIntoActiveCodeWindow(vbide::Application* host)
     }
 }
 
-void ReplaceEditedRange(const code_edit::CodeEdit& edit, const QString& code)
+QString WhyNotReplaced(const code_edit::CodeEdit& edit, const QString& code)
 {
     // Code that new code must not replace stays as it is.
-    if (!edit.replace) {
-        ShowLeftAsIs(QStringLiteral("The message box in %1 is left as it is -- generated code copied to clipboard "
-                                    "only.")
-                         .arg(code_edit::PlaceText(edit)));
-        return;
-    }
+    if (!edit.replace)
+        return QStringLiteral("The message box in %1 is left as it is").arg(code_edit::PlaceText(edit));
     // The code may have been edited while the wizard was open: then nothing
     // is replaced.
     bool unchanged = false;
@@ -71,10 +67,8 @@ void ReplaceEditedRange(const code_edit::CodeEdit& edit, const QString& code)
         unchanged = false;
     }
     if (!unchanged) {
-        ShowLeftAsIs(QStringLiteral("The code in %1 has changed since the wizard read it, so it was not replaced -- "
-                                    "generated code copied to clipboard only.")
-                         .arg(code_edit::PlaceText(edit)));
-        return;
+        return QStringLiteral("The code in %1 has changed since the wizard read it, so it was not replaced")
+            .arg(code_edit::PlaceText(edit));
     }
     // New code may name a variable that the rest of the module uses (one
     // for a text that the old code did not have, say): then it is not put in.
@@ -87,9 +81,15 @@ void ReplaceEditedRange(const code_edit::CodeEdit& edit, const QString& code)
     } catch (const std::exception&) {
         shared = QStringLiteral("the module can no longer be read");
     }
-    if (!shared.isEmpty()) {
-        ShowLeftAsIs(QStringLiteral("The code in %1 was not replaced: %2 -- generated code copied to clipboard only.")
-                         .arg(code_edit::PlaceText(edit), shared));
+    if (!shared.isEmpty())
+        return QStringLiteral("The code in %1 was not replaced: %2").arg(code_edit::PlaceText(edit), shared);
+    return QString();
+}
+
+void ReplaceEditedRange(const code_edit::CodeEdit& edit, const QString& code)
+{
+    if (const QString why = WhyNotReplaced(edit, code); !why.isEmpty()) {
+        ShowLeftAsIs(why + QStringLiteral(" -- generated code copied to clipboard only."));
         return;
     }
     try {

@@ -9,7 +9,23 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace code_handover {
+
+// Takes Finish's code in place of the clipboard and the host's code window:
+// a program that hands the code on itself (writing the edited text out, say)
+// gives the wizard one.
+class CodeTaker {
+public:
+    virtual ~CodeTaker() = default;
+    // The code of a Finish: for the range of `edit` where there is one (see
+    // WhyNotReplaced before putting it there), else new code.
+    virtual void Take(const std::optional<code_edit::CodeEdit>& edit, const QString& code) = 0;
+    // The edited code could not be rewritten: `why`, a sentence ready to be
+    // shown. The code stays as it is.
+    virtual void LeftAsIs(const QString& why) = 0;
+};
 
 // Puts `code` on the clipboard in place of whatever it held.
 void PutOnClipboard(const QString& code);
@@ -26,6 +42,13 @@ void PasteIntoActiveCodeWindow(vbide::Application* host);
 // (the wizard is not modal), or when `code` names a variable that the rest
 // of the module uses.
 void ReplaceEditedRange(const code_edit::CodeEdit& edit, const QString& code);
+
+// Why `code` must not go over the range that `edit` was read from (as
+// ReplaceEditedRange tells it, without what becomes of the code): the
+// edited code must not be replaced, it has changed since it was read, or
+// `code` names a variable that the rest of the module uses. Empty where it
+// may.
+QString WhyNotReplaced(const code_edit::CodeEdit& edit, const QString& code);
 
 // The notice that the code is on the clipboard only; `reason`, when there is
 // one (another program's window), on a line of its own below, then how to

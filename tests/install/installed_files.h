@@ -30,6 +30,10 @@ inline QStringList InstalledFiles(const QString& bin, const QString& lib, const 
         data + QStringLiteral("/doc/tolva-msgbox/copyright"),
         data + QStringLiteral("/mime/packages/org.tolva.HostIde.xml"),
     };
+    // The editors' setups.
+    for (const char* setup : {"emacs/msgbox-wizard.el", "geany/custom-command.conf", "kate/lspclient-settings.json",
+                              "kate/msgbox-wizard.ini", "vim/msgbox-wizard.vim", "vscode/settings.json"})
+        files.append(data + QStringLiteral("/tolva-msgbox/editors/") + QLatin1String(setup));
     // Each program has its manual page, compressed.
     for (const QString& program : InstalledPrograms())
         files.append(data + QStringLiteral("/man/man1/%1.1.gz").arg(program));

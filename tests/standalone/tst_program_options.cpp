@@ -17,6 +17,7 @@ class TestProgramOptions : public QObject {
 private slots:
     void answersWithoutADisplay_data();
     void answersWithoutADisplay();
+    void filterWithoutADisplayGivesTheInputBack();
 };
 
 void TestProgramOptions::answersWithoutADisplay_data()
@@ -110,6 +111,10 @@ void TestProgramOptions::answersWithoutADisplay_data()
         << QByteArray("msgbox-wizard: --target-title needs a title\n");
     QTest::newRow("msgbox-wizard stray argument") << wizard << QStringList{"Module1.bas"} << 2 << QByteArray() << false
                                                   << QByteArray("msgbox-wizard: unexpected argument 'Module1.bas'\n");
+    for (const char* other : {"--edit-clipboard", "--target-title=Module1.bas"})
+        QTest::addRow("msgbox-wizard --filter with %s", other)
+            << wizard << QStringList{"--filter", QString::fromLatin1(other)} << 2 << QByteArray() << false
+            << QByteArray("msgbox-wizard: --filter goes with neither --edit-clipboard nor --target-title\n");
 }
 
 void TestProgramOptions::answersWithoutADisplay()
@@ -151,6 +156,33 @@ void TestProgramOptions::answersWithoutADisplay()
     // Nothing was written: no settings, no registration.
     const QStringList written = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
+}
+
+// An editor puts what --filter writes in place of the text: a wizard that
+// cannot open writes the input back, with one line on standard error.
+void TestProgramOptions::filterWithoutADisplayGivesTheInputBack()
+{
+    const QByteArray input = "Sub A()\r\n    MsgBox \"Caf\xe9\", vbYesNo\r\nEnd Sub\r\n";
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MSGBOX_WIZARD_PROGRAM), {QStringLiteral("--filter")});
+    QVERIFY(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(10000));
+    const QByteArray err = process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(process.readAllStandardOutput(), input);
+    QVERIFY2(err.startsWith("msgbox-wizard: ") && err.endsWith('\n') && err.count('\n') == 1, err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestProgramOptions)
