@@ -6,12 +6,12 @@ set -euo pipefail
 # With the argument "fuzz": what `make fuzz` needs instead (clang and its
 # libFuzzer runtime; no Qt).
 if [[ "${1:-}" == fuzz ]]; then
-  packages=(cmake ninja-build clang libclang-rt-dev)
+  packages=(cmake ninja-build clang libclang-rt-dev nlohmann-json3-dev)
 else
   packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev neovim
     libx11-dev libxdo-dev featherpad
     xvfb xauth x11-utils openbox
     dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool

@@ -1,0 +1,111 @@
+#include "framing.h"
+
+#include <charconv>
+
+namespace lsp {
+
+namespace {
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The body length that a header block gives, or why it gives none.
+std::string ReadHeader(std::string_view header, std::size_t& length)
+{
+    bool found = false;
+    while (!header.empty()) {
+        const std::size_t end = header.find("\r\n");
+        const std::string_view line = header.substr(0, end);
+        header.remove_prefix(end == std::string_view::npos ? header.size() : end + 2);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return "a header line without a colon";
+        if (!EqualNoCase(Trimmed(line.substr(0, colon)), "Content-Length"))
+            continue; // Content-Type and any other header are not needed
+        const std::string_view value = Trimmed(line.substr(colon + 1));
+        std::size_t n = 0;
+        const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (value.empty() || ec != std::errc() || ptr != value.data() + value.size())
+            return "the Content-Length is not a number";
+        if (found && n != length)
+            return "two different Content-Length headers";
+        length = n;
+        found = true;
+    }
+    if (!found)
+        return "the header has no Content-Length";
+    if (length > MessageReader::kMaxBody)
+        return "the message is too long";
+    return {};
+}
+
+} // namespace
+
+void MessageReader::Feed(std::string_view bytes)
+{
+    if (mPos > 0 && mPos * 2 >= mBuffer.size()) {
+        mBuffer.erase(0, mPos);
+        mPos = 0;
+    }
+    mBuffer.append(bytes);
+}
+
+std::optional<MessageReader::Message> MessageReader::Next()
+{
+    if (!mBodyLength) {
+        const std::string_view rest = std::string_view(mBuffer).substr(mPos);
+        const std::size_t end = rest.find("\r\n\r\n");
+        if (end == std::string_view::npos) {
+            if (rest.size() <= kMaxHeader)
+                return std::nullopt;
+            // No header is that long: what came is dropped up to its last
+            // line break, where a new header may start.
+            const std::size_t lastBreak = rest.rfind("\r\n");
+            mPos += lastBreak == std::string_view::npos || lastBreak == 0 ? rest.size() : lastBreak + 2;
+            return Message{{}, "the header is too long"};
+        }
+        if (end > kMaxHeader) {
+            mPos += end + 4;
+            return Message{{}, "the header is too long"};
+        }
+        std::size_t length = 0;
+        std::string error = ReadHeader(rest.substr(0, end), length);
+        mPos += end + 4;
+        if (!error.empty())
+            return Message{{}, std::move(error)};
+        mBodyLength = length;
+    }
+    if (mBuffer.size() - mPos < *mBodyLength)
+        return std::nullopt;
+    Message message{mBuffer.substr(mPos, *mBodyLength), {}};
+    mPos += *mBodyLength;
+    mBodyLength.reset();
+    return message;
+}
+
+std::string Frame(std::string_view body)
+{
+    std::string out = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    out += body;
+    return out;
+}
+
+} // namespace lsp
