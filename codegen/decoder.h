@@ -101,7 +101,7 @@ struct ModuleMessageBox {
     Span piece;     // whole lines, as FindMessageBoxAt gives them
     Span call;      // the name MsgBox
     Span callLine;  // the logical line of the call, without its line break
-    DecodeResult box;
+    DecodeResult box; // as DecodeCodeText(module, piece) reads it, an error at its place in the module
     // Where the box could not be read: the offending term or token. A style
     // that names a part twice or a default button past the last button is
     // `styleFault`; the other reasons are no fault of the code.
