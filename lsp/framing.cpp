@@ -71,6 +71,9 @@ void MessageReader::Feed(std::string_view bytes)
 std::optional<MessageReader::Message> MessageReader::Next()
 {
     if (!mBodyLength) {
+        // Empty lines before a header, what is left of one refused, are skipped.
+        while (mBuffer.compare(mPos, 2, "\r\n") == 0)
+            mPos += 2;
         const std::string_view rest = std::string_view(mBuffer).substr(mPos);
         const std::size_t end = rest.find("\r\n\r\n");
         if (end == std::string_view::npos) {
