@@ -27,17 +27,23 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
-// The body length that a header block gives, or why it gives none.
-std::string ReadHeader(std::string_view header, std::size_t& length)
+// The body length that a header block gives, or why it gives none. A line
+// that is no header at all is `badLine` long (with its line break): only it
+// is skipped, as a header may follow it.
+std::string ReadHeader(std::string_view header, std::size_t& length, std::size_t& badLine)
 {
     bool found = false;
-    while (!header.empty()) {
+    badLine = 0;
+    for (bool first = true; !header.empty(); first = false) {
         const std::size_t end = header.find("\r\n");
         const std::string_view line = header.substr(0, end);
         header.remove_prefix(end == std::string_view::npos ? header.size() : end + 2);
         const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos)
-            return "a header line without a colon";
+        if (colon == std::string_view::npos || line.size() > MessageReader::kMaxHeader) {
+            if (first)
+                badLine = line.size() + 2;
+            return line.size() > MessageReader::kMaxHeader ? "the header is too long" : "a header line without a colon";
+        }
         if (!EqualNoCase(Trimmed(line.substr(0, colon)), "Content-Length"))
             continue; // Content-Type and any other header are not needed
         const std::string_view value = Trimmed(line.substr(colon + 1));
@@ -71,27 +77,32 @@ void MessageReader::Feed(std::string_view bytes)
 std::optional<MessageReader::Message> MessageReader::Next()
 {
     if (!mBodyLength) {
+        if (mDiscarding) {
+            // The rest of a line too long to be a header.
+            const std::size_t end = mBuffer.find("\r\n", mPos);
+            if (end == std::string::npos) {
+                mPos = mBuffer.size();
+                return std::nullopt;
+            }
+            mPos = end + 2;
+            mDiscarding = false;
+        }
         // Empty lines before a header, what is left of one refused, are skipped.
         while (mBuffer.compare(mPos, 2, "\r\n") == 0)
             mPos += 2;
         const std::string_view rest = std::string_view(mBuffer).substr(mPos);
         const std::size_t end = rest.find("\r\n\r\n");
         if (end == std::string_view::npos) {
-            if (rest.size() <= kMaxHeader)
+            const std::size_t firstBreak = rest.find("\r\n");
+            if ((firstBreak == std::string_view::npos ? rest.size() : firstBreak) <= kMaxHeader)
                 return std::nullopt;
-            // No header is that long: what came is dropped up to its last
-            // line break, where a new header may start.
-            const std::size_t lastBreak = rest.rfind("\r\n");
-            mPos += lastBreak == std::string_view::npos || lastBreak == 0 ? rest.size() : lastBreak + 2;
-            return Message{{}, "the header is too long"};
-        }
-        if (end > kMaxHeader) {
-            mPos += end + 4;
+            mDiscarding = true;
             return Message{{}, "the header is too long"};
         }
         std::size_t length = 0;
-        std::string error = ReadHeader(rest.substr(0, end), length);
-        mPos += end + 4;
+        std::size_t badLine = 0;
+        std::string error = ReadHeader(rest.substr(0, end), length, badLine);
+        mPos += badLine > 0 ? badLine : end + 4;
         if (!error.empty())
             return Message{{}, std::move(error)};
         mBodyLength = length;

@@ -20,7 +20,8 @@ public:
     void Feed(std::string_view bytes);
 
     // A message taken from the stream: its body, or why its header could not
-    // be read (the header is then skipped, and reading goes on after it).
+    // be read. A header that cannot be read is skipped; a first line that is
+    // no header line alone, as a header may follow it.
     struct Message {
         std::string body;
         std::string error;
@@ -36,6 +37,8 @@ private:
     std::size_t mPos = 0;
     // The body length of a header already read, whose body is still coming.
     std::optional<std::size_t> mBodyLength;
+    // A line too long for a header is being skipped up to its end.
+    bool mDiscarding = false;
 };
 
 // A body with its header.

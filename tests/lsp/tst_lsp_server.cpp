@@ -167,6 +167,13 @@ void TestLspServer::framing_data()
     QTest::newRow("a header that never ends")
         << QByteArrayList{QByteArray(9000, 'x'), "\r\nContent-Length: 1\r\n\r\nB"}
         << QStringList{"error: the header is too long", "B"} << 0;
+    QTest::newRow("a line of garbage, then a header")
+        << QByteArrayList{QByteArray("\x00\xff\r\nContent-Length: 1\r\n\r\nC", 26)}
+        << QStringList{"error: a header line without a colon", "C"} << 0;
+    QTest::newRow("a long line of garbage in pieces, then a header")
+        << QByteArrayList{QByteArray(5000, '\x01'), QByteArray(5000, '\x01'), QByteArray(5000, '\x01') + "\r\n",
+                          "Content-Length: 1\r\n\r\nD"}
+        << QStringList{"error: the header is too long", "D"} << 0;
     QTest::newRow("an empty body") << QByteArrayList{"Content-Length: 0\r\n\r\n"} << QStringList{""} << 0;
 }
 
