@@ -319,8 +319,13 @@ json Server::CodeAction(const json& params)
     const Analysis& analysis = AnalysisOf(document);
     json actions = json::array();
     if (KindWanted(context, "quickfix")) {
+        // The fixes of the findings on the range's lines: a client asks with
+        // the cursor's place, anywhere on the line.
+        const long long firstLine = text.PositionOf(begin, mEncoding).line;
+        const long long lastLine = text.PositionOf(end, mEncoding).line;
         for (const Finding& f : analysis.findings) {
-            if (!f.fix || f.end < begin || f.begin > end)
+            if (!f.fix || text.PositionOf(f.end, mEncoding).line < firstLine
+                || text.PositionOf(f.begin, mEncoding).line > lastLine)
                 continue;
             json edit = {{"range", RangeJson(text, f.fix->edit.begin, f.fix->edit.end)}, {"newText", f.fix->edit.text}};
             actions.push_back({{"title", f.fix->title},

@@ -432,8 +432,8 @@ void TestLspServer::codeActions()
             titles.append(QString::fromStdString(a["title"].get<std::string>()));
         return std::make_pair(titles, reply["result"]);
     };
-    // On the number: its fix, and both wizard actions.
-    auto [titles, result] = actions(Range(2, 14, 2, 14), nullptr);
+    // On the number's line: its fix, and both wizard actions.
+    auto [titles, result] = actions(Range(2, 4, 2, 4), nullptr);
     QCOMPARE(titles, (QStringList{"Write the style as vbQuestion + vbYesNo", "Edit message box...", "Insert message box..."}));
     JSON_COMPARE(result[0]["kind"], "quickfix");
     JSON_COMPARE(result[0]["edit"]["changes"][kUri],
