@@ -26,7 +26,10 @@ namespace {
 constexpr std::string_view kUsage = "Usage: msgbox-lsp [--wizard PROGRAM]\n"
                                     "A language server for the message boxes of Visual Basic modules,\n"
                                     "speaking the Language Server Protocol over standard input and output.\n"
+                                    "\n"
+                                    "Options:\n"
                                     "  --wizard PROGRAM  the wizard to run (default: msgbox-wizard beside msgbox-lsp)\n"
+                                    "  --stdio           standard input and output, the only transport (accepted)\n"
                                     "  --help            show this help\n"
                                     "  --version         show the version\n";
 
