@@ -11,13 +11,14 @@ else
   packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev neovim
+    libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxdo-dev featherpad
     xvfb xauth x11-utils openbox
     dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool
     fonts-liberation2 fontconfig
     bash-completion groff-base
     appstream desktop-file-utils dpkg-dev
+    nlohmann-json3-dev neovim
   )
 fi
 
