@@ -838,8 +838,19 @@ void PieceReader::FillLayout()
         if (at == tokens.end() || at->offset != term.offset)
             continue;
         const auto i = static_cast<std::uint32_t>(at - tokens.begin());
-        const bool spelled = term.constant ? EqualNoCase(BaseName(mLexed.Spelling(i)), term.constant->name)
-                                           : at->kind == Kind::Number;
+        bool spelled = term.constant ? EqualNoCase(BaseName(mLexed.Spelling(i)), term.constant->name)
+                                     : at->kind == Kind::Number;
+        if (spelled && !term.constant) {
+            // A number of the piece that happens to stand there has a value
+            // of its own.
+            Scope scope;
+            std::size_t budget = 64;
+            try {
+                spelled = ExpressionReader(mLexed, scope, false, budget).Read(i, i + 1).number == term.value;
+            } catch (const Failure&) {
+                spelled = false;
+            }
+        }
         if (spelled)
             layout.styleTerms.push_back({{at->offset, endOf(i)}, term.value, term.constant});
     }

@@ -1123,6 +1123,11 @@ void TestDecoder::boxPlaces_data()
     QTest::newRow("a style through a module constant has no place in the piece")
         << QByteArray::fromStdString(Lines({"Const STYLE = 36", "Sub A()", "    MsgBox \"x\", STYLE", "End Sub"}))
         << QStringList{} << QStringList{} << QByteArray() << false;
+    // The constant's number stands at an offset of the module that the
+    // piece's other number happens to have: it is no term of the style.
+    QTest::newRow("a style through a module constant, a number where its offset falls")
+        << QByteArray::fromStdString(Lines({"Const S = 36", "' ask", "MsgBox    123, S"})) << QStringList{}
+        << QStringList{} << QByteArray() << false;
     QTest::newRow("two icons") << QByteArray("MsgBox \"x\", vbCritical + vbQuestion") << QStringList{}
                                << QStringList{} << QByteArray("vbQuestion") << true;
     QTest::newRow("two button groups as numbers") << QByteArray("MsgBox \"x\", 4 + 1") << QStringList{}
