@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <string_view>
@@ -236,8 +237,19 @@ int main(int argc, char** argv)
                 Drain(run->out, run->output);
             if (run->err >= 0)
                 Drain(run->err, run->errors);
+            // The run ends when the wizard has: a program it started may
+            // still hold the pipes, and what the wizard wrote is read by now.
             int status = 0;
-            if (run->out < 0 && run->err < 0 && waitpid(run->pid, &status, WNOHANG) == run->pid) {
+            if (waitpid(run->pid, &status, WNOHANG) == run->pid) {
+                for (int* fd : {&run->out, &run->err}) {
+                    if (*fd >= 0) {
+                        Drain(*fd, fd == &run->out ? run->output : run->errors);
+                        if (*fd >= 0) {
+                            close(*fd);
+                            *fd = -1;
+                        }
+                    }
+                }
                 if (run->in >= 0)
                     close(run->in);
                 const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -248,6 +260,11 @@ int main(int argc, char** argv)
             }
             ++run;
         }
+    }
+    // A window still open when the client goes has no one to answer to.
+    for (const WizardRun& run : runs) {
+        kill(run.pid, SIGTERM);
+        waitpid(run.pid, nullptr, 0);
     }
     return server.ExitCode();
 }

@@ -3,6 +3,7 @@
 // process (a stand-in filter) while the server goes on answering.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -124,6 +125,7 @@ private slots:
     void wizardWhileAnswering_data();
     void wizardWhileAnswering();
     void wizardBesideTheServer();
+    void wizardEndsWithTheServer();
 };
 
 void TestLspProgram::session_data()
@@ -293,6 +295,42 @@ void TestLspProgram::wizardBesideTheServer()
     QCOMPARE(Reply(session.NextOf("")), QStringLiteral("3 ok"));
     session.Request(4, "shutdown");
     QCOMPARE(Reply(session.NextOf("")), QStringLiteral("4 ok"));
+}
+
+void TestLspProgram::wizardEndsWithTheServer()
+{
+    // A window still open when the client shuts the server down is closed:
+    // the wizard (a copy of the stand-in, waiting for a file that never
+    // comes) ends with the server.
+    QTemporaryDir dir;
+    const QString wizard = dir.filePath(QStringLiteral("wizard"));
+    QVERIFY(QFile::copy(QStringLiteral(STAND_IN_FILTER), wizard));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("STAND_IN_WAIT"), dir.filePath(QStringLiteral("never")));
+    environment.insert(QStringLiteral("STAND_IN_RECORD"), dir.filePath(QStringLiteral("record")));
+    Session session({QStringLiteral("--wizard"), wizard}, QStringLiteral(MSGBOX_LSP_PROGRAM), environment);
+    QVERIFY(session.Started());
+    session.Initialize();
+    session.Notify("textDocument/didOpen",
+                   {{"textDocument", {{"uri", kUri}, {"languageId", "vb"}, {"version", 1}, {"text", kModule}}}});
+    session.Request(2, "workspace/executeCommand",
+                    {{"command", "msgbox.editMessageBox"},
+                     {"arguments", json::array({{{"uri", kUri}, {"version", 1}, {"line", 1}}})}});
+    QCOMPARE(Reply(session.NextOf("")), QStringLiteral("2 ok"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("record"))), 10000);
+    auto running = [&] {
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == wizard)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(running());
+    session.Request(3, "shutdown");
+    QCOMPARE(Reply(session.NextOf("")), QStringLiteral("3 ok"));
+    session.Notify("exit");
+    QCOMPARE(session.ExitCode(), 0);
+    QVERIFY(!running());
 }
 
 QTEST_GUILESS_MAIN(TestLspProgram)
