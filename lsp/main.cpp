@@ -168,9 +168,8 @@ int main(int argc, char** argv)
         } else if (arg == "--stdio") {
             // What some clients pass to say the transport.
         } else {
-            const std::string message = "msgbox-lsp: unknown option " + std::string(arg) + "\n";
+            const std::string message = "msgbox-lsp: unknown option " + std::string(arg) + " (see --help)\n";
             WriteAll(2, message);
-            WriteAll(2, kUsage);
             return 2;
         }
     }

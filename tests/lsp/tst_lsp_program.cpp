@@ -179,7 +179,10 @@ void TestLspProgram::helpAndOptions()
     wrong.start(QStringLiteral(MSGBOX_LSP_PROGRAM), {QStringLiteral("--frobnicate")});
     QVERIFY(wrong.waitForFinished());
     QCOMPARE(wrong.exitCode(), 2);
-    QVERIFY(wrong.readAllStandardError().contains("unknown option --frobnicate"));
+    const QByteArray errors = wrong.readAllStandardError();
+    QVERIFY(errors.contains("unknown option --frobnicate"));
+    QCOMPARE(errors.count('\n'), 1);
+    QCOMPARE(wrong.readAllStandardOutput(), QByteArray());
 }
 
 void TestLspProgram::wizardWhileAnswering_data()
