@@ -408,6 +408,11 @@ void Server::WizardDone(int id, int exitCode, const std::string& output, const s
                                                            + (why.empty() ? "." : ": " + why));
         return;
     }
+    if (output.empty() && !job.insert) {
+        // The filter writes the whole text: nothing at all is no edit of it.
+        ShowMessage(1, "The wizard gave back no text: the message box was left as it is.");
+        return;
+    }
     const auto document = mDocuments.find(job.uri);
     if (document == mDocuments.end()) {
         ShowMessage(2, "The document was closed while the wizard was open: its result was not applied.");

@@ -473,6 +473,8 @@ void TestLspServer::wizardRuns_data()
     QTest::newRow("edit, the document changed meanwhile")
         << "msgbox.editMessageBox" << 2 << piece << 0 << QByteArray("MsgBox \"Gone\"\r\n") << true
         << QStringLiteral("message: 2");
+    QTest::newRow("edit, finished with no text: the box stays")
+        << "msgbox.editMessageBox" << 2 << piece << 0 << QByteArray() << false << QStringLiteral("message: 1");
     QTest::newRow("edit, killed") << "msgbox.editMessageBox" << 2 << piece << -1 << QByteArray() << false
                                   << QStringLiteral("message: 1");
     // A new box goes before the line, a line break added where it has none.
