@@ -261,8 +261,8 @@ void Server::DidOpen(const json& params)
     const json& item = params.at("textDocument");
     const std::string uri = item.at("uri").get<std::string>();
     Document document{TextDocument(item.at("text").get<std::string>(), item.at("version").get<long long>()), {}};
-    auto [at, inserted] = mDocuments.insert_or_assign(uri, std::move(document));
-    (void)inserted;
+    // Opened again, a document starts over from the client's text.
+    const auto at = mDocuments.insert_or_assign(uri, std::move(document)).first;
     PublishDiagnostics(uri, at->second);
 }
 
