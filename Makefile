@@ -29,8 +29,9 @@ test-sanitize: deps
 
 bench: deps
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target codegen_bench
+	@cmake --build --preset release -j $(JOBS) --target codegen_bench lsp_bench
 	@build/release/bin/codegen_bench
+	@build/release/bin/lsp_bench
 
 fuzz:
 	@bash scripts/install-deps.sh fuzz

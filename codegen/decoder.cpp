@@ -197,16 +197,22 @@ DecodeResult DecodeCodeText(std::string_view code)
     }
 }
 
-std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor)
+namespace {
+
+// The logical lines [first, last] of the piece whose MsgBox stands on
+// logical line `at`, and the index of the call's statement; a DecodeError at
+// `cursor` where FindMessageBoxAt gives one.
+struct PieceLines {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::size_t call = 0;
+};
+
+std::variant<PieceLines, DecodeError> PieceLinesAt(const Lexed& lexed, std::size_t at, CodePosition cursor)
 {
-    if (TooLong(module))
-        return DecodeError{cursor, std::string(kCodeTooLong)};
-    const Lexed lexed(module);
     const auto& lines = lexed.Lines();
     const auto& statements = lexed.Statements();
     const DecodeError none{cursor, "no MsgBox stands at the cursor", true};
-
-    const std::size_t at = LineHolding(lines, cursor.line);
     if (at == lines.size())
         return none;
 
@@ -240,8 +246,22 @@ std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, C
         if (statements[k].begin != statements[k].end)
             return DecodeError{cursor, "other statements follow the MsgBox on its line"};
     }
+    return PieceLines{first, last, *callIndex};
+}
 
-    return CodeRange{CodePosition{lines[first].firstLine, 1}, PositionOf(module, lines[last].end)};
+} // namespace
+
+std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor)
+{
+    if (TooLong(module))
+        return DecodeError{cursor, std::string(kCodeTooLong)};
+    const Lexed lexed(module);
+    const auto& lines = lexed.Lines();
+    const auto found = PieceLinesAt(lexed, LineHolding(lines, cursor.line), cursor);
+    if (const auto* error = std::get_if<DecodeError>(&found))
+        return *error;
+    const PieceLines& piece = std::get<PieceLines>(found);
+    return CodeRange{CodePosition{lines[piece.first].firstLine, 1}, PositionOf(module, lines[piece.last].end)};
 }
 
 std::size_t decoding::OffsetAt(std::string_view code, CodePosition where)
@@ -357,6 +377,31 @@ ModuleLayout LayoutAround(const Lexed& lexed, std::size_t begin)
 
 } // namespace
 
+namespace {
+
+// Adds the constants that declaration `s` declares, those whose values can
+// be read, to `outer`.
+void ReadConstants(const Lexed& lexed, const Statement& s, Scope& scope, std::size_t& budget, OuterConstants& outer)
+{
+    ForEachDeclared(lexed, s, [&](std::uint32_t name, bool isConst, std::uint32_t valueBegin, std::uint32_t valueEnd) {
+        if (!isConst)
+            return;
+        ExpressionReader reader(lexed, scope, false, budget);
+        reader.ReadThrough(&outer);
+        try {
+            Value value = reader.Read(valueBegin, valueEnd);
+            value.fromVariable = false;
+            const std::uint32_t n = outer.names.Add(BaseName(lexed.Spelling(name)));
+            if (n >= outer.values.size())
+                outer.values.resize(n + 1);
+            outer.values[n] = std::move(value);
+        } catch (const Failure&) {
+        }
+    });
+}
+
+} // namespace
+
 // The constants that a piece of `lexed` at [begin, end) reads through: those
 // outside the procedures, then those of its procedure outside the piece,
 // which hide them. A constant whose value cannot be read is left out.
@@ -385,22 +430,7 @@ void decoding::ReadModuleConstants(const Lexed& lexed, std::size_t begin, std::s
             const bool wanted = inProcedure ? at >= layout.procedureBegin && at < layout.procedureEnd : !open;
             if (!wanted || (at >= begin && at < end) || !IsDeclarationWord(lexed, s.begin))
                 continue;
-            ForEachDeclared(lexed, s, [&](std::uint32_t name, bool isConst, std::uint32_t valueBegin,
-                                          std::uint32_t valueEnd) {
-                if (!isConst)
-                    return;
-                ExpressionReader reader(lexed, scope, false, budget);
-                reader.ReadThrough(&outer);
-                try {
-                    Value value = reader.Read(valueBegin, valueEnd);
-                    value.fromVariable = false;
-                    const std::uint32_t n = outer.names.Add(BaseName(lexed.Spelling(name)));
-                    if (n >= outer.values.size())
-                        outer.values.resize(n + 1);
-                    outer.values[n] = std::move(value);
-                } catch (const Failure&) {
-                }
-            });
+            ReadConstants(lexed, s, scope, budget, outer);
         }
     }
 }
@@ -526,5 +556,151 @@ std::optional<SharedName> FirstShared(const Lexed& lexed, std::size_t begin, std
 }
 
 } // namespace
+
+namespace {
+
+// The Const declarations of a module and its procedures, found once for all
+// its message boxes.
+struct ModuleConstants {
+    struct Declaration {
+        std::size_t statement;
+        std::size_t offset;
+        bool inProcedure;
+    };
+    std::vector<Declaration> declarations;
+    struct Procedure {
+        std::size_t begin; // its header
+        std::size_t end;   // past its End line's last token
+    };
+    std::vector<Procedure> procedures;
+};
+
+ModuleConstants FindModuleConstants(const Lexed& lexed)
+{
+    ModuleConstants found;
+    const auto& tokens = lexed.Tokens();
+    const auto& statements = lexed.Statements();
+    constexpr std::size_t kNone = std::string_view::npos;
+    std::size_t open = kNone;
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        const Statement& s = statements[k];
+        if (s.begin == s.end)
+            continue;
+        const std::size_t at = tokens[s.begin].offset;
+        if (IsProcedureStart(lexed, s)) {
+            open = at;
+        } else if (IsProcedureEnd(lexed, s)) {
+            if (open != kNone)
+                found.procedures.push_back({open, tokens[s.end - 1].offset + std::size_t{tokens[s.end - 1].length}});
+            open = kNone;
+        } else if (IsDeclarationWord(lexed, s.begin)
+                   && (lexed.IsWord(s.begin, Word::Const) || lexed.IsWord(s.begin + 1, Word::Const))) {
+            found.declarations.push_back({k, at, open != kNone});
+        }
+    }
+    return found;
+}
+
+// What ReadModuleConstants gives for the piece at [begin, end), read from
+// the declarations found before.
+void ReadModuleConstantsFor(const Lexed& lexed, const ModuleConstants& constants, std::size_t begin, std::size_t end,
+                            OuterConstants& outer)
+{
+    if (constants.declarations.empty())
+        return;
+    const auto& procedures = constants.procedures;
+    auto holding = std::upper_bound(procedures.begin(), procedures.end(), begin,
+                                    [](std::size_t offset, const ModuleConstants::Procedure& p) { return offset < p.begin; });
+    const ModuleConstants::Procedure* procedure = nullptr;
+    if (holding != procedures.begin() && begin < std::prev(holding)->end)
+        procedure = &*std::prev(holding);
+    Scope scope;
+    std::size_t budget = std::size_t{16} << 20;
+    for (const auto& d : constants.declarations) {
+        if (!d.inProcedure && (d.offset < begin || d.offset >= end))
+            ReadConstants(lexed, lexed.Statements()[d.statement], scope, budget, outer);
+    }
+    if (!procedure)
+        return;
+    for (const auto& d : constants.declarations) {
+        if (d.offset >= procedure->begin && d.offset < procedure->end && (d.offset < begin || d.offset >= end))
+            ReadConstants(lexed, lexed.Statements()[d.statement], scope, budget, outer);
+    }
+}
+
+// The extent of the token of `lexed` that starts at `offset`, or an empty
+// span there.
+ModuleMessageBox::Span TokenSpanAt(const Lexed& lexed, std::size_t offset)
+{
+    const auto& tokens = lexed.Tokens();
+    const auto at = std::lower_bound(tokens.begin(), tokens.end(), offset,
+                                     [](const Token& t, std::size_t o) { return t.offset < o; });
+    if (at == tokens.end() || at->offset != offset)
+        return {offset, offset};
+    return {offset, offset + at->length};
+}
+
+// A style that names one of its parts twice, holds a value that is none of
+// a part's, or a default button beyond its group's buttons.
+bool IsStyleFault(std::string_view message)
+{
+    return message.starts_with("the style names a second ") || message.starts_with("the style holds ")
+           || message.starts_with("a default button other than the first needs");
+}
+
+} // namespace
+
+std::vector<ModuleMessageBox> FindMessageBoxes(std::string_view module)
+{
+    std::vector<ModuleMessageBox> boxes;
+    if (TooLong(module))
+        return boxes;
+    const Lexed lexed(module);
+    const auto& lines = lexed.Lines();
+    const auto& statements = lexed.Statements();
+    const ModuleConstants constants = FindModuleConstants(lexed);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        bool hasCall = false;
+        for (std::size_t k = lines[at].statementBegin; k < lines[at].statementEnd && !hasCall; ++k)
+            hasCall = FindMsgBox(lexed, statements[k], statements[k].begin).has_value();
+        if (!hasCall)
+            continue;
+        const auto found = PieceLinesAt(lexed, at, CodePosition{lines[at].firstLine, 1});
+        const auto* piece = std::get_if<PieceLines>(&found);
+        if (!piece)
+            continue;
+        ModuleMessageBox box;
+        box.piece = {lines[piece->first].begin, lines[piece->last].end};
+        const Statement& call = statements[piece->call];
+        const std::uint32_t name = *FindMsgBox(lexed, call, call.begin);
+        box.call = {lexed.OffsetOf(name), lexed.OffsetOf(name) + lexed.Tokens()[name].length};
+        box.callLine = {lines[at].begin, lines[at].end};
+        while (box.callLine.end > box.callLine.begin && LineBreakAt(module, box.callLine.end - 1))
+            --box.callLine.end;
+        const std::size_t begin = box.piece.begin;
+        const std::string_view code = module.substr(begin, box.piece.end - begin);
+        try {
+            OuterConstants outer;
+            ReadModuleConstantsFor(lexed, constants, begin, box.piece.end, outer);
+            PieceLayout layout;
+            box.box = ReadPiece(code, &layout, &outer);
+            for (const auto& test : layout.replyTests)
+                box.replyTests.push_back({{begin + test.span.begin, begin + test.span.end}, test.reply});
+            for (const auto& term : layout.styleTerms) {
+                box.styleTerms.push_back({{begin + term.span.begin, begin + term.span.end}, term.value,
+                                          term.constant ? term.constant->name : std::string_view{}});
+            }
+        } catch (const Failure& failure) {
+            // The piece starts a line: its position counts on from there.
+            CodePosition where = PositionOf(code, failure.offset);
+            where.line += lines[piece->first].firstLine - 1;
+            box.box = DecodeError{where, failure.message, failure.noMsgBox};
+            box.error = TokenSpanAt(lexed, begin + failure.offset);
+            box.styleFault = IsStyleFault(failure.message);
+        }
+        boxes.push_back(std::move(box));
+    }
+    return boxes;
+}
 
 } // namespace codegen

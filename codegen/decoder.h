@@ -5,6 +5,7 @@
 
 #include "codegen.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,6 +89,45 @@ struct CodeRange {
 // A DecodeError (at the cursor) when no MsgBox stands there, when two do, or
 // when another statement follows it on its line.
 std::variant<CodeRange, DecodeError> FindMessageBoxAt(std::string_view module, CodePosition cursor);
+
+// Every message box of a module, with the places of its parts: byte offsets
+// into the module, each `end` just past the last byte.
+struct ModuleMessageBox {
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        bool operator==(const Span&) const = default;
+    };
+    Span piece;     // whole lines, as FindMessageBoxAt gives them
+    Span call;      // the name MsgBox
+    Span callLine;  // the logical line of the call, without its line break
+    DecodeResult box; // as DecodeCodeText(module, piece) reads it, an error at its place in the module
+    // Where the box could not be read: the offending term or token. A style
+    // that names a part twice or a default button past the last button is
+    // `styleFault`; the other reasons are no fault of the code.
+    Span error;
+    bool styleFault = false;
+    // Each reply value the code compares the reply with or cases on.
+    struct ReplyTest {
+        Span span;
+        Int16 reply = 0;
+        bool operator==(const ReplyTest&) const = default;
+    };
+    std::vector<ReplyTest> replyTests;
+    // The style's terms written in the piece: a constant, or a number
+    // (`constant` empty) with its value.
+    struct StyleTerm {
+        Span span;
+        long long value = 0;
+        std::string_view constant;
+        bool operator==(const StyleTerm&) const = default;
+    };
+    std::vector<StyleTerm> styleTerms;
+};
+
+// Reads the module once and every message box in it, in the order of the
+// code; a MsgBox line that FindMessageBoxAt refuses gives no box.
+std::vector<ModuleMessageBox> FindMessageBoxes(std::string_view module);
 
 // The message box of `piece` of `module` (a range as FindMessageBoxAt gives
 // it), read as DecodeCodeText reads the piece's text, positions counted from

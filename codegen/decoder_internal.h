@@ -296,9 +296,10 @@ msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i);
 // reply value: `isReply(first, last)` tells whether tokens [first, last] are
 // the reply (its variable, or the MsgBox call). Adds the values to `tested`;
 // false where there is none.
+// With `where`, the token of each value found is added to it as well.
 template <typename IsReply>
 bool FindComparedReplies(const Lexed& lexed, std::uint32_t begin, std::uint32_t end, IsReply&& isReply,
-                         std::vector<msgbox::Int16>& tested)
+                         std::vector<msgbox::Int16>& tested, std::vector<std::uint32_t>* where = nullptr)
 {
     bool found = false;
     for (std::uint32_t i = begin + 1; i + 1 < end; ++i) {
@@ -320,9 +321,13 @@ bool FindComparedReplies(const Lexed& lexed, std::uint32_t begin, std::uint32_t 
         const std::uint32_t right = i + 1;
         if (const msgbox::Int16 value = ReplyValueOf(lexed, right); value != 0 && isReply(left, i - 1)) {
             tested.push_back(value);
+            if (where)
+                where->push_back(right);
             found = true;
         } else if (const msgbox::Int16 value2 = ReplyValueOf(lexed, i - 1); value2 != 0 && isReply(right, end - 1)) {
             tested.push_back(value2);
+            if (where)
+                where->push_back(i - 1);
             found = true;
         }
     }
@@ -692,6 +697,21 @@ struct PieceLayout {
     std::size_t caseInsert = kNone;
     std::string_view caseIndent;
     std::string_view caseBreak;
+    // Each reply value that the code compares the reply with or cases on,
+    // where it stands.
+    struct ReplyTest {
+        Span span;
+        msgbox::Int16 reply = 0;
+    };
+    std::vector<ReplyTest> replyTests;
+    // The terms of the style that stand in the piece as written: a
+    // constant or a number.
+    struct StyleTerm {
+        Span span;
+        long long value = 0;
+        const msgbox::StyleConstant* constant = nullptr;
+    };
+    std::vector<StyleTerm> styleTerms;
 };
 // With the places of what the box owns written into `layout`.
 DecodedMessageBox ReadPiece(std::string_view code, PieceLayout* layout, const OuterConstants* outer = nullptr);

@@ -126,6 +126,10 @@ private:
     std::size_t mCallStatement = 0;
     bool mNamedArguments = false;
     std::string_view mReplyVariable;
+    // The tokens of the reply values tested, and the style's terms.
+    std::vector<std::uint32_t> mReplyTokens;
+    std::array<Term, Value::kTerms> mStyleTerms{};
+    std::size_t mStyleTermCount = 0;
     struct Work {
         std::vector<Assignment> assignments;
         std::vector<std::uint32_t> reads;   // what the names of the assignments read
@@ -242,7 +246,8 @@ std::size_t PieceReader::SkipWhatFollowsCall(std::size_t call)
         mOut.replyForm = ReplyForm::InCondition;
         FindComparedReplies(
             mLexed, callStatement.begin + 1, ThenOf(mLexed, callStatement),
-            [&](std::uint32_t first, std::uint32_t) { return first == mCallToken; }, mOut.testedReplies);
+            [&](std::uint32_t first, std::uint32_t) { return first == mCallToken; }, mOut.testedReplies,
+            &mReplyTokens);
         return IsBlockIf(mLexed, callStatement) ? SkipBlock(call, false, false) : call + 1;
     }
     if (!mReplyVariable.empty()) {
@@ -277,7 +282,7 @@ bool PieceReader::TestsReplyVariable(const Statement& s)
             return first == last && mLexed.Tokens()[first].kind == Kind::Name
                    && EqualNoCase(BaseName(mLexed.Spelling(first)), reply);
         },
-        mOut.testedReplies);
+        mOut.testedReplies, &mReplyTokens);
 }
 
 void PieceReader::RefuseCodeAfter(std::size_t from) const
@@ -304,6 +309,8 @@ bool PieceReader::ReadArgumentValues()
         const Value v = Evaluate(mArguments[kButtons]);
         if (v.isText)
             Fail(mLexed.OffsetOf(mArguments[kButtons].begin), "the style is a text, not a number");
+        mStyleTerms = v.terms;
+        mStyleTermCount = v.termCount;
         ReadStyle(v, mLexed.OffsetOf(mArguments[kButtons].begin));
     }
     if (mArguments[kTitle].present)
@@ -775,8 +782,10 @@ void PieceReader::ReadCaseLines(std::size_t open, std::size_t end)
         }
         for (std::uint32_t i = s.begin + 1; i < s.end; ++i) {
             if (const msgbox::Int16 value = ReplyValueOf(mLexed, i);
-                value != 0 && (i + 1 == s.end || mLexed.IsSymbol(i + 1, ",")))
+                value != 0 && (i + 1 == s.end || mLexed.IsSymbol(i + 1, ","))) {
                 mOut.testedReplies.push_back(value);
+                mReplyTokens.push_back(i);
+            }
         }
     }
     // New Case lines go on a line of their own, before Case Else or End
@@ -817,6 +826,34 @@ void PieceReader::FillLayout()
     const auto& tokens = mLexed.Tokens();
     auto endOf = [&](std::uint32_t last) { return static_cast<std::size_t>(tokens[last].offset) + tokens[last].length; };
     layout.namedArguments = mNamedArguments;
+    for (const std::uint32_t i : mReplyTokens)
+        layout.replyTests.push_back({{tokens[i].offset, endOf(i)}, ReplyValueOf(mLexed, i)});
+    // A term's offset is the piece's where the piece writes it; one read
+    // through a constant of the module has the module's, which the token
+    // found there does not spell.
+    for (std::size_t k = 0; k < mStyleTermCount; ++k) {
+        const Term& term = mStyleTerms[k];
+        const auto at = std::lower_bound(tokens.begin(), tokens.end(), term.offset,
+                                         [](const Token& t, std::size_t offset) { return t.offset < offset; });
+        if (at == tokens.end() || at->offset != term.offset)
+            continue;
+        const auto i = static_cast<std::uint32_t>(at - tokens.begin());
+        bool spelled = term.constant ? EqualNoCase(BaseName(mLexed.Spelling(i)), term.constant->name)
+                                     : at->kind == Kind::Number;
+        if (spelled && !term.constant) {
+            // A number of the piece that happens to stand there has a value
+            // of its own.
+            Scope scope;
+            std::size_t budget = 64;
+            try {
+                spelled = ExpressionReader(mLexed, scope, false, budget).Read(i, i + 1).number == term.value;
+            } catch (const Failure&) {
+                spelled = false;
+            }
+        }
+        if (spelled)
+            layout.styleTerms.push_back({{at->offset, endOf(i)}, term.value, term.constant});
+    }
     bool any = false;
     for (std::size_t n = 0; n < kArgumentCount; ++n) {
         const Argument& a = mArguments[n];

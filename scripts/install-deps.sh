@@ -6,7 +6,7 @@ set -euo pipefail
 # With the argument "fuzz": what `make fuzz` needs instead (clang and its
 # libFuzzer runtime; no Qt).
 if [[ "${1:-}" == fuzz ]]; then
-  packages=(cmake ninja-build clang libclang-rt-dev)
+  packages=(cmake ninja-build clang libclang-rt-dev nlohmann-json3-dev)
 else
   packages=(
     build-essential cmake ninja-build pkg-config
@@ -18,6 +18,7 @@ else
     fonts-liberation2 fontconfig
     bash-completion groff-base
     appstream desktop-file-utils dpkg-dev
+    nlohmann-json3-dev
   )
 fi
 

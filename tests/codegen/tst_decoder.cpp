@@ -215,6 +215,10 @@ private slots:
     void sharedNames();
     void largeInputs_data();
     void largeInputs();
+    void everyBoxOfAModule_data();
+    void everyBoxOfAModule();
+    void boxPlaces_data();
+    void boxPlaces();
 };
 
 void TestDecoder::generatedCodeRoundTrips()
@@ -1016,4 +1020,153 @@ void TestDecoder::largeInputs()
 }
 
 QTEST_APPLESS_MAIN(TestDecoder)
+void TestDecoder::everyBoxOfAModule_data()
+{
+    QTest::addColumn<QByteArray>("module");
+
+    QTest::newRow("generated and hand-written boxes") << QByteArray::fromStdString(kModule);
+    // Module and procedure constants read through, each box with its own.
+    QTest::newRow("constants of the module and of procedures") << QByteArray::fromStdString(Lines({
+        "Private Const TITLE_APP = \"Tol\" & \"va\"",
+        "Sub Save()",
+        "    Const PROMPT_SAVE As String = \"Save?\"",
+        "    MsgBox PROMPT_SAVE, vbYesNo, TITLE_APP",
+        "End Sub",
+        "Sub Other()",
+        "    Const PROMPT_SAVE = \"Other\"",
+        "    MsgBox PROMPT_SAVE, , TITLE_APP",
+        "End Sub",
+        "Sub Third()",
+        "    MsgBox \"y\", , PROMPT_SAVE",
+        "End Sub",
+    }));
+    // A box in another's reply block, a line with two boxes, which is left
+    // out, a box that cannot be read and one at the module's last line.
+    QTest::newRow("nested, refused and unreadable boxes") << QByteArray::fromStdString(Lines({
+        "Sub A()",
+        "    r = MsgBox(\"Go?\", vbYesNo)",
+        "    Select Case r",
+        "    Case vbYes",
+        "        MsgBox \"Going\", vbInformation",
+        "    End Select",
+        "    MsgBox \"a\": MsgBox \"b\"",
+        "    MsgBox Format(Now), vbCritical + vbQuestion",
+        "End Sub",
+    }) + "MsgBox \"last\"");
+}
+
+void TestDecoder::everyBoxOfAModule()
+{
+    // The one pass over the module finds what a search at each MsgBox line
+    // finds, and reads each box as the module's piece is read alone.
+    QFETCH(QByteArray, module);
+    const std::string text = module.toStdString();
+    const std::vector<codegen::ModuleMessageBox> boxes = codegen::FindMessageBoxes(text);
+
+    std::vector<const codegen::ModuleMessageBox*> expected;
+    std::size_t next = 0;
+    int line = 1;
+    for (std::size_t lineStart = 0; lineStart <= text.size(); ++line) {
+        std::size_t lineEnd = text.find_first_of("\r\n", lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        const std::string_view lineText = std::string_view(text).substr(lineStart, lineEnd - lineStart);
+        if (lineText.find("MsgBox") != std::string_view::npos) {
+            const auto found = codegen::FindMessageBoxAt(text, CodePosition{line, 1});
+            if (const auto* range = std::get_if<CodeRange>(&found)) {
+                QVERIFY2(next < boxes.size(), qPrintable(QStringLiteral("no box for line %1").arg(line)));
+                const codegen::ModuleMessageBox& box = boxes[next++];
+                QCOMPARE(box.piece.begin, OffsetOf(text, range->start));
+                QCOMPARE(box.piece.end, OffsetOf(text, range->end));
+                QCOMPARE(text.substr(box.call.begin, box.call.end - box.call.begin), std::string("MsgBox"));
+                QVERIFY(box.call.begin >= lineStart && box.call.end <= lineEnd);
+                codegen::DecodeResult alone = codegen::DecodeCodeText(text, *range);
+                // The piece alone counts its lines from its start; the box
+                // of the module, from the module's.
+                if (auto* error = std::get_if<DecodeError>(&alone))
+                    error->where.line += range->start.line - 1;
+                QVERIFY2(box.box == alone, qPrintable(Describe(box.box) + QStringLiteral(" != ") + Describe(alone)));
+            }
+        }
+        if (lineEnd == text.size())
+            break;
+        lineStart = lineEnd + (text.compare(lineEnd, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    QCOMPARE(boxes.size(), next);
+}
+
+void TestDecoder::boxPlaces_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<QStringList>("replyTests");  // "spelling=value", in the order of the code
+    QTest::addColumn<QStringList>("styleTerms");  // "spelling=value"
+    QTest::addColumn<QByteArray>("error");        // the offending token, for a box that is refused
+    QTest::addColumn<bool>("styleFault");
+
+    QTest::newRow("the call in a condition") << QByteArray("If MsgBox(\"Sure?\", vbYesNo) = vbOK Then Beep")
+                                             << QStringList{"vbOK=1"} << QStringList{"vbYesNo=4"} << QByteArray()
+                                             << false;
+    QTest::newRow("the reply first, a number") << QByteArray("If 2 = MsgBox(\"Sure?\", 4 + vbQuestion) Then Beep")
+                                                 << QStringList{"2=2"} << QStringList{"4=4", "vbQuestion=32"}
+                                                 << QByteArray() << false;
+    QTest::newRow("Case lines")
+        << QByteArray::fromStdString(Lines({"r = MsgBox(\"Go?\", 3)", "Select Case r", "Case vbYes, vbAbort",
+                                            "Case Else", "End Select"}))
+        << QStringList{"vbYes=6", "vbAbort=3"} << QStringList{"3=3"} << QByteArray() << false;
+    QTest::newRow("If chain over the variable")
+        << QByteArray::fromStdString(Lines({"n = MsgBox(\"Go?\", vbOKCancel)", "If n = vbOK Then", "Beep",
+                                            "ElseIf n = vbRetry Then", "End If"}))
+        << QStringList{"vbOK=1", "vbRetry=4"} << QStringList{"vbOKCancel=1"} << QByteArray() << false;
+    QTest::newRow("a style through a variable of the piece")
+        << QByteArray::fromStdString(Lines({"s = vbCritical + 256", "MsgBox \"x\", s + vbYesNo"}))
+        << QStringList{} << QStringList{"vbCritical=16", "256=256", "vbYesNo=4"} << QByteArray() << false;
+    QTest::newRow("a style through a module constant has no place in the piece")
+        << QByteArray::fromStdString(Lines({"Const STYLE = 36", "Sub A()", "    MsgBox \"x\", STYLE", "End Sub"}))
+        << QStringList{} << QStringList{} << QByteArray() << false;
+    // The constant's number stands at an offset of the module that the
+    // piece's other number happens to have: it is no term of the style.
+    QTest::newRow("a style through a module constant, a number where its offset falls")
+        << QByteArray::fromStdString(Lines({"Const S = 36", "' ask", "MsgBox    123, S"})) << QStringList{}
+        << QStringList{} << QByteArray() << false;
+    QTest::newRow("two icons") << QByteArray("MsgBox \"x\", vbCritical + vbQuestion") << QStringList{}
+                               << QStringList{} << QByteArray("vbQuestion") << true;
+    QTest::newRow("two button groups as numbers") << QByteArray("MsgBox \"x\", 4 + 1") << QStringList{}
+                                                  << QStringList{} << QByteArray("1") << true;
+    QTest::newRow("a default button of a lone OK") << QByteArray("MsgBox \"x\", vbDefaultButton2")
+                                                   << QStringList{} << QStringList{} << QByteArray("vbDefaultButton2")
+                                                   << true;
+    QTest::newRow("a style of text is refused, but is no fault of the parts")
+        << QByteArray("MsgBox \"x\", \"big\"") << QStringList{} << QStringList{} << QByteArray("\"big\"") << false;
+}
+
+void TestDecoder::boxPlaces()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(QStringList, replyTests);
+    QFETCH(QStringList, styleTerms);
+    QFETCH(QByteArray, error);
+    QFETCH(bool, styleFault);
+    const std::string text = module.toStdString();
+    const auto boxes = codegen::FindMessageBoxes(text);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    const codegen::ModuleMessageBox& box = boxes.front();
+    auto spelled = [&](const codegen::ModuleMessageBox::Span& span) {
+        return QString::fromStdString(text.substr(span.begin, span.end - span.begin));
+    };
+    QStringList tests;
+    for (const auto& test : box.replyTests)
+        tests.append(spelled(test.span) + u'=' + QString::number(test.reply));
+    QCOMPARE(tests, replyTests);
+    QStringList terms;
+    for (const auto& term : box.styleTerms) {
+        terms.append(spelled(term.span) + u'=' + QString::number(term.value));
+        QCOMPARE(term.constant.empty(), !spelled(term.span).startsWith(QStringLiteral("vb")));
+    }
+    QCOMPARE(terms, styleTerms);
+    QCOMPARE(std::holds_alternative<DecodeError>(box.box), !error.isEmpty());
+    if (!error.isEmpty())
+        QCOMPARE(spelled(box.error), QString::fromLatin1(error));
+    QCOMPARE(box.styleFault, styleFault);
+}
+
 #include "tst_decoder.moc"

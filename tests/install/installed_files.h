@@ -12,7 +12,8 @@
 inline QStringList InstalledPrograms()
 {
     return {QStringLiteral("Quipster32"),       QStringLiteral("TolvaMsgBox"),    QStringLiteral("clipboard-viewer"),
-            QStringLiteral("host-ide"),         QStringLiteral("msgbox-codegen"), QStringLiteral("msgbox-wizard")};
+            QStringLiteral("host-ide"),         QStringLiteral("msgbox-codegen"), QStringLiteral("msgbox-lsp"),
+            QStringLiteral("msgbox-wizard")};
 }
 
 inline QStringList InstalledFiles(const QString& bin, const QString& lib, const QString& data)
@@ -49,6 +50,8 @@ inline QStringList InstalledFiles(const QString& bin, const QString& lib, const 
         for (int size : {16, 24, 32, 48, 64, 128, 256})
             files.append(data + QStringLiteral("/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(app));
     }
+    // Neovim's setup, which starts msgbox-lsp.
+    files.append(data + QStringLiteral("/tolva-msgbox/editors/nvim/msgbox.lua"));
     files.sort();
     return files;
 }
