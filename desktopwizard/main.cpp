@@ -8,6 +8,7 @@
 #include "fonts.h"
 #include "frmConfigure.h"
 #include "program_options.h"
+#include "settings_layout.h"
 #include "target_host.h"
 #include "tolva_version.h"
 #include "vbinst.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -23,6 +25,17 @@ namespace {
 constexpr int kClipboardServeMs = 5000;
 // How long the copy that keeps the clipboard's text may take to take it over.
 constexpr int kClipboardHandOverMs = 5000;
+
+// The code form that --dialect names (vb, libreoffice, in any case of ASCII
+// letters), or none for another value.
+std::optional<msgbox::Int16> CodeFormOfName(const QString& name)
+{
+    if (name.compare(QLatin1String("vb"), Qt::CaseInsensitive) == 0)
+        return settings::kCodeFormVisualBasic;
+    if (name.compare(QLatin1String("libreoffice"), Qt::CaseInsensitive) == 0)
+        return settings::kCodeFormLibreOffice;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -40,6 +53,12 @@ int main(int argc, char* argv[])
         QStringLiteral("Paste into the one window of another program whose title is exactly <title> instead."),
         QStringLiteral("title"));
     parser.addOption(targetTitle);
+    const QCommandLineOption dialect(
+        QStringLiteral("dialect"),
+        QStringLiteral("Write the code for <form> in this run, whatever the options say: vb (Visual Basic 4 to 6, "
+                       "VBA, VBScript) or libreoffice (LibreOffice Basic without VBA support)."),
+        QStringLiteral("form"));
+    parser.addOption(dialect);
     // Hidden: the detached copy that keeps the code on the clipboard after the
     // wizard has ended.
     QCommandLineOption serveClipboard(QString::fromLatin1(desktopwizard::kServeClipboardOption));
@@ -50,6 +69,14 @@ int main(int argc, char* argv[])
     if (parser.isSet(targetTitle) && parser.value(targetTitle).isEmpty()) {
         std::fprintf(stderr, "msgbox-wizard: --target-title needs a title\n");
         return 2;
+    }
+    std::optional<msgbox::Int16> runCodeForm;
+    if (parser.isSet(dialect)) {
+        runCodeForm = CodeFormOfName(parser.value(dialect));
+        if (!runCodeForm) {
+            std::fprintf(stderr, "msgbox-wizard: --dialect must be vb or libreoffice\n");
+            return 2;
+        }
     }
     if (parser.isSet(serveClipboard))
         return desktopwizard::ServeClipboard(argc, argv);
@@ -71,6 +98,8 @@ int main(int argc, char* argv[])
     goVBInst = &host;
     InstallOptionsDialog();
     clsWizard::Create();
+    if (runCodeForm)
+        goWizard->SetRunCodeForm(*runCodeForm);
     goWizard->SetFormLoaded(true);
 
     const int status = app.exec();
