@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -141,10 +142,14 @@ void TestMsgBoxWizardBasicIde::StopOffice()
 void TestMsgBoxWizardBasicIde::pastesIntoTheModule_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("storedForm");   // the settings file's code form; null: none
     QTest::addColumn<codegen::Dialect>("dialect");
-    QTest::newRow("default form") << QStringList() << codegen::Dialect::VisualBasic;
-    QTest::newRow("--dialect libreoffice") << QStringList{QStringLiteral("--dialect"), QStringLiteral("libreoffice")}
-                                           << codegen::Dialect::LibreOffice;
+    const QStringList libreOffice{QStringLiteral("--dialect"), QStringLiteral("libreoffice")};
+    QTest::newRow("default form") << QStringList() << QString() << codegen::Dialect::VisualBasic;
+    QTest::newRow("--dialect libreoffice") << libreOffice << QString() << codegen::Dialect::LibreOffice;
+    QTest::newRow("stored LibreOffice Basic") << QStringList() << "1" << codegen::Dialect::LibreOffice;
+    QTest::newRow("--dialect vb over the stored form")
+        << QStringList{QStringLiteral("--dialect"), QStringLiteral("vb")} << "1" << codegen::Dialect::VisualBasic;
 }
 
 // Finish pastes the code at the cursor of the module's text; every other
@@ -152,7 +157,16 @@ void TestMsgBoxWizardBasicIde::pastesIntoTheModule_data()
 void TestMsgBoxWizardBasicIde::pastesIntoTheModule()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, storedForm);
     QFETCH(codegen::Dialect, dialect);
+    // The wizard's settings file, where the options dialog stores the form.
+    const QString settingsFile = mHome + QStringLiteral("/.config/Tolva Message Box Wizard.ini");
+    if (!storedForm.isNull()) {
+        QSettings stored(settingsFile, QSettings::IniFormat);
+        stored.setValue(QStringLiteral("Options/Code Form"), storedForm);
+        stored.sync();
+        QCOMPARE(stored.status(), QSettings::NoError);
+    }
     WindowManager manager;
     QVERIFY(manager.running());
 
@@ -200,6 +214,9 @@ void TestMsgBoxWizardBasicIde::pastesIntoTheModule()
     const QString expected = QStringLiteral("Sub Main\n") + code + QStringLiteral("\nEnd Sub\n");
     QString module;
     QTRY_COMPARE_WITH_TIMEOUT((module = Helper(QStringLiteral("read"))), expected, kWindowTimeoutMs);
+    // --dialect leaves the stored form as it was.
+    QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("Options/Code Form")).toString(),
+             storedForm.isNull() ? QString() : storedForm);
 
     const QString shots = qEnvironmentVariable("TOLVA_TEST_SHOTS");
     if (!shots.isEmpty())
