@@ -9,6 +9,7 @@
 #include "fonts.h"
 #include "frmConfigure.h"
 #include "program_options.h"
+#include "settings_layout.h"
 #include "target_host.h"
 #include "text_modes.h"
 #include "tolva_version.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -35,6 +37,17 @@ void KeepClipboard()
     QString error;
     if (!desktopwizard::KeepClipboardText(kClipboardHandOverMs, &error))
         std::fprintf(stderr, "msgbox-wizard: the clipboard's text is lost at the end: %s\n", qPrintable(error));
+}
+
+// The code form that --dialect names (vb, libreoffice, in any case of ASCII
+// letters), or none for another value.
+std::optional<msgbox::Int16> CodeFormOfName(const QString& name)
+{
+    if (name.compare(QLatin1String("vb"), Qt::CaseInsensitive) == 0)
+        return settings::kCodeFormVisualBasic;
+    if (name.compare(QLatin1String("libreoffice"), Qt::CaseInsensitive) == 0)
+        return settings::kCodeFormLibreOffice;
+    return std::nullopt;
 }
 
 } // namespace
@@ -67,6 +80,12 @@ int main(int argc, char* argv[])
                        "on the clipboard and pastes it into the window that was active at the start, over the "
                        "selection it was copied from."));
     parser.addOption(editClipboard);
+    const QCommandLineOption dialect(
+        QStringLiteral("dialect"),
+        QStringLiteral("Write the code for <form> in this run, whatever the options say: vb (Visual Basic 4 to 6, "
+                       "VBA, VBScript) or libreoffice (LibreOffice Basic without VBA support)."),
+        QStringLiteral("form"));
+    parser.addOption(dialect);
     // Hidden: the detached copy that keeps the code on the clipboard after the
     // wizard has ended.
     QCommandLineOption serveClipboard(QString::fromLatin1(desktopwizard::kServeClipboardOption));
@@ -81,6 +100,14 @@ int main(int argc, char* argv[])
     if (parser.isSet(filter) && (parser.isSet(editClipboard) || parser.isSet(targetTitle))) {
         std::fprintf(stderr, "msgbox-wizard: --filter goes with neither --edit-clipboard nor --target-title\n");
         return 2;
+    }
+    std::optional<msgbox::Int16> runCodeForm;
+    if (parser.isSet(dialect)) {
+        runCodeForm = CodeFormOfName(parser.value(dialect));
+        if (!runCodeForm) {
+            std::fprintf(stderr, "msgbox-wizard: --dialect must be vb or libreoffice\n");
+            return 2;
+        }
     }
     if (parser.isSet(serveClipboard))
         return desktopwizard::ServeClipboard(argc, argv);
@@ -100,7 +127,7 @@ int main(int argc, char* argv[])
     platform::InitDesktop(info);
     InstallOptionsDialog();
     if (parser.isSet(filter))
-        return desktopwizard::RunFilter();
+        return desktopwizard::RunFilter(runCodeForm);
 
     // The window the user was working in, before any window of ours shows.
     desktopwizard::TargetHost host(parser.isSet(targetTitle)
@@ -108,7 +135,7 @@ int main(int argc, char* argv[])
                                        : desktopwizard::ActiveWindowTarget());
     goVBInst = &host;
     if (parser.isSet(editClipboard)) {
-        const int status = desktopwizard::RunEditClipboard(host);
+        const int status = desktopwizard::RunEditClipboard(host, runCodeForm);
         goVBInst = nullptr;
         // Closed: the clipboard was not touched and is not this program's.
         if (status != desktopwizard::kTextFinished)
@@ -117,6 +144,8 @@ int main(int argc, char* argv[])
         return status;
     }
     clsWizard::Create();
+    if (runCodeForm)
+        goWizard->SetRunCodeForm(*runCodeForm);
     goWizard->SetFormLoaded(true);
 
     const int status = app.exec();

@@ -27,9 +27,11 @@ codegen::TextEncoding EncodingOf(const QByteArray& bytes)
 }
 
 // Runs the wizard on `edit` until its window has closed.
-void RunWizard(TextEdit& edit)
+void RunWizard(TextEdit& edit, std::optional<msgbox::Int16> runCodeForm)
 {
     clsWizard::Create();
+    if (runCodeForm)
+        goWizard->SetRunCodeForm(*runCodeForm);
     goWizard->SetFormLoaded(true);
     QEventLoop loop;
     QObject::connect(&edit, &TextEdit::Ended, &loop, &QEventLoop::quit);
@@ -135,11 +137,11 @@ std::optional<int> StartFilter()
     return std::nullopt;
 }
 
-int RunFilter()
+int RunFilter(std::optional<msgbox::Int16> runCodeForm)
 {
     FilterRun run(gFilterInput);
     if (!run.Edit().Problem())
-        RunWizard(run.Edit());
+        RunWizard(run.Edit(), runCodeForm);
     WriteAll(stdout, run.Output());
     gFilterWritten = true;
     if (const QString error = run.ErrorLine(); !error.isEmpty())
@@ -147,7 +149,7 @@ int RunFilter()
     return run.Status();
 }
 
-int RunEditClipboard(TargetHost& target)
+int RunEditClipboard(TargetHost& target, std::optional<msgbox::Int16> runCodeForm)
 {
     TextEdit edit(platform::Desktop().ClipboardText(), QStringLiteral("the clipboard's text"));
     if (const auto problem = edit.Problem()) {
@@ -159,7 +161,7 @@ int RunEditClipboard(TargetHost& target)
             48);
         return kTextBadInput;
     }
-    RunWizard(edit);
+    RunWizard(edit, runCodeForm);
     if (edit.GetState() != TextEdit::State::Finished) {
         if (!edit.Reason().isEmpty())
             std::fprintf(stderr, "msgbox-wizard: %s\n", qPrintable(edit.Reason()));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "text_edit.h"
+#include "msgbox_model.h"
 #include "text_encoding.h"
 
 #include <QByteArray>
@@ -55,13 +56,14 @@ private:
 std::optional<int> StartFilter();
 
 // The second half of --filter, with a QApplication made and the desktop set
-// up: runs the wizard on the input and writes the result.
-int RunFilter();
+// up: runs the wizard on the input and writes the result. `runCodeForm`:
+// the code form of msgbox-wizard --dialect, if given.
+int RunFilter(std::optional<msgbox::Int16> runCodeForm = std::nullopt);
 
 // The whole of --edit-clipboard: the wizard on the clipboard's text; Finish
 // puts the edited text on the clipboard and pastes it into the window of
 // `target` (the one active at the start), else says to paste by hand.
-int RunEditClipboard(TargetHost& target);
+int RunEditClipboard(TargetHost& target, std::optional<msgbox::Int16> runCodeForm = std::nullopt);
 
 // The line for standard error and the status of a text that is left
 // unchanged, and so on, as the edit ended.

@@ -23,6 +23,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -83,10 +84,14 @@ struct frmConfigure::Controls {
     QGroupBox* Frame2 = nullptr;
     std::array<QRadioButton*, 3> optFinish{};
     QButtonGroup* finishGroup = nullptr;
+    QGroupBox* fraCodeForm = nullptr;
+    std::array<QRadioButton*, 2> optCodeForm{};   // Visual Basic, LibreOffice Basic
+    QButtonGroup* codeFormGroup = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdOK = nullptr;
 
     Int16 mnFinishOption = 1;
+    Int16 mnCodeFormShown = settings::kCodeFormVisualBasic;   // the form in effect at opening
     bool mbInTextChange = false;   // set while the text box's change handling runs
 };
 
@@ -98,7 +103,7 @@ frmConfigure::frmConfigure(QWidget* parent)
     setObjectName(QStringLiteral("frmConfigure"));
     setWindowTitle(QStringLiteral("Options"));
     setFont(platform::DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(platform::TwipsSize(3975, 4335));
+    setFixedSize(platform::TwipsSize(3975, 5535));
     setSizeGripEnabled(false);
 
     // Created in tab order.
@@ -172,13 +177,34 @@ frmConfigure::frmConfigure(QWidget* parent)
         d->optFinish[i] = option;
     }
 
-    d->cmdCancel = Place<QPushButton>(this, QStringLiteral("cmdCancel"), QRect(1680, 3840, 1035, 375),
+    // The Basic the code is written for, one option button each, in the
+    // order of the code form's stored values.
+    d->fraCodeForm = Place<platform::DesignFrame>(this, QStringLiteral("fraCodeForm"), QRect(120, 3840, 3735, 1035),
+                                                  QStringLiteral("Code form"));
+    d->codeFormGroup = new QButtonGroup(this);
+    const std::array<QString, 2> codeFormCaptions{QStringLiteral("&Visual Basic"),
+                                                  QStringLiteral("Li&breOffice Basic")};
+    const std::array<QString, 2> codeFormDescriptions{
+        QStringLiteral("Code for Visual Basic 4 to 6, VBA and VBScript, with the vb constants"),
+        QStringLiteral("Code for LibreOffice Basic macros without VBA support, with the MB_ and ID constants")};
+    for (int i = 0; i < 2; ++i) {
+        auto* option = Place<QRadioButton>(d->fraCodeForm, QStringLiteral("optCodeForm%1").arg(i),
+                                           QRect(180, 300 + 300 * i, 2535, 300), codeFormCaptions[i]);
+        platform::FitCaption(option);
+        option->setAccessibleName(QStringLiteral("Code form: %1").arg(QString(codeFormCaptions[i]).remove(u'&')));
+        option->setAccessibleDescription(codeFormDescriptions[i]);
+        option->installEventFilter(this);
+        d->codeFormGroup->addButton(option, i);
+        d->optCodeForm[i] = option;
+    }
+
+    d->cmdCancel = Place<QPushButton>(this, QStringLiteral("cmdCancel"), QRect(1680, 5040, 1035, 375),
                                       QStringLiteral("Cancel"));
     // OK is the default button; a command button that has the focus takes
     // Enter itself (QDialog's auto-default), as in the wizard window.
     d->cmdCancel->setAutoDefault(true);
 
-    d->cmdOK = Place<QPushButton>(this, QStringLiteral("cmdOK"), QRect(2820, 3840, 1035, 375), QStringLiteral("OK"));
+    d->cmdOK = Place<QPushButton>(this, QStringLiteral("cmdOK"), QRect(2820, 5040, 1035, 375), QStringLiteral("OK"));
     d->cmdOK->setDefault(true);
 
     QWidget::setTabOrder(d->chkSaveWindowPos, d->chkUseSettings);
@@ -189,7 +215,9 @@ frmConfigure::frmConfigure(QWidget* parent)
     QWidget::setTabOrder(d->vscMaxItems, d->optFinish[0]);
     QWidget::setTabOrder(d->optFinish[0], d->optFinish[1]);
     QWidget::setTabOrder(d->optFinish[1], d->optFinish[2]);
-    QWidget::setTabOrder(d->optFinish[2], d->cmdCancel);
+    QWidget::setTabOrder(d->optFinish[2], d->optCodeForm[0]);
+    QWidget::setTabOrder(d->optCodeForm[0], d->optCodeForm[1]);
+    QWidget::setTabOrder(d->optCodeForm[1], d->cmdCancel);
     QWidget::setTabOrder(d->cmdCancel, d->cmdOK);
 
     connect(d->chkUseVariables, &QCheckBox::toggled, this, [this] { UseVariablesClicked(); });
@@ -221,7 +249,9 @@ void frmConfigure::Load()
         // The scroll bar holds only 0 to 20; a stored count outside shows its
         // nearest end.
         d->vscMaxItems->setValue(goWizard->MaxItems());
+        d->mnCodeFormShown = goWizard->CodeForm();
     }
+    d->optCodeForm[d->mnCodeFormShown == settings::kCodeFormLibreOffice ? 1 : 0]->setChecked(true);
     // The text follows the scroll bar even when the value did not change.
     d->txtMaxItems->setText(QString::number(d->vscMaxItems->value()));
 
@@ -275,6 +305,13 @@ void frmConfigure::OKClicked()
     const Int16 declareVariables = CheckValue(d->chkDeclareVariables);
     const Int16 finishOption = d->mnFinishOption;
     const Int16 maxItems = Int16(d->vscMaxItems->value());
+    // The code form shown at opening may be one given for this run only
+    // (msgbox-wizard --dialect): it is stored only when the user picks
+    // another one; otherwise the chosen form stays as stored.
+    const Int16 codeFormPicked = d->codeFormGroup->checkedId() == 1 ? settings::kCodeFormLibreOffice
+                                                                    : settings::kCodeFormVisualBasic;
+    const bool codeFormChanged = codeFormPicked != d->mnCodeFormShown;
+    Int16 codeForm = codeFormPicked;
 
     if (goWizard) {
         goWizard->SetSaveWindowPos(saveWindowPos);
@@ -283,6 +320,9 @@ void frmConfigure::OKClicked()
         goWizard->SetDeclareVariables(declareVariables);
         goWizard->SetFinishOption(finishOption);
         goWizard->SetMaxItems(maxItems);
+        if (codeFormChanged)
+            goWizard->SetCodeForm(codeFormPicked);
+        codeForm = goWizard->ChosenCodeForm();
     }
 
     using namespace settings;
@@ -293,6 +333,7 @@ void frmConfigure::OKClicked()
         .Write(kSectionOptions, kKeyDeclareVariables, QString::number(declareVariables))
         .Write(kSectionOptions, kKeyFinishOption, QString::number(finishOption))
         .Write(kSectionOptions, kKeyMaxItems, QString::number(maxItems))
+        .Write(kSectionOptions, kKeyCodeForm, QString::number(codeForm))
         .Commit();
 
     accept();
@@ -319,10 +360,12 @@ bool frmConfigure::eventFilter(QObject* watched, QEvent* event)
             }
         }
     } else if (event->type() == QEvent::FocusIn) {
-        // The "When finished" buttons are one stop of the tab order: Tab and
-        // Shift+Tab arrive at the selected one.
+        // The "When finished" buttons are one stop of the tab order, and so
+        // are the "Code form" buttons: Tab and Shift+Tab arrive at the
+        // selected one of the group.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        QAbstractButton* selected = d->finishGroup->checkedButton();
+        const bool codeForm = std::find(d->optCodeForm.begin(), d->optCodeForm.end(), watched) != d->optCodeForm.end();
+        QAbstractButton* selected = (codeForm ? d->codeFormGroup : d->finishGroup)->checkedButton();
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && selected
             && watched != selected) {
             selected->setFocus(reason);

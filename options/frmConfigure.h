@@ -1,4 +1,4 @@
-// The options dialog: changes the wizard's six options. Opened modally from
+// The options dialog: changes the wizard's options. Opened modally from
 // the wizard window's File menu; reaches the wizard through goWizard.
 #pragma once
 

@@ -22,6 +22,7 @@ inline const QString kKeyUseVariables = QStringLiteral("Use Variables");
 inline const QString kKeyDeclareVariables = QStringLiteral("Declare Variables");
 inline const QString kKeyFinishOption = QStringLiteral("Finish Option");
 inline const QString kKeyMaxItems = QStringLiteral("Max Items");
+inline const QString kKeyCodeForm = QStringLiteral("Code Form");
 inline const QString kKeyWindowPosition = QStringLiteral("Window Position");
 inline const QString kKeyIcon = QStringLiteral("Icon");
 inline const QString kKeyButtons = QStringLiteral("Buttons");
@@ -33,4 +34,9 @@ inline const QString kKeySystemModal = QStringLiteral("System Modal");
 // dialog's range is 0 to this).
 inline constexpr Int16 kMaxItemsLimit = 20;
 inline constexpr Int16 kMaxItemsDefault = 5;
+
+// "Code Form": the Basic the code is written for. Only 1 means LibreOffice
+// Basic; an absent key or any other value means Visual Basic, the default.
+inline constexpr Int16 kCodeFormVisualBasic = 0;
+inline constexpr Int16 kCodeFormLibreOffice = 1;
 } // namespace settings

@@ -48,6 +48,12 @@ Int16 ReadMaxItems()
     return n < 0 ? Int16(0) : n > kMaxItemsLimit ? kMaxItemsLimit : n;
 }
 
+Int16 ReadCodeForm()
+{
+    return ReadInt16(kSectionOptions, kKeyCodeForm, kCodeFormVisualBasic) == kCodeFormLibreOffice
+        ? kCodeFormLibreOffice : kCodeFormVisualBasic;
+}
+
 SettingsWrite& SettingsWrite::Write(const QString& section, const QString& key, const QString& value)
 {
     mChanges.append({section, key, value, false});

@@ -17,6 +17,9 @@ Int16 ReadInt16(const QString& section, const QString& key, Int16 defaultValue);
 // missing (the default 5, since 0 would drop both stored lists at the next
 // unload); a number outside 0 .. 20 stands for the nearer end.
 Int16 ReadMaxItems();
+// "Code Form" as the wizard reads it: kCodeFormLibreOffice where the stored
+// value is 1, else (absent, another number, no number) kCodeFormVisualBasic.
+Int16 ReadCodeForm();
 
 // The changes of one save, in their order, written to the store at once.
 class SettingsWrite {

@@ -70,9 +70,22 @@ bool FitsContextNumber(double value)
     return value < 2147483647.5 && value >= -2147483648.5;
 }
 
+// The generator's form of Basic for a code form of the options.
+codegen::Dialect DialectOfCodeForm(Int16 codeForm)
+{
+    return codeForm == settings::kCodeFormLibreOffice ? codegen::Dialect::LibreOffice
+                                                      : codegen::Dialect::VisualBasic;
+}
+
 } // namespace
 
 clsWizard::clsWizard() = default;
+
+void clsWizard::SetCodeForm(Int16 value)
+{
+    mnCodeForm = value;
+    mnRunCodeForm.reset();
+}
 
 clsWizard::~clsWizard()
 {
@@ -366,26 +379,26 @@ codegen::GenerationInputs clsWizard::PageInputs() const
     return inputs;
 }
 
-bool clsWizard::GenerateCode()
+codegen::GenerationInputs clsWizard::FinishInputs() const
 {
-    frmWizard* window = mfrmWizard;
-    if (!window)
-        return true;
-
+    if (!mfrmWizard)
+        return {};
     codegen::GenerationInputs inputs = PageInputs();
-    const std::optional<code_edit::CodeEdit> edit = mEdit;
-    if (edit) {
+    inputs.dialect = DialectOfCodeForm(CodeForm());
+    if (mEdit) {
         // Edited code: what was read from it sits on the pages, so every page
         // that the old code or the user's changes need counts whatever the
         // current step: the step that the old code was read at, or a later
         // one that the fields now filled in need. A page that neither needs
         // stays out, so the new code names no more than the old one did (no
         // vbOKOnly added). The texts are written as the old code wrote them:
-        // with or without variables, with or without their declarations.
+        // with or without variables, with or without their declarations, and
+        // with the constants of its own form of Basic, whatever the option.
         inputs.step = std::max(mnEditStep, code_edit::StepNeeded(inputs));
         inputs.useSettings = 0;
         inputs.useVariables = mnEditUseVariables;
         inputs.declareVariables = mnEditDeclareVariables;
+        inputs.dialect = mEditNames.dialect;
         // Its variables keep the names the old code gave them.
         code_edit::KeepVariableNames(mEditNames, inputs);
         // Style terms kept as written that the choices on the pages now
@@ -405,6 +418,17 @@ bool clsWizard::GenerateCode()
         code_edit::KeepExpressions(mEditNames, inputs);
         inputs.step = std::max(inputs.step, code_edit::StepNeeded(inputs));
     }
+    return inputs;
+}
+
+bool clsWizard::GenerateCode()
+{
+    frmWizard* window = mfrmWizard;
+    if (!window)
+        return true;
+
+    const codegen::GenerationInputs inputs = FinishInputs();
+    const std::optional<code_edit::CodeEdit> edit = mEdit;
     if (edit && edit->inPlace) {
         // The box's code is rewritten where it stands: only what the box
         // owns changes. A reply that the code tests and the new buttons
@@ -617,6 +641,7 @@ void clsWizard::LoadSettings()
     mnDeclareVariables = ReadInt16(kSectionOptions, kKeyDeclareVariables, 1);
     mnFinishOption = ReadInt16(kSectionOptions, kKeyFinishOption, 1);
     mnMaxItems = ReadMaxItems();   // within the options dialog's 0 .. 20
+    mnCodeForm = ReadCodeForm();   // Visual Basic unless LibreOffice Basic is stored
 
     // The position rules work with the window's outer size, which a window
     // manager settles only once the window is shown: the window is placed by

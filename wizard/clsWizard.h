@@ -1,4 +1,4 @@
-// The wizard object: holds the message box being composed, the six options,
+// The wizard object: holds the message box being composed, the options,
 // the current step, and drives the wizard window. There is one, reached by
 // every handler of the wizard's windows through goWizard.
 #pragma once
@@ -64,6 +64,18 @@ public:
     void SetFinishOption(Int16 value) { mnFinishOption = value; }
     Int16 MaxItems() const { return mnMaxItems; }
     void SetMaxItems(Int16 value) { mnMaxItems = value; }
+    // The Basic that new code is written for (settings::kCodeFormVisualBasic
+    // or kCodeFormLibreOffice). CodeForm is the one in effect: the form given
+    // for this run where there is one, else the chosen one (the stored option,
+    // or what the options dialog set). Code read back from a module keeps its
+    // own form instead (see FinishInputs).
+    Int16 CodeForm() const { return mnRunCodeForm.value_or(mnCodeForm); }
+    Int16 ChosenCodeForm() const { return mnCodeForm; }
+    // A form chosen in the options dialog; it ends a form given for the run.
+    void SetCodeForm(Int16 value);
+    // A form for this run only (msgbox-wizard --dialect), never stored; it
+    // outlasts a reload of the stored options.
+    void SetRunCodeForm(Int16 value) { mnRunCodeForm = value; }
     bool FormLoaded() const { return mbFormLoaded; }
     void SetFormLoaded(bool value) { mbFormLoaded = value; }
     Int16 Icon() const { return mnIcon; }
@@ -89,6 +101,11 @@ public:
     // host's code window; nullptr (the default) for those. The taker outlives
     // its use or is taken back with nullptr.
     void SetCodeTaker(code_handover::CodeTaker* taker) { mCodeTaker = taker; }
+    // The generator's inputs that Finish would use now: the pages and the
+    // options, in the code form in effect; for code read back from a module,
+    // the step, variables, names, kept values and code form that it was
+    // read with. Needs the window (default inputs without it).
+    codegen::GenerationInputs FinishInputs() const;
     // The code being edited, if any.
     const std::optional<code_edit::CodeEdit>& Edit() const { return mEdit; }
     Int16 Step() const { return mnStep; }
@@ -145,6 +162,8 @@ private:
     Int16 mnDeclareVariables = 1;
     Int16 mnFinishOption = 1;
     Int16 mnMaxItems = 5;
+    Int16 mnCodeForm = 0;                  // settings::kCodeFormVisualBasic
+    std::optional<Int16> mnRunCodeForm;    // given for this run only
     QString msCode;
     QPointer<frmWizard> mfrmWizard;
     std::optional<code_edit::CodeEdit> mEdit;
@@ -152,7 +171,7 @@ private:
     Int16 mnEditStep = 3;
     Int16 mnEditUseVariables = 1;
     Int16 mnEditDeclareVariables = 1;
-    codegen::GenerationInputs mEditNames; // the edited code's variable names
+    codegen::GenerationInputs mEditNames; // the edited code's variable names and code form
     code_handover::CodeTaker* mCodeTaker = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "wizard_fixture.h"
 
 #include "clsWizard.h"
+#include "codegen.h"
 #include "fake_desktop.h"
 #include "fonts.h"
 #include "frmWizard.h"
@@ -68,6 +69,12 @@ private slots:
     void leavingWithoutOKChangesNothing_data();
     void leavingWithoutOKChangesNothing();
     void okWithAFailingStoreTellsOnceAndCloses();
+    void storedCodeFormIsReadBack_data();
+    void storedCodeFormIsReadBack();
+    void codeFormChosenWithKeysIsStored_data();
+    void codeFormChosenWithKeysIsStored();
+    void codeFormForTheRunIsStoredOnlyWhenPicked_data();
+    void codeFormForTheRunIsStoredOnlyWhenPicked();
 
 private:
     // Opens a fresh dialog over the wizard window and waits until it shows.
@@ -184,7 +191,7 @@ void TestOptionsDialog::windowLayoutAndCaptions()
 {
     Open();
     QCOMPARE(mDialog->windowTitle(), QString("Options"));
-    QCOMPARE(mDialog->size(), platform::TwipsSize(3975, 4335));
+    QCOMPARE(mDialog->size(), platform::TwipsSize(3975, 5535));
     QCOMPARE(mDialog->minimumSize(), mDialog->maximumSize());
     const Qt::WindowFlags flags = mDialog->windowFlags();
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
@@ -215,8 +222,11 @@ void TestOptionsDialog::windowLayoutAndCaptions()
         {"optFinish0", "&Leave wizard open", {180, 300, 2415, 300}},
         {"optFinish1", "&Close wizard", {180, 600, 2475, 300}},
         {"optFinish2", "M&inimize wizard", {180, 900, 2535, 300}},
-        {"cmdCancel", "Cancel", {1680, 3840, 1035, 375}},
-        {"cmdOK", "OK", {2820, 3840, 1035, 375}},
+        {"fraCodeForm", "Code form", {120, 3840, 3735, 1035}},
+        {"optCodeForm0", "&Visual Basic", {180, 300, 2535, 300}},
+        {"optCodeForm1", "Li&breOffice Basic", {180, 600, 2535, 300}},
+        {"cmdCancel", "Cancel", {1680, 5040, 1035, 375}},
+        {"cmdOK", "OK", {2820, 5040, 1035, 375}},
     };
     for (const auto& c : controls) {
         auto* w = Child<QWidget>(c.name);
@@ -264,14 +274,14 @@ void TestOptionsDialog::tabOrderAndAccessKeys()
 {
     Open();
     QStringList visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
     // The option buttons form one stop: the selected one.
     QCOMPARE(visited, (QStringList{"chkUseSettings", "chkUseVariables", "chkDeclareVariables",
-                                   "txtMaxItems", "vscMaxItems", "optFinish1", "cmdCancel",
-                                   "cmdOK", "chkSaveWindowPos"}));
+                                   "txtMaxItems", "vscMaxItems", "optFinish1", "optCodeForm0",
+                                   "cmdCancel", "cmdOK", "chkSaveWindowPos"}));
 
     // A disabled box is passed over.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -412,7 +422,7 @@ void TestOptionsDialog::deletingTheWholeCount()
     QCOMPARE(Child<QScrollBar>("vscMaxItems")->value(), 0);
     QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
     QCOMPARE(int(goWizard->MaxItems()), 0);
-    QCOMPARE(mFake->settingsLog.last(), QString("Options/Max Items=0"));
+    QVERIFY(mFake->settingsLog.contains(QString("Options/Max Items=0")));
 }
 
 void TestOptionsDialog::useVariablesEnablesDeclareVariables()
@@ -451,9 +461,9 @@ void TestOptionsDialog::okSetsThePropertiesAndWritesInOrder()
     QCOMPARE(mFake->settingsLog,
              (QStringList{"Options/Save Window Position=0", "Options/Use Settings=1",
                           "Options/Use Variables=1", "Options/Declare Variables=0",
-                          "Options/Finish Option=2", "Options/Max Items=10"}));
-    QCOMPARE(mFake->settings.value("Tolva Message Box Wizard").value("Options").size(), 6);
-    QCOMPARE(mFake->storeWrites, 1);   // the six values in one write of the store
+                          "Options/Finish Option=2", "Options/Max Items=10", "Options/Code Form=0"}));
+    QCOMPARE(mFake->settings.value("Tolva Message Box Wizard").value("Options").size(), 7);
+    QCOMPARE(mFake->storeWrites, 1);   // the seven values in one write of the store
     QVERIFY(mFake->msgBoxes.isEmpty());
 
     // The next opening starts from the new values.
@@ -491,6 +501,7 @@ void TestOptionsDialog::leavingWithoutOKChangesNothing()
     Open();
     QTest::mouseClick(Child<QCheckBox>("chkUseVariables"), Qt::LeftButton);
     QTest::mouseClick(Child<QRadioButton>("optFinish0"), Qt::LeftButton);
+    QTest::mouseClick(Child<QRadioButton>("optCodeForm1"), Qt::LeftButton);
     ClickArrow(false);
     switch (how) {
     case 0: QTest::mouseClick(Child<QPushButton>("cmdCancel"), Qt::LeftButton); break;
@@ -508,11 +519,13 @@ void TestOptionsDialog::leavingWithoutOKChangesNothing()
     QCOMPARE(mDialog->result(), int(QDialog::Rejected));
     QVERIFY(!mDialog->isVisible());
     QCOMPARE(WizardOptions(), before);
+    QCOMPARE(int(goWizard->CodeForm()), int(settings::kCodeFormVisualBasic));
     QVERIFY(mFake->settingsLog.isEmpty());
 
     delete mDialog;
     Open();
     QVERIFY(Child<QCheckBox>("chkUseVariables")->isChecked());
+    QVERIFY(Child<QRadioButton>("optCodeForm0")->isChecked());
     QVERIFY(Child<QRadioButton>("optFinish1")->isChecked());
     QCOMPARE(Child<QLineEdit>("txtMaxItems")->text(), QString("5"));
 }
@@ -525,9 +538,140 @@ void TestOptionsDialog::okWithAFailingStoreTellsOnceAndCloses()
     QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
     QCOMPARE(mDialog->result(), int(QDialog::Accepted));
     QCOMPARE(int(goWizard->UseSettings()), 1);   // in effect for this run
-    QCOMPARE(mFake->settingsLog.size(), 6);            // every key was tried
+    QCOMPARE(mFake->settingsLog.size(), 7);            // every key was tried
     QCOMPARE(mFake->msgBoxes.size(), 1);
     QVERIFY(mFake->msgBoxes.front().prompt.contains("could not be saved"));
+}
+
+void TestOptionsDialog::storedCodeFormIsReadBack_data()
+{
+    QTest::addColumn<QString>("stored");   // a null string: no such key
+    QTest::addColumn<bool>("libreOffice");
+    QTest::newRow("absent") << QString() << false;
+    QTest::newRow("Visual Basic") << "0" << false;
+    QTest::newRow("LibreOffice Basic") << "1" << true;
+    // A value that no build writes is the default form.
+    QTest::newRow("unknown number") << "2" << false;
+    QTest::newRow("negative") << "-1" << false;
+    QTest::newRow("a name, not a number") << "LibreOffice Basic" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// What the store holds is what the wizard writes with and the dialog shows.
+void TestOptionsDialog::storedCodeFormIsReadBack()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, libreOffice);
+    mRun.reset();
+    mRun = std::make_unique<WizardRun>([&](platform::FakeDesktop& fake) {
+        if (!stored.isNull())
+            WizardRun::store(fake, settings::kSectionOptions, settings::kKeyCodeForm, stored);
+    });
+    mFake = &mRun->fake;
+    QCOMPARE(goWizard->CodeForm(), libreOffice ? settings::kCodeFormLibreOffice : settings::kCodeFormVisualBasic);
+    QCOMPARE(goWizard->FinishInputs().dialect,
+             libreOffice ? codegen::Dialect::LibreOffice : codegen::Dialect::VisualBasic);
+    Open();
+    QCOMPARE(Child<QRadioButton>("optCodeForm0")->isChecked(), !libreOffice);
+    QCOMPARE(Child<QRadioButton>("optCodeForm1")->isChecked(), libreOffice);
+    // Reading writes nothing: an unknown value stays until OK.
+    QCOMPARE(mRun->stored(settings::kSectionOptions, settings::kKeyCodeForm), stored);
+}
+
+void TestOptionsDialog::codeFormChosenWithKeysIsStored_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QList<int>>("keys");   // pressed in the dialog, in order
+    QTest::addColumn<bool>("libreOffice");  // chosen by them
+
+    const int alt = int(Qt::AltModifier);
+    QTest::newRow("access key B") << "0" << QList<int>{alt | Qt::Key_B} << true;
+    QTest::newRow("access key V") << "1" << QList<int>{alt | Qt::Key_V} << false;
+    // Tab from the finish options arrives at the chosen button; an arrow key
+    // moves to the other one and chooses it.
+    QTest::newRow("tab, then down") << "0" << QList<int>{alt | Qt::Key_C, Qt::Key_Tab, Qt::Key_Down} << true;
+    QTest::newRow("tab, then up") << "1" << QList<int>{alt | Qt::Key_C, Qt::Key_Tab, Qt::Key_Up} << false;
+    QTest::newRow("tab, no change") << "1" << QList<int>{alt | Qt::Key_C, Qt::Key_Tab} << true;
+}
+
+void TestOptionsDialog::codeFormChosenWithKeysIsStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, libreOffice);
+    mRun.reset();
+    mRun = std::make_unique<WizardRun>([&](platform::FakeDesktop& fake) {
+        WizardRun::store(fake, settings::kSectionOptions, settings::kKeyCodeForm, stored);
+    });
+    mFake = &mRun->fake;
+    Open();
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    const char* chosen = libreOffice ? "optCodeForm1" : "optCodeForm0";
+    QTRY_VERIFY(Child<QRadioButton>(chosen)->isChecked());
+    QCOMPARE(QApplication::focusWidget(), Child<QRadioButton>(chosen));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // OK
+    QCOMPARE(mDialog->result(), int(QDialog::Accepted));
+
+    const QString value = libreOffice ? "1" : "0";
+    QCOMPARE(mFake->settingsLog.last(), "Options/Code Form=" + value);
+    QCOMPARE(goWizard->FinishInputs().dialect,
+             libreOffice ? codegen::Dialect::LibreOffice : codegen::Dialect::VisualBasic);
+    // Read back when the wizard opens again.
+    delete mDialog;
+    mRun->Reopen();
+    QCOMPARE(goWizard->CodeForm(), libreOffice ? settings::kCodeFormLibreOffice : settings::kCodeFormVisualBasic);
+    Open();
+    QVERIFY(Child<QRadioButton>(chosen)->isChecked());
+}
+
+void TestOptionsDialog::codeFormForTheRunIsStoredOnlyWhenPicked_data()
+{
+    QTest::addColumn<int>("storedForm");
+    QTest::addColumn<int>("runForm");     // given for the run (msgbox-wizard --dialect)
+    QTest::addColumn<int>("pickedForm");  // the other button clicked; -1: OK at once
+    QTest::addColumn<int>("effective");   // the form in effect after OK
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("run form kept, stored form written back") << 0 << 1 << -1 << 1 << "0";
+    QTest::newRow("other way round") << 1 << 0 << -1 << 0 << "1";
+    QTest::newRow("picked form replaces the run's and is stored") << 0 << 1 << 0 << 0 << "0";
+    QTest::newRow("picked LibreOffice over a Visual Basic run") << 0 << 0 << 1 << 1 << "1";
+}
+
+// A form given for the run shows in the dialog, but OK stores it only when
+// the user picks a form there; the run's form stays in effect otherwise.
+void TestOptionsDialog::codeFormForTheRunIsStoredOnlyWhenPicked()
+{
+    QFETCH(int, storedForm);
+    QFETCH(int, runForm);
+    QFETCH(int, pickedForm);
+    QFETCH(int, effective);
+    QFETCH(QString, written);
+    mRun.reset();
+    mRun = std::make_unique<WizardRun>([&](platform::FakeDesktop& fake) {
+        WizardRun::store(fake, settings::kSectionOptions, settings::kKeyCodeForm, QString::number(storedForm));
+    });
+    mFake = &mRun->fake;
+    goWizard->SetRunCodeForm(Int16(runForm));
+    Open();
+    QVERIFY(Child<QRadioButton>(runForm == 1 ? "optCodeForm1" : "optCodeForm0")->isChecked());
+    if (pickedForm >= 0) {
+        // A click on its caption (a radio button takes clicks on its circle
+        // and caption only).
+        auto* picked = Child<QRadioButton>(pickedForm == 1 ? "optCodeForm1" : "optCodeForm0");
+        QTest::mouseClick(picked, Qt::LeftButton, {}, QPoint(picked->height() + 4, picked->height() / 2));
+        QVERIFY(picked->isChecked());
+    }
+    QTest::mouseClick(Child<QPushButton>("cmdOK"), Qt::LeftButton);
+    QCOMPARE(int(goWizard->CodeForm()), effective);
+    QCOMPARE(mRun->stored(settings::kSectionOptions, settings::kKeyCodeForm), written);
+    // The run's form outlasts the window's reload; a picked form is the
+    // chosen one from now on.
+    delete mDialog;
+    mRun->Reopen();
+    QCOMPARE(int(goWizard->CodeForm()), effective);
 }
 
 QTEST_MAIN(TestOptionsDialog)

@@ -109,6 +109,16 @@ void TestProgramOptions::answersWithoutADisplay_data()
     QTest::newRow("msgbox-wizard --target-title= with nothing after it")
         << wizard << QStringList{"--target-title="} << 2 << QByteArray() << false
         << QByteArray("msgbox-wizard: --target-title needs a title\n");
+    QTest::newRow("msgbox-wizard --dialect without a value")
+        << wizard << QStringList{"--dialect"} << 2 << QByteArray() << false
+        << QByteArray("msgbox-wizard: Missing value after '--dialect'.\n");
+    for (const char* value : {"", "vba", "libre office", "LibreOffice Basic", "vb\nlibreoffice"})
+        QTest::addRow("msgbox-wizard --dialect '%s'", value)
+            << wizard << QStringList{"--dialect", value} << 2 << QByteArray() << false
+            << QByteArray("msgbox-wizard: --dialect must be vb or libreoffice\n");
+    QTest::newRow("msgbox-wizard --dialect= with nothing after it")
+        << wizard << QStringList{"--dialect="} << 2 << QByteArray() << false
+        << QByteArray("msgbox-wizard: --dialect must be vb or libreoffice\n");
     QTest::newRow("msgbox-wizard stray argument") << wizard << QStringList{"Module1.bas"} << 2 << QByteArray() << false
                                                   << QByteArray("msgbox-wizard: unexpected argument 'Module1.bas'\n");
     for (const char* other : {"--edit-clipboard", "--target-title=Module1.bas"})

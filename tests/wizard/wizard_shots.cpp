@@ -1,4 +1,4 @@
-// Saves pictures of the wizard's pages and About box (light and dark
+// Saves pictures of the wizard's pages, About box and options dialog (light and dark
 // palettes) for a person to look at. Not a test: run it by hand under an X
 // server with the folder to write to, e.g.
 //   xvfb-run -a env QT_QPA_PLATFORM=xcb wizard_shots /tmp/shots
@@ -6,6 +6,7 @@
 #include "fake_desktop.h"
 #include "fonts.h"
 #include "frmAbout.h"
+#include "frmConfigure.h"
 #include "fake_host.h"
 
 #include <QApplication>
@@ -45,6 +46,12 @@ void Run(const QString& folder, const QString& tag)
         about.show();
         (void)QTest::qWaitForWindowExposed(&about);
         Shoot(&about, QStringLiteral("%1/%2-about.png").arg(folder, tag));
+    }
+    {
+        frmConfigure options(window);
+        options.show();
+        (void)QTest::qWaitForWindowExposed(&options);
+        Shoot(&options, QStringLiteral("%1/%2-options.png").arg(folder, tag));
     }
     wizard.UnloadWindow();
     goWizard.reset();
