@@ -402,19 +402,7 @@ codegen::GenerationInputs clsWizard::FinishInputs() const
         // Its variables keep the names the old code gave them.
         code_edit::KeepVariableNames(mEditNames, inputs);
         // Style terms kept as written that the choices on the pages now
-        // contradict are asked about: Yes finishes without them, No goes
-        // back to the pages.
-        const std::string conflict = msgbox::ExtraStyleConflict(mEditNames.extraStyle, inputs.buttonGroup,
-                                                                inputs.defaultButton, inputs.systemModal == 1);
-        if (!mEditNames.extraStyle.empty() && !conflict.empty()) {
-            const int answer = platform::Desktop().MsgBox(
-                QStringLiteral("The style terms kept as written (%1) do not go with the choices on the pages: %2. "
-                               "Finish without them?\n\nChoose No to go back and change the choices.")
-                    .arg(QString::fromStdString(mEditNames.extraStyle), QString::fromStdString(conflict)),
-                4 + 48);
-            if (answer != 6) // vbYes
-                return false;
-        }
+        // contradict are left out (GenerateCode asks about them first).
         code_edit::KeepExpressions(mEditNames, inputs);
         inputs.step = std::max(inputs.step, code_edit::StepNeeded(inputs));
     }
@@ -429,6 +417,22 @@ bool clsWizard::GenerateCode()
 
     const codegen::GenerationInputs inputs = FinishInputs();
     const std::optional<code_edit::CodeEdit> edit = mEdit;
+    if (edit && !mEditNames.extraStyle.empty()) {
+        // Style terms kept as written that the choices on the pages now
+        // contradict are asked about: Yes finishes without them, No goes
+        // back to the pages.
+        const std::string conflict = msgbox::ExtraStyleConflict(mEditNames.extraStyle, inputs.buttonGroup,
+                                                                inputs.defaultButton, inputs.systemModal == 1);
+        if (!conflict.empty()) {
+            const int answer = platform::Desktop().MsgBox(
+                QStringLiteral("The style terms kept as written (%1) do not go with the choices on the pages: %2. "
+                               "Finish without them?\n\nChoose No to go back and change the choices.")
+                    .arg(QString::fromStdString(mEditNames.extraStyle), QString::fromStdString(conflict)),
+                4 + 48);
+            if (answer != 6) // vbYes
+                return false;
+        }
+    }
     if (edit && edit->inPlace) {
         // The box's code is rewritten where it stands: only what the box
         // owns changes. A reply that the code tests and the new buttons
