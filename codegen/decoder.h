@@ -37,9 +37,10 @@ struct DecodeError {
 // variable that holds it, or the call inside the condition of an If.
 enum class ReplyForm : std::uint8_t { None, SelectCase, IfChain, InCondition };
 
-// The reply values (vbOK 1 to vbNo 7) and their constant names; an empty name
-// for any other value.
-std::string_view ReplyConstantName(Int16 reply);
+// The reply values (vbOK 1 to vbNo 7) and their constant names, in Visual
+// Basic's or LibreOffice's form (IDOK to IDNO); an empty name for any other
+// value.
+std::string_view ReplyConstantName(Int16 reply, Dialect dialect = Dialect::VisualBasic);
 // The replies that a button group's buttons return, in button order.
 std::vector<Int16> RepliesOf(Int16 buttonGroup);
 

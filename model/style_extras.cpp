@@ -11,7 +11,7 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array<ExtraStyleConstant, 6> kExtraStyleConstants = {{
-    {"vbApplicationModal"sv, 0},
+    {"vbApplicationModal"sv, 0, "MB_APPLMODAL"sv},
     {"vbDefaultButton4"sv, kDefaultButton4},
     {"vbMsgBoxHelpButton"sv, kMsgBoxHelpButton},
     {"vbMsgBoxSetForeground"sv, 65536},
@@ -19,11 +19,10 @@ constexpr std::array<ExtraStyleConstant, 6> kExtraStyleConstants = {{
     {"vbMsgBoxRtlReading"sv, 1048576},
 }};
 
-// Visual Basic's constants that are neither style choices nor the texts that
-// the decoder reads: replies, characters, comparisons, types, colours, days,
+// Visual Basic's constants that are neither style choices, replies nor the
+// texts that the decoder reads: characters, comparisons, types, colours, days,
 // keys and the like that code commonly names.
 constexpr std::array kOtherConstants = {
-    "vbOK"sv, "vbCancel"sv, "vbAbort"sv, "vbRetry"sv, "vbIgnore"sv, "vbYes"sv, "vbNo"sv,
     "vbNullChar"sv, "vbBack"sv, "vbFormFeed"sv, "vbVerticalTab"sv, "vbObjectError"sv,
     "vbTrue"sv, "vbFalse"sv, "vbUseDefault"sv, "vbBinaryCompare"sv, "vbTextCompare"sv, "vbDatabaseCompare"sv,
     "vbEmpty"sv, "vbNull"sv, "vbInteger"sv, "vbLong"sv, "vbSingle"sv, "vbDouble"sv, "vbCurrency"sv,
@@ -49,6 +48,15 @@ const ExtraStyleConstant* FindExtraStyleConstant(std::string_view name)
 {
     for (const ExtraStyleConstant& c : kExtraStyleConstants) {
         if (EqualNoCase(c.name, name))
+            return &c;
+    }
+    return FindLibreOfficeExtraStyleConstant(name);
+}
+
+const ExtraStyleConstant* FindLibreOfficeExtraStyleConstant(std::string_view name)
+{
+    for (const ExtraStyleConstant& c : kExtraStyleConstants) {
+        if (!c.libreOfficeName.empty() && EqualNoCase(c.libreOfficeName, name))
             return &c;
     }
     return nullptr;
@@ -110,6 +118,8 @@ std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, I
 
 bool IsOtherVisualBasicConstant(std::string_view name)
 {
+    if (ReplyOfConstant(name, Dialect::VisualBasic) != 0)
+        return true;
     for (const std::string_view c : kOtherConstants) {
         if (EqualNoCase(c, name))
             return true;
