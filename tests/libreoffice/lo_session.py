@@ -6,10 +6,12 @@ for). The API:
 
     session = Session(gui=False, display=None)  # starts soffice on a private
                                                 # profile and connects to it
-    session.run_basic(source, function="Main", vba_support=False)
-        # puts `source` into a new module of a new Writer document (with
-        # "Option VBASupport 1" first where asked) and returns what the
-        # Basic function returns
+    session.run_basic(source, function="Main", vba_support=False, document=None)
+        # puts `source` into a new module of a new library of `document` (a
+        # new Writer document by default), with "Option VBASupport 1" first
+        # where asked, and returns what the Basic function returns
+    session.new_document(hidden=True)           # a new Writer document
+    session.pid                                 # soffice's process id
     session.module_text(library, module, document=None)
         # the text of a module of the application's Basic (or a document's)
     session.stop()                              # ends soffice, no process left
@@ -90,8 +92,14 @@ class Session:
         self._documents.append(doc)
         return doc
 
+    @property
+    def pid(self):
+        """The process id of soffice."""
+        return self._process.pid
+
     def run_basic(self, source, function="Main", vba_support=False, document=None):
-        """Runs the Basic function `function` of a new module holding `source`."""
+        """Runs the Basic function `function` of a new module holding `source`,
+        in a new library of `document` (else of a new document, closed after)."""
         doc = document or self.new_document()
         libraries = doc.BasicLibraries
         name = "Lib" + uuid.uuid4().hex[:12]
