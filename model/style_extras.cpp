@@ -62,12 +62,13 @@ const ExtraStyleConstant* FindLibreOfficeExtraStyleConstant(std::string_view nam
     return nullptr;
 }
 
-std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, Int16 defaultButton, bool systemModal)
+namespace {
+
+// The first term of `rest`, which loses it: the terms stand between "+"
+// signs and Or words, blanks around them left out.
+std::string_view TakeTerm(std::string_view& rest)
 {
-    std::array<bool, kExtraStyleConstants.size()> named{};
-    // The terms, between "+" signs and Or words.
-    std::string_view rest = extraStyle;
-    while (!rest.empty()) {
+    {
         std::size_t end = rest.size();
         std::size_t next = end;
         for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -90,6 +91,18 @@ std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, I
         while (!term.empty() && (term.back() == ' ' || term.back() == '\t'))
             term.remove_suffix(1);
         rest.remove_prefix(next);
+        return term;
+    }
+}
+
+} // namespace
+
+std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, Int16 defaultButton, bool systemModal)
+{
+    std::array<bool, kExtraStyleConstants.size()> named{};
+    std::string_view rest = extraStyle;
+    while (!rest.empty()) {
+        const std::string_view term = TakeTerm(rest);
         const ExtraStyleConstant* c = FindExtraStyleConstant(term);
         // Built by appending: GCC 12 at -O3 warns falsely about "'" + string.
         std::string message;
@@ -113,6 +126,18 @@ std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, I
     }
     if (named[0] && systemModal)
         return "vbApplicationModal contradicts system modality";
+    return {};
+}
+
+std::string_view TermUndefinedInLibreOffice(std::string_view extraStyle)
+{
+    std::string_view rest = extraStyle;
+    while (!rest.empty()) {
+        const std::string_view term = TakeTerm(rest);
+        const ExtraStyleConstant* c = FindExtraStyleConstant(term);
+        if (c && c->value != 0 && !EqualNoCase(term, c->libreOfficeName))
+            return term;
+    }
     return {};
 }
 

@@ -42,6 +42,11 @@ const ExtraStyleConstant* FindLibreOfficeExtraStyleConstant(std::string_view nam
 std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, Int16 defaultButton,
                                bool systemModal);
 
+// The first extra style term that LibreOffice Basic without VBA support
+// leaves Empty, so that it adds nothing to the style there (vbMsgBoxRight);
+// empty where there is none.
+std::string_view TermUndefinedInLibreOffice(std::string_view extraStyle);
+
 // Whether `name` (letter case ignored) is one of Visual Basic's own
 // constants that no style or text of the wizard holds (vbAbort, vbYes,
 // vbNullChar, vbBlack...).

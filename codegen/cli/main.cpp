@@ -641,6 +641,12 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
         }
     }
     inputs.extraStyle = std::string(msgbox::TrimSpaces(std::string_view(inputs.extraStyle)));
+    if (inputs.dialect == codegen::Dialect::LibreOffice && parser.isSet(options.extraStyle.option)) {
+        if (const std::string_view term = msgbox::TermUndefinedInLibreOffice(inputs.extraStyle); !term.empty())
+            return UsageError{QStringLiteral("--extra-style: %1 is Empty in LibreOffice Basic without VBA support, so "
+                                             "it would add nothing to the style")
+                                  .arg(QString::fromUtf8(term.data(), qsizetype(term.size())))};
+    }
     if (!inputs.extraStyle.empty()) {
         const std::string conflict = msgbox::ExtraStyleConflict(
             inputs.extraStyle, inputs.buttonGroup, inputs.defaultButton,

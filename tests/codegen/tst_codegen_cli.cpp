@@ -271,6 +271,9 @@ void TestCodegenCli::codeText_data()
                   "\tnReply = MsgBox (\"Sure?\" & Chr(13) & Chr(10) & \"Really\", MB_ICONQUESTION + MB_YESNO + "
                   "MB_DEFBUTTON2 + MB_SYSTEMMODAL, \"T\")",
                   "", "\tSelect Case nReply", "\t\tCase IDYES:", "\t\tCase IDNO:", "\tEnd Select", ""});
+    QTest::newRow("LibreOffice Basic: its application modality kept")
+        << QStringList{"--dialect=libreoffice", "--use-variables=0", "--icon=0", "--prompt=x", "--extra-style=MB_APPLMODAL"}
+        << Lines({"", "", "\tMsgBox \"x\", MB_OK + MB_APPLMODAL", "", ""});
     QTest::newRow("Visual Basic asked for by name")
         << QStringList{"--dialect=vb", "--use-variables=0", "--icon=0", "--prompt=x"}
         << Lines({"", "", "\tMsgBox \"x\", vbOKOnly", "", ""});
@@ -381,6 +384,9 @@ void TestCodegenCli::usageErrors_data()
     QTest::newRow("context expression in LibreOffice's form")
         << QStringList{"--help-file-expression=App.HelpFile", "--context-expression=7", "--dialect=libreoffice"}
         << "--help-file-expression: LibreOffice";
+    QTest::newRow("extra style term that LibreOffice leaves Empty")
+        << QStringList{"--dialect=libreoffice", "--extra-style", "MB_APPLMODAL + vbMsgBoxRight"}
+        << "--extra-style: vbMsgBoxRight is Empty in LibreOffice Basic";
 }
 
 void TestCodegenCli::usageErrors()
