@@ -12,6 +12,10 @@ for). The API:
         # where asked, and returns what the Basic function returns
     session.new_document(hidden=True)           # a new Writer document
     session.pid                                 # soffice's process id
+    session.pipe                                # the pipe's name, on the command
+                                                # line of each of its processes
+    processes_with(text)                        # ids of the processes whose
+                                                # command line holds `text`
     session.module_text(library, module, document=None)
         # the text of a module of the application's Basic (or a document's)
     session.stop()                              # ends soffice, no process left
@@ -93,6 +97,12 @@ class Session:
         return doc
 
     @property
+    def pipe(self):
+        """The name of the pipe the office accepts connections on, which its
+        processes carry on their command lines."""
+        return self._pipe
+
+    @property
     def pid(self):
         """The process id of soffice."""
         return self._process.pid
@@ -150,4 +160,39 @@ class Session:
             except subprocess.TimeoutExpired:
                 os.killpg(self._process.pid, 9)
                 self._process.wait()
+        # The office's own processes (soffice.bin under the start script),
+        # told by this session's pipe name, each ended by its id.
+        deadline = time.monotonic() + 20
+        while True:
+            left = processes_with(self._pipe)
+            if not left:
+                break
+            if time.monotonic() > deadline:
+                for pid in left:
+                    try:
+                        os.kill(pid, 9)
+                    except ProcessLookupError:
+                        pass
+                deadline = time.monotonic() + 5
+            time.sleep(0.2)
         shutil.rmtree(self._profile, ignore_errors=True)
+
+
+def processes_with(text):
+    """The ids of the running processes whose command line holds `text`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as cmdline:
+                if text.encode() not in cmdline.read():
+                    continue
+            with open("/proc/%s/stat" % entry) as stat:
+                # A zombie has ended; only its parent's wait is left.
+                if stat.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    continue
+        except (FileNotFoundError, ProcessLookupError, PermissionError, IndexError):
+            continue
+        found.append(int(entry))
+    return found

@@ -2,7 +2,7 @@
 run, one request per line on standard input, one answer per line on standard
 output, both JSON.
 
-    start:    {"ready": true, "pid": <soffice's process id>}
+    start:    {"ready": true, "pid": <soffice's process id>, "pipe": "<its pipe's name>"}
     request:  {"source": "<a module's text>", "vba": false, "function": "Main"}
     answer:   {"result": <what the function returned>} or {"error": "<why not>"}
 
@@ -30,7 +30,7 @@ def main():
         return 1
     try:
         document = session.new_document()
-        answer({"ready": True, "pid": session.pid})
+        answer({"ready": True, "pid": session.pid, "pipe": session.pipe})
         for line in sys.stdin:
             if not line.strip():
                 continue

@@ -14,6 +14,7 @@
 #include "msgbox_decision.h"
 #include "msgbox_model.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +22,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include <csignal>
 
 using codegen::Dialect;
 using codegen::GenerationInputs;
@@ -75,6 +75,24 @@ QString Module(const std::string& generated, int reply)
            + body + QStringLiteral("End Sub\n");
 }
 
+// The processes, not zombies, whose command line holds `text`.
+QStringList ProcessesWith(const QString& text)
+{
+    QStringList found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        entry.toLongLong(&number);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!number || !cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains(text.toUtf8()))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (stat.open(QIODevice::ReadOnly) && stat.readAll().split(')').constLast().trimmed().startsWith('Z'))
+            continue;
+        found << entry;
+    }
+    return found;
+}
+
 // The texts of the rows: quotes, non-ASCII letters, several lines.
 const char* const kPrompts[] = {
     "Save the changes to \"Report \u00e9t\u00e9\"?",
@@ -101,7 +119,7 @@ private:
     Recorded Run(const QString& module, bool vbaSupport, QString& error);
 
     QProcess mDriver;
-    qint64 mOfficePid = 0;
+    QString mOfficePipe; // on the command line of each of the office's processes
 };
 
 void TestLibreOfficeBasic::initTestCase()
@@ -115,8 +133,9 @@ void TestLibreOfficeBasic::initTestCase()
     QVERIFY2(mDriver.waitForReadyRead(180000), "the office did not start");
     const QJsonObject ready = QJsonDocument::fromJson(mDriver.readLine()).object();
     QVERIFY2(ready.value(QStringLiteral("ready")).toBool(), qPrintable(ready.value(QStringLiteral("error")).toString()));
-    mOfficePid = ready.value(QStringLiteral("pid")).toInteger();
-    QVERIFY(mOfficePid > 0);
+    mOfficePipe = ready.value(QStringLiteral("pipe")).toString();
+    QVERIFY(!mOfficePipe.isEmpty());
+    QVERIFY2(!ProcessesWith(mOfficePipe).isEmpty(), "no office process carries the pipe's name");
 }
 
 void TestLibreOfficeBasic::cleanupTestCase()
@@ -129,9 +148,8 @@ void TestLibreOfficeBasic::cleanupTestCase()
         mDriver.waitForFinished();
     }
     QCOMPARE(mDriver.exitCode(), 0);
-    // No office is left running.
-    QVERIFY2(!QFile::exists(QStringLiteral("/proc/%1").arg(mOfficePid)) || ::kill(static_cast<pid_t>(mOfficePid), 0) != 0,
-             "soffice is still running");
+    // No process of the office is left running.
+    QCOMPARE(ProcessesWith(mOfficePipe), QStringList());
 }
 
 Recorded TestLibreOfficeBasic::Run(const QString& module, bool vbaSupport, QString& error)
