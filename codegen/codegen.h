@@ -1,5 +1,6 @@
-// Building the Visual Basic code text of a message box from the wizard's
-// choices. Plain C++, no toolkit; texts are UTF-8 and line breaks are CR LF.
+// Building the Visual Basic (or LibreOffice Basic) code text of a message box
+// from the wizard's choices. Plain C++, no toolkit; texts are UTF-8 and line
+// breaks are CR LF.
 #pragma once
 
 #include "msgbox_model.h"
