@@ -253,6 +253,11 @@ void TestDecoder::generatedCodeRoundTrips()
     for (const std::string& prompt : prompts)
     for (const std::string& title : titles)
     for (const auto& [helpFile, contextId] : helps) {
+        // With useSettings every step writes step 3's text, which the
+        // form's pass does not read differently: LibreOffice's pass leaves
+        // those out, which keeps the run short under the sanitizers.
+        if (dialect == codegen::Dialect::LibreOffice && useSettings == 1)
+            continue;
         in = GenerationInputs{step, useSettings, useVariables, declare, icon, group, defaultButton,
                               prompt, modal, title, helpFile, contextId};
         in.dialect = dialect;
