@@ -1,5 +1,5 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` are the quick start.
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize test-libreoffice bench fuzz clean
 
 JOBS ?= $(shell nproc)
 # Seconds that `make fuzz` gives each fuzz target.
@@ -19,13 +19,20 @@ build: configure
 run: build
 	@bash scripts/run.sh build/default
 
+# The tests against a real LibreOffice (label libreoffice) need it installed:
+# `make test-libreoffice` installs it and runs them; `make test` leaves them out.
 test: build
-	@ctest --preset default -j $(JOBS)
+	@ctest --preset default -j $(JOBS) -LE libreoffice
 
 test-sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
-	@ctest --preset sanitize -j $(JOBS)
+	@ctest --preset sanitize -j $(JOBS) -LE libreoffice
+
+test-libreoffice: configure
+	@bash scripts/install-deps.sh libreoffice
+	@cmake --build --preset default -j $(JOBS)
+	@ctest --preset default -L libreoffice
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -1,10 +1,11 @@
 // Throughput of the code generator: the four worked examples of the code
-// text and a long multi-line prompt, each built into a reused buffer
-// (AppendCodeText) and into a fresh string (BuildCodeText); and of the
-// decoder, reading those code texts back (DecodeCodeText) and reading and
-// searching whole modules of 64 KiB and 1 MiB (DecodeModule,
-// FindMessageBoxAt), and every box of a hand-written module of 2,000 lines
-// (DecodeEveryBox) and one box of it (DecodeSingleBox). The counter
+// text, a long multi-line prompt and an example in LibreOffice Basic's form,
+// each built into a reused buffer (AppendCodeText) and into a fresh string
+// (BuildCodeText); and of the decoder, reading those code texts back
+// (DecodeCodeText) and reading and searching whole modules of 64 KiB and
+// 1 MiB (DecodeModule, FindMessageBoxAt), and every box of a hand-written
+// module of 2,000 lines (DecodeEveryBox) and one box of it
+// (DecodeSingleBox). The counter
 // "allocs" is the number of heap allocations per code text, "texts" the
 // code texts built or read per second.
 
@@ -65,6 +66,13 @@ GenerationInputs Inputs(int which)
     case 2: return worked_examples::kHelloWorld;
     case 3: return worked_examples::kDiskFull;
     case 4: return worked_examples::kRetry;
+    case 6: {
+        // The second example in LibreOffice Basic's form: its constants and
+        // Chr(13) & Chr(10) line breaks.
+        GenerationInputs in = worked_examples::kHelloWorld;
+        in.dialect = codegen::Dialect::LibreOffice;
+        return in;
+    }
     default: return LongPrompt();
     }
 }
@@ -254,10 +262,11 @@ void BM_DecodeSingleBox(benchmark::State& state)
     state.counters["boxes"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Arguments 1 to 4: the worked examples; 5: the 200-line prompt.
-BENCHMARK(BM_AppendCodeText)->DenseRange(1, 5);
-BENCHMARK(BM_BuildCodeText)->DenseRange(1, 5);
-BENCHMARK(BM_DecodeCodeText)->DenseRange(1, 5);
+// Arguments 1 to 4: the worked examples; 5: the 200-line prompt; 6: the
+// second example in LibreOffice Basic's form.
+BENCHMARK(BM_AppendCodeText)->DenseRange(1, 6);
+BENCHMARK(BM_BuildCodeText)->DenseRange(1, 6);
+BENCHMARK(BM_DecodeCodeText)->DenseRange(1, 6);
 // Modules of 64 KiB and 1 MiB: the time per byte stays the same.
 BENCHMARK(BM_DecodeModule)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMessageBoxAt)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);

@@ -9,11 +9,6 @@ using msgbox::TrimTrailingSpaces;
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kJoin = " & ";
 
-// The constants that stand for line-break characters in an expression.
-constexpr std::string_view kCrLfTerm = msgbox::kCrLfConstant;
-constexpr std::string_view kCrTerm = msgbox::kCrConstant;
-constexpr std::string_view kLfTerm = msgbox::kLfConstant;
-
 // A string expression written at the end of a buffer, its terms joined by
 // " & ".
 class Expression {
@@ -38,10 +33,11 @@ private:
 
 // The terms of QuoteText(text), added to `expression`. A double quote is
 // doubled inside the literal. A CR or LF cannot stand inside a literal at
-// all, so line-break characters become the constants vbCrLf, vbCr and vbLf,
-// terms of their own between the quoted runs around them (empty runs are
-// left out); the value of the terms together is the trimmed text itself.
-void AddQuotedTerms(Expression& expression, std::string_view text)
+// all, so line-break characters become the terms `breaks` names (vbCrLf,
+// vbCr and vbLf), terms of their own between the quoted runs around them
+// (empty runs are left out); the value of the terms together is the trimmed
+// text itself.
+void AddQuotedTerms(Expression& expression, std::string_view text, const msgbox::LineBreakTerms& breaks)
 {
     if (text.empty())
         return;
@@ -81,12 +77,12 @@ void AddQuotedTerms(Expression& expression, std::string_view text)
             open = false;
         }
         if (c == '\n') {
-            expression.NextTerm() += kLfTerm;
+            expression.NextTerm() += breaks.lf;
         } else if (p + 1 != end && p[1] == '\n') {
-            expression.NextTerm() += kCrLfTerm;
+            expression.NextTerm() += breaks.crLf;
             ++p;
         } else {
-            expression.NextTerm() += kCrTerm;
+            expression.NextTerm() += breaks.cr;
         }
         pending = p + 1;
     }
@@ -95,24 +91,24 @@ void AddQuotedTerms(Expression& expression, std::string_view text)
         out += '"';
 }
 
-void AppendQuoted(std::string& out, std::string_view text)
+void AppendQuoted(std::string& out, std::string_view text, const msgbox::LineBreakTerms& breaks)
 {
     Expression expression(out);
-    AddQuotedTerms(expression, text);
+    AddQuotedTerms(expression, text, breaks);
 }
 
 // BuildPromptExpression, appended to `out`: each CR LF line quoted on its
-// own, the line breaks between them the term vbCrLf. An empty line adds no
+// own, the line breaks between them the CR LF term. An empty line adds no
 // term of its own, so an empty first line leaves its line break first.
-void AppendPromptExpression(std::string& out, std::string_view prompt)
+void AppendPromptExpression(std::string& out, std::string_view prompt, const msgbox::LineBreakTerms& breaks)
 {
     Expression expression(out);
     for (;;) {
         const auto pos = prompt.find(kCrLf);
-        AddQuotedTerms(expression, prompt.substr(0, pos));
+        AddQuotedTerms(expression, prompt.substr(0, pos), breaks);
         if (pos == std::string_view::npos)
             return;
-        expression.NextTerm() += kCrLfTerm;
+        expression.NextTerm() += breaks.crLf;
         prompt.remove_prefix(pos + kCrLf.size());
     }
 }
@@ -120,12 +116,12 @@ void AppendPromptExpression(std::string& out, std::string_view prompt)
 // The prompt as the first argument or the value of sPrompt. An empty prompt
 // has an empty expression, which would leave the statement without its
 // required argument; it is written as the empty literal instead.
-void AppendPromptValue(std::string& out, std::string_view prompt)
+void AppendPromptValue(std::string& out, std::string_view prompt, const msgbox::LineBreakTerms& breaks)
 {
     if (prompt.empty())
         out += "\"\"";
     else
-        AppendPromptExpression(out, prompt);
+        AppendPromptExpression(out, prompt, breaks);
 }
 
 // AppendArgument in two halves, for an argument written straight into the
@@ -239,17 +235,17 @@ void TrimTrailingCommas(std::string& buffer, std::size_t listStart)
         buffer.pop_back();
 }
 
-std::string QuoteText(std::string_view text)
+std::string QuoteText(std::string_view text, Dialect dialect)
 {
     std::string quoted;
-    AppendQuoted(quoted, text);
+    AppendQuoted(quoted, text, msgbox::LineBreakTermsOf(dialect));
     return quoted;
 }
 
-std::string BuildPromptExpression(std::string_view prompt)
+std::string BuildPromptExpression(std::string_view prompt, Dialect dialect)
 {
     std::string expression;
-    AppendPromptExpression(expression, prompt);
+    AppendPromptExpression(expression, prompt, msgbox::LineBreakTermsOf(dialect));
     return expression;
 }
 
@@ -267,13 +263,18 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     const bool replyForm = buttonSection && in.buttonGroup != msgbox::kOKOnly;
     const bool useVariables = in.useVariables == 1;
     const bool declare = in.declareVariables == 1;
+    const Dialect dialect = in.dialect;
+    const msgbox::LineBreakTerms& breaks = msgbox::LineBreakTermsOf(dialect);
+    // LibreOffice's MsgBox takes a help file and context number and does
+    // nothing with them: they are left out rather than written to no effect.
+    const bool helpArguments = dialect != Dialect::LibreOffice;
 
     std::string_view buttonName;
     std::string_view defaultName;
     if (buttonSection) {
-        buttonName = msgbox::ButtonGroupConstantName(in.buttonGroup);
+        buttonName = msgbox::ButtonGroupConstantName(in.buttonGroup, dialect);
         if (in.buttonGroup != msgbox::kOKOnly)
-            defaultName = msgbox::DefaultButtonConstantName(in.defaultButton);
+            defaultName = msgbox::DefaultButtonConstantName(in.defaultButton, dialect);
     }
 
     // The fields of the last step count only when its section applies; the
@@ -288,11 +289,13 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
     std::string_view contextExpression;
     if (lastStepSection) {
         if (in.systemModal == 1)
-            modalName = msgbox::ModalityConstantName(msgbox::kSystemModal);
+            modalName = msgbox::ModalityConstantName(msgbox::kSystemModal, dialect);
         title = in.title;
         titleExpression = in.titleExpression;
-        helpFile = in.helpFile;
-        helpFileExpression = in.helpFileExpression;
+        if (helpArguments) {
+            helpFile = in.helpFile;
+            helpFileExpression = in.helpFileExpression;
+        }
         if (!helpFile.empty() || !helpFileExpression.empty()) {
             context = TrimSpaces(in.contextId);
             contextExpression = in.contextExpression;
@@ -316,13 +319,13 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
         if (!expression.empty())
             out += expression;
         else
-            AppendQuoted(out, text);
+            AppendQuoted(out, text, breaks);
     };
     auto appendPrompt = [&] {
         if (!in.promptExpression.empty())
             out += in.promptExpression;
         else
-            AppendPromptValue(out, in.prompt);
+            AppendPromptValue(out, in.prompt, breaks);
     };
 
     // Declarations.
@@ -378,7 +381,7 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
         appendPrompt();
 
     const std::size_t style = BeginArgument(out);
-    AddStyleTerm(out, style, msgbox::IconConstantName(in.icon));
+    AddStyleTerm(out, style, msgbox::IconConstantName(in.icon, dialect));
     AddStyleTerm(out, style, buttonName);
     AddStyleTerm(out, style, defaultName);
     AddStyleTerm(out, style, modalName);
@@ -412,7 +415,7 @@ void AppendCodeText(const GenerationInputs& in, std::string& out)
         out += "\tSelect Case ";
         out += in.replyVariable;
         out += kCrLf;
-        for (const std::string_view caseLine : msgbox::ReplyCases(in.buttonGroup)) {
+        for (const std::string_view caseLine : msgbox::ReplyCases(in.buttonGroup, dialect)) {
             out += "\t\t";
             out += caseLine;
             out += kCrLf;

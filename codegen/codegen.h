@@ -1,5 +1,6 @@
-// Building the Visual Basic code text of a message box from the wizard's
-// choices. Plain C++, no toolkit; texts are UTF-8 and line breaks are CR LF.
+// Building the Visual Basic (or LibreOffice Basic) code text of a message box
+// from the wizard's choices. Plain C++, no toolkit; texts are UTF-8 and line
+// breaks are CR LF.
 #pragma once
 
 #include "msgbox_model.h"
@@ -17,7 +18,7 @@ using msgbox::Int16;
 // The form of Basic the code is written for: Visual Basic (4 to 6, VBA,
 // VBScript) with its vb... constants, or LibreOffice Basic without VBA
 // support, which has the MB_... and ID... constants instead.
-enum class Dialect : std::uint8_t { VisualBasic, LibreOffice };
+using msgbox::Dialect;
 
 // Everything the code text depends on; nothing else is read.
 struct GenerationInputs {
@@ -52,7 +53,9 @@ struct GenerationInputs {
     // Style terms beyond the wizard's choices (vbMsgBoxSetForeground), as
     // written and joined by " + ", added after the wizard's terms.
     std::string extraStyle = {};
-    // The constants and line-break terms the code is written with.
+    // The constants and line-break terms the code is written with. With
+    // LibreOffice, whose MsgBox ignores a help file and context number
+    // without a word, those two are left out of the code.
     Dialect dialect = Dialect::VisualBasic;
 
     bool operator==(const GenerationInputs&) const = default;
@@ -79,13 +82,15 @@ void AddStyleTerm(std::string& buffer, std::size_t styleStart, std::string_view 
 void TrimTrailingCommas(std::string& text);
 void TrimTrailingCommas(std::string& buffer, std::size_t listStart);
 // The trimmed text as a string literal, double quotes doubled; a CR LF, lone
-// CR or lone LF in it becomes the term vbCrLf, vbCr or vbLf joined by " & ",
-// so that the expression's value is the trimmed text. Empty for empty text,
-// "" for spaces alone.
-std::string QuoteText(std::string_view text);
-// Each CR LF line trimmed and quoted, the breaks written as vbCrLf; an empty
-// line gives its break alone (a leading one without a join before it).
-std::string BuildPromptExpression(std::string_view prompt);
+// CR or lone LF in it becomes the term vbCrLf, vbCr or vbLf joined by " & "
+// (in LibreOffice's form Chr(13) & Chr(10), Chr(13) or Chr(10)), so that the
+// expression's value is the trimmed text. Empty for empty text, "" for
+// spaces alone.
+std::string QuoteText(std::string_view text, Dialect dialect = Dialect::VisualBasic);
+// Each CR LF line trimmed and quoted, the breaks written as vbCrLf (or
+// Chr(13) & Chr(10)); an empty line gives its break alone (a leading one
+// without a join before it).
+std::string BuildPromptExpression(std::string_view prompt, Dialect dialect = Dialect::VisualBasic);
 
 // Why `expression` cannot be written into code as one argument, or empty when
 // it can: it must be a single expression on one line, never a statement (no

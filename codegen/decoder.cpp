@@ -3,6 +3,7 @@
 // shares with the rest of its module.
 #include "decoder_internal.h"
 
+#include "msgbox_decision.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -160,29 +161,18 @@ std::size_t LastLineOfPiece(const Lexed& lexed, std::size_t at, std::size_t call
 
 } // namespace
 
-std::string_view ReplyConstantName(Int16 reply)
+std::string_view ReplyConstantName(Int16 reply, Dialect dialect)
 {
-    static constexpr std::array<std::string_view, 8> kNames = {"", "vbOK", "vbCancel", "vbAbort", "vbRetry",
-                                                               "vbIgnore", "vbYes", "vbNo"};
-    return reply >= 1 && reply <= 7 ? kNames[static_cast<std::size_t>(reply)] : std::string_view{};
+    return msgbox::ReplyConstantName(reply, dialect);
 }
 
 std::vector<Int16> RepliesOf(Int16 buttonGroup)
 {
-    // The group's Case lines name its replies: "Case vbYes:".
     std::vector<Int16> replies;
-    const auto cases = msgbox::ReplyCases(buttonGroup);
-    if (cases.empty())
-        replies.push_back(1); // OK alone returns vbOK
-    for (std::string_view line : cases) {
-        line.remove_prefix(std::min(line.size(), std::string_view("Case ").size()));
-        if (line.ends_with(':'))
-            line.remove_suffix(1);
-        for (Int16 reply = 1; reply <= 7; ++reply) {
-            if (line == ReplyConstantName(reply))
-                replies.push_back(reply);
-        }
-    }
+    if (msgbox::GroupButtons(buttonGroup).empty())
+        replies.push_back(1); // a value outside the tables shows OK alone
+    for (const msgbox::Reply reply : msgbox::GroupButtons(buttonGroup))
+        replies.push_back(static_cast<Int16>(reply));
     return replies;
 }
 

@@ -38,9 +38,10 @@ struct DecodeError {
 // variable that holds it, or the call inside the condition of an If.
 enum class ReplyForm : std::uint8_t { None, SelectCase, IfChain, InCondition };
 
-// The reply values (vbOK 1 to vbNo 7) and their constant names; an empty name
-// for any other value.
-std::string_view ReplyConstantName(Int16 reply);
+// The reply values (vbOK 1 to vbNo 7) and their constant names, in Visual
+// Basic's or LibreOffice's form (IDOK to IDNO); an empty name for any other
+// value.
+std::string_view ReplyConstantName(Int16 reply, Dialect dialect = Dialect::VisualBasic);
 // The replies that a button group's buttons return, in button order.
 std::vector<Int16> RepliesOf(Int16 buttonGroup);
 
@@ -72,6 +73,14 @@ using DecodeResult = std::variant<DecodedMessageBox, DecodeError>;
 // spaces at their ends, and a lone CR or LF in the prompt as CR LF. The step
 // is 3 when the code carries a title, help file or system modality, 2 when
 // it names a button group or default button, else 1; useSettings is 0.
+// The dialect is LibreOffice where the code names one of LibreOffice Basic's
+// MB_... or ID... constants (in the style, a Case line or an If comparison),
+// whatever vb... constants stand beside it: such code runs in LibreOffice
+// alone, and LibreOffice's form runs there with VBA support as well as
+// without. An MB_ name that the code declares itself is its own constant and
+// does not count. Code that names no constant at all is LibreOffice's where
+// it writes a line break as Chr(13) or Chr(10); anything else is Visual
+// Basic's.
 DecodeResult DecodeCodeText(std::string_view code);
 
 // The extent of a piece of code, `end` just past its last character.

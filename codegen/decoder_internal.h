@@ -288,9 +288,34 @@ bool IsBlockIf(const Lexed& lexed, const Statement& s);
 // statement `open` starts, or nothing.
 std::optional<std::size_t> FindBlockEnd(const Lexed& lexed, std::size_t open, bool select);
 
-// The reply value that token `i` names: vbOK to vbNo, or the number 1 to 7;
-// 0 for anything else.
-msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i);
+// The constants that a piece names, which tell the form of Basic it is
+// written in.
+struct ConstantsSeen {
+    bool visualBasic = false; // a vb... constant
+    bool libreOffice = false; // one of LibreOffice Basic's MB_... or ID... constants
+    bool chrLineBreak = false; // Chr(13) or Chr(10)
+
+    void Note(msgbox::Dialect dialect)
+    {
+        (dialect == msgbox::Dialect::LibreOffice ? libreOffice : visualBasic) = true;
+    }
+    // Whether anything in the code tells the form at all.
+    bool Shown() const { return visualBasic || libreOffice || chrLineBreak; }
+    // LibreOffice wherever the code names one of its MB_ or ID constants,
+    // vb... constants beside them or not: such code runs in LibreOffice
+    // alone, and its form runs in LibreOffice with VBA support as well as
+    // without. Without any constant, line breaks written as Chr terms are
+    // LibreOffice's form; anything else is Visual Basic's.
+    msgbox::Dialect Dialect() const
+    {
+        return libreOffice || (!visualBasic && chrLineBreak) ? msgbox::Dialect::LibreOffice
+                                                             : msgbox::Dialect::VisualBasic;
+    }
+};
+
+// The reply value that token `i` names: vbOK to vbNo, IDOK to IDNO, or the
+// number 1 to 7; 0 for anything else. A constant's form is noted in `seen`.
+msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i, ConstantsSeen* seen = nullptr);
 
 // The comparisons (= or <>) over tokens [begin, end) of the reply with a
 // reply value: `isReply(first, last)` tells whether tokens [first, last] are
@@ -299,7 +324,8 @@ msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i);
 // With `where`, the token of each value found is added to it as well.
 template <typename IsReply>
 bool FindComparedReplies(const Lexed& lexed, std::uint32_t begin, std::uint32_t end, IsReply&& isReply,
-                         std::vector<msgbox::Int16>& tested, std::vector<std::uint32_t>* where = nullptr)
+                         std::vector<msgbox::Int16>& tested, std::vector<std::uint32_t>* where = nullptr,
+                         ConstantsSeen* seen = nullptr)
 {
     bool found = false;
     for (std::uint32_t i = begin + 1; i + 1 < end; ++i) {
@@ -320,11 +346,13 @@ bool FindComparedReplies(const Lexed& lexed, std::uint32_t begin, std::uint32_t 
         }
         const std::uint32_t right = i + 1;
         if (const msgbox::Int16 value = ReplyValueOf(lexed, right); value != 0 && isReply(left, i - 1)) {
+            ReplyValueOf(lexed, right, seen);
             tested.push_back(value);
             if (where)
                 where->push_back(right);
             found = true;
         } else if (const msgbox::Int16 value2 = ReplyValueOf(lexed, i - 1); value2 != 0 && isReply(right, end - 1)) {
+            ReplyValueOf(lexed, i - 1, seen);
             tested.push_back(value2);
             if (where)
                 where->push_back(i - 1);
@@ -614,6 +642,8 @@ public:
 
     // The module's constants, read where the piece does not assign a name.
     void ReadThrough(const OuterConstants* outer) { mOuter = outer; }
+    // Where the constants that the expression names are noted.
+    void NoteConstants(ConstantsSeen* seen) { mSeen = seen; }
 
 private:
     static constexpr int kMaxDepth = 64;
@@ -655,6 +685,12 @@ private:
     std::uint32_t mEnd = 0;
     int mDepth = 0;
     const OuterConstants* mOuter = nullptr;
+    ConstantsSeen* mSeen = nullptr;
+    void Note(msgbox::Dialect dialect)
+    {
+        if (mSeen)
+            mSeen->Note(dialect);
+    }
     // A name, or an object's member (App.Title) or a call, that no field
     // holds as text: fails, keepable.
     [[noreturn]] void NotReadable(std::uint32_t i, std::string_view spelling);
@@ -712,6 +748,9 @@ struct PieceLayout {
         const msgbox::StyleConstant* constant = nullptr;
     };
     std::vector<StyleTerm> styleTerms;
+    // Whether the piece's constants or line-break terms show its form of
+    // Basic (the box's dialect), rather than the box taking the default.
+    bool dialectShown = false;
 };
 // With the places of what the box owns written into `layout`.
 DecodedMessageBox ReadPiece(std::string_view code, PieceLayout* layout, const OuterConstants* outer = nullptr);

@@ -506,10 +506,8 @@ std::optional<std::size_t> FindBlockEnd(const Lexed& lexed, std::size_t open, bo
     return std::nullopt;
 }
 
-msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i)
+msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i, ConstantsSeen* seen)
 {
-    static constexpr std::array<std::string_view, 7> kNames = {"vbOK", "vbCancel", "vbAbort", "vbRetry",
-                                                               "vbIgnore", "vbYes", "vbNo"};
     if (i >= lexed.Tokens().size())
         return 0;
     const std::string_view spelling = lexed.Spelling(i);
@@ -517,9 +515,12 @@ msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i)
         return spelling.size() == 1 && spelling[0] >= '1' && spelling[0] <= '7' ? static_cast<msgbox::Int16>(spelling[0] - '0') : 0;
     if (lexed.Tokens()[i].kind != Kind::Name || (i > 0 && lexed.IsSymbol(i - 1, ".")))
         return 0;
-    for (std::size_t n = 0; n < kNames.size(); ++n) {
-        if (EqualNoCase(spelling, kNames[n]))
-            return static_cast<msgbox::Int16>(n + 1);
+    for (const msgbox::Dialect dialect : {msgbox::Dialect::VisualBasic, msgbox::Dialect::LibreOffice}) {
+        if (const int reply = msgbox::ReplyOfConstant(spelling, dialect)) {
+            if (seen)
+                seen->Note(dialect);
+            return static_cast<msgbox::Int16>(reply);
+        }
     }
     return 0;
 }

@@ -141,6 +141,7 @@ private:
     std::vector<std::uint32_t>& mReads = mWork.reads;
     static thread_local Work sSpare;
     const OuterConstants* mOuter = nullptr;
+    ConstantsSeen mSeen;
 
     // A text argument that cannot be read as a text, kept as written: its
     // expression (or the value of the variable it is alone), and whether it
@@ -185,6 +186,7 @@ DecodedMessageBox PieceReader::Read()
     std::vector<msgbox::Int16>& tested = mOut.testedReplies;
     std::sort(tested.begin(), tested.end());
     tested.erase(std::unique(tested.begin(), tested.end()), tested.end());
+    mOut.inputs.dialect = mSeen.Dialect();
     if (mLayout)
         FillLayout();
     return std::move(mOut);
@@ -247,7 +249,7 @@ std::size_t PieceReader::SkipWhatFollowsCall(std::size_t call)
         FindComparedReplies(
             mLexed, callStatement.begin + 1, ThenOf(mLexed, callStatement),
             [&](std::uint32_t first, std::uint32_t) { return first == mCallToken; }, mOut.testedReplies,
-            &mReplyTokens);
+            &mReplyTokens, &mSeen);
         return IsBlockIf(mLexed, callStatement) ? SkipBlock(call, false, false) : call + 1;
     }
     if (!mReplyVariable.empty()) {
@@ -282,7 +284,7 @@ bool PieceReader::TestsReplyVariable(const Statement& s)
             return first == last && mLexed.Tokens()[first].kind == Kind::Name
                    && EqualNoCase(BaseName(mLexed.Spelling(first)), reply);
         },
-        mOut.testedReplies, &mReplyTokens);
+        mOut.testedReplies, &mReplyTokens, &mSeen);
 }
 
 void PieceReader::RefuseCodeAfter(std::size_t from) const
@@ -574,6 +576,7 @@ void PieceReader::ReadAssignment(const Assignment& a)
     // A value that cannot be read counts only if the call uses it.
     ExpressionReader reader(mLexed, mScope, false, mCopyBudget);
     reader.ReadThrough(mOuter);
+    reader.NoteConstants(&mSeen);
     Binding* target = &mScope.At(a.target);
     // s = s & ...: the old text is taken over where s is read once, first.
     if (mLexed.Tokens()[a.valueBegin].kind == Kind::Name && !mLexed.IsSymbol(a.valueBegin + 1, "(")
@@ -783,6 +786,7 @@ void PieceReader::ReadCaseLines(std::size_t open, std::size_t end)
         for (std::uint32_t i = s.begin + 1; i < s.end; ++i) {
             if (const msgbox::Int16 value = ReplyValueOf(mLexed, i);
                 value != 0 && (i + 1 == s.end || mLexed.IsSymbol(i + 1, ","))) {
+                ReplyValueOf(mLexed, i, &mSeen);
                 mOut.testedReplies.push_back(value);
                 mReplyTokens.push_back(i);
             }
@@ -823,6 +827,7 @@ void PieceReader::ReadIfChain(std::size_t open, std::size_t end)
 void PieceReader::FillLayout()
 {
     PieceLayout& layout = *mLayout;
+    layout.dialectShown = mSeen.Shown();
     const auto& tokens = mLexed.Tokens();
     auto endOf = [&](std::uint32_t last) { return static_cast<std::size_t>(tokens[last].offset) + tokens[last].length; };
     layout.namedArguments = mNamedArguments;
@@ -915,6 +920,7 @@ Value PieceReader::Evaluate(const Argument& a)
 {
     ExpressionReader reader(mLexed, mScope, true, mCopyBudget);
     reader.ReadThrough(mOuter);
+    reader.NoteConstants(&mSeen);
     return reader.Read(a.begin, a.end);
 }
 

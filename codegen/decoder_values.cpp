@@ -204,6 +204,7 @@ bool ExpressionReader::AppendPlainText(std::string& out)
         if (!text)
             return false;
         out += *text;
+        Note(msgbox::Dialect::VisualBasic);
     } else {
         return false;
     }
@@ -380,11 +381,20 @@ Value ExpressionReader::ReadName(std::uint32_t i, std::string_view spelling)
     Value v;
     const bool vb = name.size() > 2 && AsciiLower(name[0]) == 'v' && AsciiLower(name[1]) == 'b';
     if (const std::string_view* text = vb ? msgbox::FindTextConstant(spelling) : nullptr) {
+        Note(msgbox::Dialect::VisualBasic);
         v.isText = true;
         v.text = *text;
         return v;
     }
-    if (const msgbox::StyleConstant* c = vb ? msgbox::FindStyleConstant(spelling) : nullptr) {
+    // LibreOffice Basic's MB_ constants, where the code does not define a
+    // constant of that name itself (Visual Basic code that calls the system's
+    // message box function often does).
+    Binding* bound = mScope.Find(name);
+    const bool mb = name.size() > 3 && AsciiLower(name[0]) == 'm' && AsciiLower(name[1]) == 'b' && name[2] == '_'
+                    && !(bound && bound->held >= 0) && !(mOuter && mOuter->names.Find(name) >= 0);
+    const msgbox::Dialect dialect = mb ? msgbox::Dialect::LibreOffice : msgbox::Dialect::VisualBasic;
+    if (const msgbox::StyleConstant* c = vb || mb ? msgbox::FindStyleConstant(spelling, dialect) : nullptr) {
+        Note(dialect);
         v.number = c->value;
         v.AddTerm({c->value, c, offset});
         // vbApplicationModal names the modality and is kept as written.
@@ -393,13 +403,16 @@ Value ExpressionReader::ReadName(std::uint32_t i, std::string_view spelling)
         return v;
     }
     if (const msgbox::ExtraStyleConstant* c = vb ? msgbox::FindExtraStyleConstant(spelling) : nullptr) {
+        Note(msgbox::Dialect::VisualBasic);
         v.number = c->value;
         v.extraStyle = spelling;
         if (c->value == msgbox::kDefaultButton4)
             v.AddTerm({c->value, &kDefaultButton4Constant, offset}); // names the default button
         return v;
     }
-    if (Binding* b = mScope.Find(name); b && b->held >= 0) {
+    if (mb)
+        Fail(offset, "unknown constant " + Shown(spelling));
+    if (Binding* b = bound; b && b->held >= 0) {
         if (mMarkReads)
             b->readByCall = true;
         Held& held = mScope.HeldOf(*b);
@@ -487,6 +500,8 @@ Value ExpressionReader::ReadChr(std::uint32_t i, bool chr)
     RefuseHuge(code);
     const long long n = code.number;
     const bool lineBreak = n == 9 || n == 10 || n == 13;
+    if (mSeen && (n == 10 || n == 13))
+        mSeen->chrLineBreak = true;
     const bool printable = chr ? (n >= 32 && n <= 126)
                                : (n >= 32 && n <= 0xFFFF && !(n >= 127 && n <= 159)
                                   && !(n >= 0xD800 && n <= 0xDFFF));

@@ -51,17 +51,17 @@ std::variant<FoundBox, DecodeError> FindBox(std::string_view module, int line)
 
 // The style as the generator names its parts; the first button as the
 // default goes without a name, as it does in most code.
-std::string StyleExpression(const GenerationInputs& in)
+std::string StyleExpression(const GenerationInputs& in, Dialect dialect)
 {
     std::string style;
-    AddStyleTerm(style, msgbox::IconConstantName(in.icon));
+    AddStyleTerm(style, msgbox::IconConstantName(in.icon, dialect));
     if (in.buttonGroup != msgbox::kOKOnly) {
-        AddStyleTerm(style, msgbox::ButtonGroupConstantName(in.buttonGroup));
+        AddStyleTerm(style, msgbox::ButtonGroupConstantName(in.buttonGroup, dialect));
         if (in.defaultButton != msgbox::kDefaultButton1)
-            AddStyleTerm(style, msgbox::DefaultButtonConstantName(in.defaultButton));
+            AddStyleTerm(style, msgbox::DefaultButtonConstantName(in.defaultButton, dialect));
     }
     if (in.systemModal == 1)
-        AddStyleTerm(style, msgbox::ModalityConstantName(msgbox::kSystemModal));
+        AddStyleTerm(style, msgbox::ModalityConstantName(msgbox::kSystemModal, dialect));
     AddStyleTerm(style, in.extraStyle);
     return style;
 }
@@ -96,6 +96,9 @@ EditResult EditMessageBox(std::string_view module, int line, const GenerationInp
     const PieceLayout& layout = box.layout;
     const GenerationInputs& old = box.box.inputs;
     const std::string_view piece = module.substr(box.begin, box.end - box.begin);
+    // The code's own form of Basic wins: what is written into it names the
+    // constants it already names. Code that names none takes the form asked for.
+    const Dialect dialect = layout.dialectShown ? old.dialect : inputs.dialect;
 
     // What the new box needs in each argument: its expression, or nothing.
     const std::string context = std::string(TrimSpaces(inputs.contextId));
@@ -113,10 +116,10 @@ EditResult EditMessageBox(std::string_view module, int line, const GenerationInp
     std::array<std::string, kSlots> expressions = {
         !inputs.promptExpression.empty() ? inputs.promptExpression
         : inputs.prompt.empty()          ? std::string("\"\"")
-                                         : BuildPromptExpression(inputs.prompt),
-        StyleExpression(inputs),
-        !inputs.titleExpression.empty() ? inputs.titleExpression : QuoteText(inputs.title),
-        !inputs.helpFileExpression.empty() ? inputs.helpFileExpression : QuoteText(inputs.helpFile),
+                                         : BuildPromptExpression(inputs.prompt, dialect),
+        StyleExpression(inputs, dialect),
+        !inputs.titleExpression.empty() ? inputs.titleExpression : QuoteText(inputs.title, dialect),
+        !inputs.helpFileExpression.empty() ? inputs.helpFileExpression : QuoteText(inputs.helpFile, dialect),
         !hasHelpFile                         ? std::string()
         : !inputs.contextExpression.empty() ? inputs.contextExpression
                                             : context,
@@ -127,11 +130,11 @@ EditResult EditMessageBox(std::string_view module, int line, const GenerationInp
         if (!expression->empty() && !ExpressionProblem(*expression).empty())
             return DecodeError{PositionOf(module, box.begin), std::string(ExpressionProblem(*expression))};
     }
-    // A style with nothing to name stays as vbOKOnly where an argument
+    // A style with nothing to name stays as vbOKOnly (MB_OK) where an argument
     // follows it or it was there before.
     if (changed[kStyle] && expressions[kStyle].empty()
         && (layout.arguments[kStyle].present() || !expressions[kTitle].empty() || !expressions[kHelpFile].empty()))
-        expressions[kStyle] = "vbOKOnly";
+        expressions[kStyle] = msgbox::ButtonGroupConstantName(msgbox::kOKOnly, dialect);
 
     std::vector<Replacement> replacements;
     std::vector<std::string_view> reassigned;
@@ -191,19 +194,18 @@ EditResult EditMessageBox(std::string_view module, int line, const GenerationInp
     if (box.box.replyForm == ReplyForm::SelectCase && inputs.buttonGroup != old.buttonGroup
         && layout.caseInsert != PieceLayout::kNone) {
         std::string lines;
-        for (const std::string_view caseLine : msgbox::ReplyCases(inputs.buttonGroup)) {
-            for (const Int16 reply : newReplies) {
-                if (caseLine.substr(5, caseLine.size() - 6) == ReplyConstantName(reply) && !Contains(oldReplies, reply)
-                    && !Contains(tested, reply))
-                    lines.append(layout.caseIndent).append(caseLine).append(layout.caseBreak);
-            }
+        const auto caseLines = msgbox::ReplyCases(inputs.buttonGroup, dialect);
+        for (std::size_t k = 0; k < caseLines.size() && k < newReplies.size(); ++k) {
+            const Int16 reply = newReplies[k]; // the Case lines go in button order
+            if (!Contains(oldReplies, reply) && !Contains(tested, reply))
+                lines.append(layout.caseIndent).append(caseLines[k]).append(layout.caseBreak);
         }
         if (!lines.empty())
             replacements.push_back({layout.caseInsert, layout.caseInsert, std::move(lines)});
     }
     for (const Int16 reply : tested) {
         if (!Contains(newReplies, reply))
-            out.unreachableReplies.emplace_back(ReplyConstantName(reply));
+            out.unreachableReplies.emplace_back(ReplyConstantName(reply, dialect));
     }
 
     // A variable whose value changes must be the box's own.

@@ -20,7 +20,8 @@ DecodeResult DecodeMessageBoxAt(std::string_view module, int line);
 struct EditedModule {
     std::string module; // the whole module, the box rewritten
     // The replies that the code tests and the new buttons cannot return, as
-    // constant names (vbCancel), ascending by value.
+    // constant names (vbCancel, or IDCANCEL in LibreOffice's form), ascending
+    // by value.
     std::vector<std::string> unreachableReplies;
 };
 
@@ -34,7 +35,10 @@ using EditResult = std::variant<EditedModule, DecodeError>;
 // Select Case or an If chain, every statement in its branches), comments,
 // labels, indentation and line ends stay. A Select Case gains empty Case
 // lines for the replies that a new button group adds. The step and the
-// variable options of `inputs` do not count: the code keeps its form.
+// variable options of `inputs` do not count: the code keeps its form. What
+// is written names the constants of the code's own form of Basic (MB_... for
+// code that names them, see DecodedMessageBox); `inputs.dialect` counts only
+// for code that names no constant and writes no line break.
 // A DecodeError, nothing changed, where the box cannot be read or where a
 // variable whose assignment would change is used outside the box.
 EditResult EditMessageBox(std::string_view module, int line, const GenerationInputs& inputs);

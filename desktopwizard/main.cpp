@@ -39,15 +39,13 @@ void KeepClipboard()
         std::fprintf(stderr, "msgbox-wizard: the clipboard's text is lost at the end: %s\n", qPrintable(error));
 }
 
-// The code form that --dialect names (vb, libreoffice, in any case of ASCII
-// letters), or none for another value.
+// The code form that --dialect names, or none for another value.
 std::optional<msgbox::Int16> CodeFormOfName(const QString& name)
 {
-    if (name.compare(QLatin1String("vb"), Qt::CaseInsensitive) == 0)
-        return settings::kCodeFormVisualBasic;
-    if (name.compare(QLatin1String("libreoffice"), Qt::CaseInsensitive) == 0)
-        return settings::kCodeFormLibreOffice;
-    return std::nullopt;
+    const std::optional<msgbox::Dialect> dialect = msgbox::DialectOfName(name.toStdString());
+    if (!dialect)
+        return std::nullopt;
+    return *dialect == msgbox::Dialect::LibreOffice ? settings::kCodeFormLibreOffice : settings::kCodeFormVisualBasic;
 }
 
 } // namespace

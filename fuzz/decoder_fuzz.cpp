@@ -62,8 +62,12 @@ void EditAt(std::string_view code, int line, std::size_t begin, std::size_t end)
     if (kept && kept->module != code)
         Broken("editing without a change changes the module", code, kept->module);
     codegen::GenerationInputs in = box->inputs;
-    const int variant = static_cast<int>(code.size() % 4);
-    if (variant == 0)
+    const int variant = static_cast<int>(code.size() % 5);
+    if (variant == 4) {
+        // The other form asked for: it counts only where the code names no constant.
+        in.dialect = in.dialect == codegen::Dialect::LibreOffice ? codegen::Dialect::VisualBasic : codegen::Dialect::LibreOffice;
+        in.icon = in.icon == msgbox::kIconQuestion ? msgbox::kIconNone : msgbox::kIconQuestion;
+    } else if (variant == 0)
         in.icon = in.icon == msgbox::kIconCritical ? msgbox::kIconNone : msgbox::kIconCritical;
     else if (variant == 1)
         in.buttonGroup = static_cast<msgbox::Int16>((in.buttonGroup + 1) % 6), in.defaultButton = 0;
@@ -98,6 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Broken("regenerated code decodes to other inputs", code, again);
         if (codegen::BuildCodeText(reread->inputs) != again)
             Broken("regenerating twice gives another text", code, again);
+        // The same box written in the other form of Basic reads back the
+        // same but for the form, where it has no help file (which
+        // LibreOffice's form leaves out).
+        const codegen::GenerationInputs& in = decoded->inputs;
+        if (in.helpFile.empty() && in.helpFileExpression.empty() && in.contextId.empty() && in.contextExpression.empty()) {
+            codegen::GenerationInputs other = in;
+            other.dialect = in.dialect == codegen::Dialect::LibreOffice ? codegen::Dialect::VisualBasic
+                                                                         : codegen::Dialect::LibreOffice;
+            const std::string otherText = codegen::BuildCodeText(other);
+            const codegen::DecodeResult third = codegen::DecodeCodeText(otherText);
+            const auto* crossed = std::get_if<codegen::DecodedMessageBox>(&third);
+            if (!crossed)
+                Broken("the other form does not decode", code, otherText);
+            codegen::GenerationInputs back = crossed->inputs;
+            back.dialect = other.dialect;
+            if (!(back == other))
+                Broken("the other form decodes to other inputs", code, otherText);
+        }
     } else {
         const auto& error = std::get<codegen::DecodeError>(result);
         if (error.where.line < 1 || error.where.column < 1 || error.message.empty()

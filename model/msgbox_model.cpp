@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace msgbox {
 
@@ -13,22 +14,40 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array<StyleConstant, 15> kStyleConstants = {{
-    {"vbCritical"sv, StylePart::Icon, kIconCritical},
-    {"vbQuestion"sv, StylePart::Icon, kIconQuestion},
-    {"vbExclamation"sv, StylePart::Icon, kIconExclamation},
-    {"vbInformation"sv, StylePart::Icon, kIconInformation},
-    {"vbOKOnly"sv, StylePart::ButtonGroup, kOKOnly},
-    {"vbOKCancel"sv, StylePart::ButtonGroup, kOKCancel},
-    {"vbAbortRetryIgnore"sv, StylePart::ButtonGroup, kAbortRetryIgnore},
-    {"vbYesNoCancel"sv, StylePart::ButtonGroup, kYesNoCancel},
-    {"vbYesNo"sv, StylePart::ButtonGroup, kYesNo},
-    {"vbRetryCancel"sv, StylePart::ButtonGroup, kRetryCancel},
-    {"vbDefaultButton1"sv, StylePart::DefaultButton, kDefaultButton1},
-    {"vbDefaultButton2"sv, StylePart::DefaultButton, kDefaultButton2},
-    {"vbDefaultButton3"sv, StylePart::DefaultButton, kDefaultButton3},
-    {"vbApplicationModal"sv, StylePart::Modality, kApplicationModal},
-    {"vbSystemModal"sv, StylePart::Modality, kSystemModal},
+    {"vbCritical"sv, StylePart::Icon, kIconCritical, "MB_ICONSTOP"sv},
+    {"vbQuestion"sv, StylePart::Icon, kIconQuestion, "MB_ICONQUESTION"sv},
+    {"vbExclamation"sv, StylePart::Icon, kIconExclamation, "MB_ICONEXCLAMATION"sv},
+    {"vbInformation"sv, StylePart::Icon, kIconInformation, "MB_ICONINFORMATION"sv},
+    {"vbOKOnly"sv, StylePart::ButtonGroup, kOKOnly, "MB_OK"sv},
+    {"vbOKCancel"sv, StylePart::ButtonGroup, kOKCancel, "MB_OKCANCEL"sv},
+    {"vbAbortRetryIgnore"sv, StylePart::ButtonGroup, kAbortRetryIgnore, "MB_ABORTRETRYIGNORE"sv},
+    {"vbYesNoCancel"sv, StylePart::ButtonGroup, kYesNoCancel, "MB_YESNOCANCEL"sv},
+    {"vbYesNo"sv, StylePart::ButtonGroup, kYesNo, "MB_YESNO"sv},
+    {"vbRetryCancel"sv, StylePart::ButtonGroup, kRetryCancel, "MB_RETRYCANCEL"sv},
+    {"vbDefaultButton1"sv, StylePart::DefaultButton, kDefaultButton1, "MB_DEFBUTTON1"sv},
+    {"vbDefaultButton2"sv, StylePart::DefaultButton, kDefaultButton2, "MB_DEFBUTTON2"sv},
+    {"vbDefaultButton3"sv, StylePart::DefaultButton, kDefaultButton3, "MB_DEFBUTTON3"sv},
+    {"vbApplicationModal"sv, StylePart::Modality, kApplicationModal, "MB_APPLMODAL"sv},
+    {"vbSystemModal"sv, StylePart::Modality, kSystemModal, "MB_SYSTEMMODAL"sv},
 }};
+
+// The reply values 1 to 7 (msgbox::Reply) and their constants.
+struct ReplyConstant {
+    std::string_view visualBasic;
+    std::string_view libreOffice;
+};
+constexpr std::array<ReplyConstant, 7> kReplyConstants = {{
+    {"vbOK"sv, "IDOK"sv},
+    {"vbCancel"sv, "IDCANCEL"sv},
+    {"vbAbort"sv, "IDABORT"sv},
+    {"vbRetry"sv, "IDRETRY"sv},
+    {"vbIgnore"sv, "IDIGNORE"sv},
+    {"vbYes"sv, "IDYES"sv},
+    {"vbNo"sv, "IDNO"sv},
+}};
+
+constexpr LineBreakTerms kVisualBasicBreaks{kCrLfConstant, kCrConstant, kLfConstant};
+constexpr LineBreakTerms kLibreOfficeBreaks{"Chr(13) & Chr(10)"sv, "Chr(13)"sv, "Chr(10)"sv};
 
 struct TextConstant {
     std::string_view name;
@@ -44,25 +63,55 @@ constexpr std::array<TextConstant, 6> kTextConstants = {{
     {"vbNullString"sv, ""sv},
 }};
 
-std::string_view NameOf(StylePart part, Int16 value)
+std::string_view NameOf(StylePart part, Int16 value, Dialect dialect)
 {
     for (const StyleConstant& c : kStyleConstants) {
         if (c.part == part && c.value == value)
-            return c.name;
+            return c.NameIn(dialect);
     }
     return {};
 }
 
-constexpr std::array<std::string_view, 2> kRepliesOKCancel = {
-    "Case vbOK:"sv, "Case vbCancel:"sv};
-constexpr std::array<std::string_view, 3> kRepliesAbortRetryIgnore = {
-    "Case vbAbort:"sv, "Case vbRetry:"sv, "Case vbIgnore:"sv};
-constexpr std::array<std::string_view, 3> kRepliesYesNoCancel = {
-    "Case vbYes:"sv, "Case vbNo:"sv, "Case vbCancel:"sv};
-constexpr std::array<std::string_view, 2> kRepliesYesNo = {
-    "Case vbYes:"sv, "Case vbNo:"sv};
-constexpr std::array<std::string_view, 2> kRepliesRetryCancel = {
-    "Case vbRetry:"sv, "Case vbCancel:"sv};
+// The "Case <reply constant>:" lines of each button group in each form, made
+// once from the group's buttons and the reply constants.
+class CaseLines {
+public:
+    CaseLines()
+    {
+        for (std::size_t d = 0; d < 2; ++d) {
+            for (int group = 0; group <= kRetryCancel; ++group) {
+                const auto buttons = GroupButtons(group);
+                Group& g = mGroups[d][static_cast<std::size_t>(group)];
+                // Group 0 has no reply block: its OK alone has nothing to tell apart.
+                if (group == kOKOnly)
+                    continue;
+                for (const Reply reply : buttons) {
+                    g.text[g.count] = "Case ";
+                    g.text[g.count] += ReplyConstantName(reply, static_cast<Dialect>(d));
+                    g.text[g.count] += ':';
+                    ++g.count;
+                }
+                for (std::size_t k = 0; k < g.count; ++k)
+                    g.lines[k] = g.text[k];
+            }
+        }
+    }
+    std::span<const std::string_view> Of(Int16 group, Dialect dialect) const
+    {
+        if (group < 0 || group > kRetryCancel)
+            return {};
+        const Group& g = mGroups[static_cast<std::size_t>(dialect)][static_cast<std::size_t>(group)];
+        return std::span<const std::string_view>(g.lines.data(), g.count);
+    }
+
+private:
+    struct Group {
+        std::array<std::string, 3> text;
+        std::array<std::string_view, 3> lines;
+        std::size_t count = 0;
+    };
+    std::array<std::array<Group, kRetryCancel + 1>, 2> mGroups;
+};
 
 constexpr std::array<NamedValue, 5> kIconNames = {{
     {"none"sv, kIconNone},
@@ -135,37 +184,68 @@ std::optional<Int16> ValueOfName(std::span<const NamedValue> names, std::string_
     return std::nullopt;
 }
 
-std::string_view IconConstantName(Int16 value)
+std::string_view DialectName(Dialect dialect)
 {
-    return NameOf(StylePart::Icon, value);
+    return dialect == Dialect::LibreOffice ? "libreoffice" : "vb";
 }
 
-std::string_view ButtonGroupConstantName(Int16 value)
+std::optional<Dialect> DialectOfName(std::string_view name)
 {
-    return NameOf(StylePart::ButtonGroup, value);
+    for (const Dialect dialect : {Dialect::VisualBasic, Dialect::LibreOffice}) {
+        if (EqualNoCase(DialectName(dialect), name))
+            return dialect;
+    }
+    return std::nullopt;
 }
 
-std::string_view DefaultButtonConstantName(Int16 value)
+std::string_view IconConstantName(Int16 value, Dialect dialect)
 {
-    return NameOf(StylePart::DefaultButton, value);
+    return NameOf(StylePart::Icon, value, dialect);
 }
 
-std::string_view ModalityConstantName(Int16 value)
+std::string_view ButtonGroupConstantName(Int16 value, Dialect dialect)
+{
+    return NameOf(StylePart::ButtonGroup, value, dialect);
+}
+
+std::string_view DefaultButtonConstantName(Int16 value, Dialect dialect)
+{
+    return NameOf(StylePart::DefaultButton, value, dialect);
+}
+
+std::string_view ModalityConstantName(Int16 value, Dialect dialect)
 {
     // Application modality is the default and goes without a name in code.
-    return value == kApplicationModal ? std::string_view{} : NameOf(StylePart::Modality, value);
+    return value == kApplicationModal ? std::string_view{} : NameOf(StylePart::Modality, value, dialect);
 }
 
-std::span<const std::string_view> ReplyCases(Int16 buttonGroup)
+std::span<const std::string_view> ReplyCases(Int16 buttonGroup, Dialect dialect)
 {
-    switch (buttonGroup) {
-    case kOKCancel: return kRepliesOKCancel;
-    case kAbortRetryIgnore: return kRepliesAbortRetryIgnore;
-    case kYesNoCancel: return kRepliesYesNoCancel;
-    case kYesNo: return kRepliesYesNo;
-    case kRetryCancel: return kRepliesRetryCancel;
-    default: return {};
+    static const CaseLines lines;
+    return lines.Of(buttonGroup, dialect);
+}
+
+std::string_view ReplyConstantName(int reply, Dialect dialect)
+{
+    if (reply < 1 || reply > static_cast<int>(kReplyConstants.size()))
+        return {};
+    const ReplyConstant& c = kReplyConstants[static_cast<std::size_t>(reply - 1)];
+    return dialect == Dialect::LibreOffice ? c.libreOffice : c.visualBasic;
+}
+
+int ReplyOfConstant(std::string_view name, Dialect dialect)
+{
+    for (std::size_t i = 0; i < kReplyConstants.size(); ++i) {
+        const ReplyConstant& c = kReplyConstants[i];
+        if (EqualNoCase(dialect == Dialect::LibreOffice ? c.libreOffice : c.visualBasic, name))
+            return static_cast<int>(i) + 1;
     }
+    return 0;
+}
+
+const LineBreakTerms& LineBreakTermsOf(Dialect dialect)
+{
+    return dialect == Dialect::LibreOffice ? kLibreOfficeBreaks : kVisualBasicBreaks;
 }
 
 int ButtonCount(Int16 buttonGroup)
@@ -187,10 +267,10 @@ std::span<const StyleConstant> StyleConstants()
     return kStyleConstants;
 }
 
-const StyleConstant* FindStyleConstant(std::string_view name)
+const StyleConstant* FindStyleConstant(std::string_view name, Dialect dialect)
 {
     for (const StyleConstant& c : kStyleConstants) {
-        if (EqualNoCase(c.name, name))
+        if (EqualNoCase(c.NameIn(dialect), name))
             return &c;
     }
     return nullptr;
@@ -198,7 +278,7 @@ const StyleConstant* FindStyleConstant(std::string_view name)
 
 bool IsTableValue(StylePart part, Int16 value)
 {
-    return (part == StylePart::Icon && value == kIconNone) || !NameOf(part, value).empty();
+    return (part == StylePart::Icon && value == kIconNone) || !NameOf(part, value, Dialect::VisualBasic).empty();
 }
 
 StyleSplit SplitStyle(long long style)

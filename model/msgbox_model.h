@@ -1,6 +1,6 @@
 // The message box model: the style values of icons, button groups, default
-// buttons and modality, their Visual Basic constant names and the reply cases
-// of each button group. Plain C++, no toolkit.
+// buttons and modality, their constant names in the two forms of Basic and the
+// reply cases of each button group. Plain C++, no toolkit.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,19 @@
 namespace msgbox {
 
 using Int16 = std::int16_t;
+
+// The form of Basic that code is written for: Visual Basic (4 to 6, VBA,
+// VBScript, LibreOffice Basic with VBA support) with its vb... constants, or
+// LibreOffice Basic without VBA support, where those are Empty and the MB_...
+// and ID... constants stand for the same numbers.
+enum class Dialect : std::uint8_t { VisualBasic, LibreOffice };
+
+// The names of the forms for text input such as command lines: "vb" and
+// "libreoffice".
+std::string_view DialectName(Dialect dialect);
+// The form of such a name, its ASCII letters in any case; nothing for any
+// other text.
+std::optional<Dialect> DialectOfName(std::string_view name);
 
 // Icon values.
 inline constexpr Int16 kIconNone = 0;
@@ -38,10 +51,10 @@ inline constexpr Int16 kSystemModal = 4096;
 
 // Constant names; empty for icon 0, application modality and any value that
 // the table does not hold.
-std::string_view IconConstantName(Int16 value);
-std::string_view ButtonGroupConstantName(Int16 value);
-std::string_view DefaultButtonConstantName(Int16 value);
-std::string_view ModalityConstantName(Int16 value);
+std::string_view IconConstantName(Int16 value, Dialect dialect = Dialect::VisualBasic);
+std::string_view ButtonGroupConstantName(Int16 value, Dialect dialect = Dialect::VisualBasic);
+std::string_view DefaultButtonConstantName(Int16 value, Dialect dialect = Dialect::VisualBasic);
+std::string_view ModalityConstantName(Int16 value, Dialect dialect = Dialect::VisualBasic);
 
 // Whether a value is one of its table's: the five icons, the six button
 // groups, the three default buttons.
@@ -70,7 +83,14 @@ std::optional<Int16> ValueOfName(std::span<const NamedValue> names, std::string_
 
 // The "Case ...:" lines of a button group, in button order; empty for group 0
 // and for any value outside 0 to 5.
-std::span<const std::string_view> ReplyCases(Int16 buttonGroup);
+std::span<const std::string_view> ReplyCases(Int16 buttonGroup, Dialect dialect = Dialect::VisualBasic);
+
+// The constant of a reply value (1 to 7): vbOK ... vbNo, or IDOK ... IDNO;
+// empty for any other value.
+std::string_view ReplyConstantName(int reply, Dialect dialect = Dialect::VisualBasic);
+// The reply value of a reply constant of `dialect`, letter case ignored; 0
+// for any other name.
+int ReplyOfConstant(std::string_view name, Dialect dialect);
 
 // Number of buttons of a group (1 to 3), 0 for a value outside the table.
 int ButtonCount(Int16 buttonGroup);
@@ -82,16 +102,23 @@ Int16 StyleNumber(Int16 icon, Int16 buttonGroup, Int16 defaultButton, Int16 moda
 enum class StylePart { Icon, ButtonGroup, DefaultButton, Modality };
 
 struct StyleConstant {
-    std::string_view name;
+    std::string_view name; // Visual Basic's
     StylePart part;
     Int16 value;
+    std::string_view libreOfficeName = {}; // LibreOffice Basic's, where it has one
+
+    std::string_view NameIn(Dialect dialect) const
+    {
+        return dialect == Dialect::LibreOffice ? libreOfficeName : name;
+    }
 };
 
 // Every named value of the tables, vbApplicationModal (0) included, which the
 // name functions above leave out.
 std::span<const StyleConstant> StyleConstants();
-// The style constant of that name, letter case ignored; nullptr for none.
-const StyleConstant* FindStyleConstant(std::string_view name);
+// The style constant of that name in `dialect`, letter case ignored; nullptr
+// for none.
+const StyleConstant* FindStyleConstant(std::string_view name, Dialect dialect = Dialect::VisualBasic);
 // Whether the tables hold `value` for `part` (icon 0, no icon, included).
 bool IsTableValue(StylePart part, Int16 value);
 
@@ -110,6 +137,17 @@ StyleSplit SplitStyle(long long style);
 inline constexpr std::string_view kCrLfConstant = "vbCrLf";
 inline constexpr std::string_view kCrConstant = "vbCr";
 inline constexpr std::string_view kLfConstant = "vbLf";
+
+// The terms that write the line-break characters in an expression: Visual
+// Basic's constants, or LibreOffice Basic's Chr terms (it has no such
+// constants without VBA support; its message box shows CR LF, CR and LF each
+// as one line break).
+struct LineBreakTerms {
+    std::string_view crLf;
+    std::string_view cr;
+    std::string_view lf;
+};
+const LineBreakTerms& LineBreakTermsOf(Dialect dialect);
 
 // The value of a text constant (vbCrLf, vbCr, vbLf, vbNewLine, vbTab,
 // vbNullString), letter case ignored; nullptr for any other name.

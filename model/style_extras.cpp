@@ -11,7 +11,7 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array<ExtraStyleConstant, 6> kExtraStyleConstants = {{
-    {"vbApplicationModal"sv, 0},
+    {"vbApplicationModal"sv, 0, "MB_APPLMODAL"sv},
     {"vbDefaultButton4"sv, kDefaultButton4},
     {"vbMsgBoxHelpButton"sv, kMsgBoxHelpButton},
     {"vbMsgBoxSetForeground"sv, 65536},
@@ -19,11 +19,10 @@ constexpr std::array<ExtraStyleConstant, 6> kExtraStyleConstants = {{
     {"vbMsgBoxRtlReading"sv, 1048576},
 }};
 
-// Visual Basic's constants that are neither style choices nor the texts that
-// the decoder reads: replies, characters, comparisons, types, colours, days,
+// Visual Basic's constants that are neither style choices, replies nor the
+// texts that the decoder reads: characters, comparisons, types, colours, days,
 // keys and the like that code commonly names.
 constexpr std::array kOtherConstants = {
-    "vbOK"sv, "vbCancel"sv, "vbAbort"sv, "vbRetry"sv, "vbIgnore"sv, "vbYes"sv, "vbNo"sv,
     "vbNullChar"sv, "vbBack"sv, "vbFormFeed"sv, "vbVerticalTab"sv, "vbObjectError"sv,
     "vbTrue"sv, "vbFalse"sv, "vbUseDefault"sv, "vbBinaryCompare"sv, "vbTextCompare"sv, "vbDatabaseCompare"sv,
     "vbEmpty"sv, "vbNull"sv, "vbInteger"sv, "vbLong"sv, "vbSingle"sv, "vbDouble"sv, "vbCurrency"sv,
@@ -51,15 +50,25 @@ const ExtraStyleConstant* FindExtraStyleConstant(std::string_view name)
         if (EqualNoCase(c.name, name))
             return &c;
     }
+    return FindLibreOfficeExtraStyleConstant(name);
+}
+
+const ExtraStyleConstant* FindLibreOfficeExtraStyleConstant(std::string_view name)
+{
+    for (const ExtraStyleConstant& c : kExtraStyleConstants) {
+        if (!c.libreOfficeName.empty() && EqualNoCase(c.libreOfficeName, name))
+            return &c;
+    }
     return nullptr;
 }
 
-std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, Int16 defaultButton, bool systemModal)
+namespace {
+
+// The first term of `rest`, which loses it: the terms stand between "+"
+// signs and Or words, blanks around them left out.
+std::string_view TakeTerm(std::string_view& rest)
 {
-    std::array<bool, kExtraStyleConstants.size()> named{};
-    // The terms, between "+" signs and Or words.
-    std::string_view rest = extraStyle;
-    while (!rest.empty()) {
+    {
         std::size_t end = rest.size();
         std::size_t next = end;
         for (std::size_t i = 0; i < rest.size(); ++i) {
@@ -82,6 +91,18 @@ std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, I
         while (!term.empty() && (term.back() == ' ' || term.back() == '\t'))
             term.remove_suffix(1);
         rest.remove_prefix(next);
+        return term;
+    }
+}
+
+} // namespace
+
+std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, Int16 defaultButton, bool systemModal)
+{
+    std::array<bool, kExtraStyleConstants.size()> named{};
+    std::string_view rest = extraStyle;
+    while (!rest.empty()) {
+        const std::string_view term = TakeTerm(rest);
         const ExtraStyleConstant* c = FindExtraStyleConstant(term);
         // Built by appending: GCC 12 at -O3 warns falsely about "'" + string.
         std::string message;
@@ -108,8 +129,22 @@ std::string ExtraStyleConflict(std::string_view extraStyle, Int16 buttonGroup, I
     return {};
 }
 
+std::string_view TermUndefinedInLibreOffice(std::string_view extraStyle)
+{
+    std::string_view rest = extraStyle;
+    while (!rest.empty()) {
+        const std::string_view term = TakeTerm(rest);
+        const ExtraStyleConstant* c = FindExtraStyleConstant(term);
+        if (c && c->value != 0 && !EqualNoCase(term, c->libreOfficeName))
+            return term;
+    }
+    return {};
+}
+
 bool IsOtherVisualBasicConstant(std::string_view name)
 {
+    if (ReplyOfConstant(name, Dialect::VisualBasic) != 0)
+        return true;
     for (const std::string_view c : kOtherConstants) {
         if (EqualNoCase(c, name))
             return true;

@@ -5,8 +5,12 @@ set -euo pipefail
 
 # With the argument "fuzz": what `make fuzz` needs instead (clang and its
 # libFuzzer runtime; no Qt).
+# With "libreoffice": what `make test-libreoffice` needs besides (the office
+# with Writer, whose Basic runs the generated code, and its Python bridge).
 if [[ "${1:-}" == fuzz ]]; then
   packages=(cmake ninja-build clang libclang-rt-dev nlohmann-json3-dev)
+elif [[ "${1:-}" == libreoffice ]]; then
+  packages=(libreoffice-core libreoffice-writer python3-uno)
 else
   packages=(
     build-essential cmake ninja-build pkg-config

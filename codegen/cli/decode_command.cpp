@@ -129,6 +129,8 @@ std::string OptionsLine(const codegen::GenerationInputs& in, codegen::TextEncodi
     if (!in.contextId.empty())
         text("context-id", in.contextId);
     kept("context-expression", in.contextExpression);
+    if (in.dialect == codegen::Dialect::LibreOffice)
+        line += " --dialect libreoffice";
     // The code is written again in the input's encoding.
     if (encoding == codegen::TextEncoding::Windows1252)
         line += " --encoding windows-1252";
@@ -156,6 +158,8 @@ std::string JsonLine(const codegen::DecodedMessageBox& box)
         {QStringLiteral("context-id"), text(in.contextId)},
         {QStringLiteral("call-in-expression"), box.callInExpression},
         {QStringLiteral("reply-block-has-code"), box.replyBlockHasCode},
+        {QStringLiteral("dialect"),
+         QString::fromUtf8(msgbox::DialectName(in.dialect))},
     };
     // A kept expression stands in place of its text's key.
     for (const auto& [key, expression] :

@@ -1,5 +1,5 @@
-// msgbox-codegen: writes the Visual Basic code text of one message box to
-// standard output, for editors and scripts. Every input of the generator is
+// msgbox-codegen: writes the Visual Basic (or LibreOffice Basic) code text of
+// one message box to standard output, for editors and scripts. Every input of the generator is
 // an option; the output is the code text byte for byte, CR LF line ends.
 
 #include "code_limits.h"
@@ -262,6 +262,7 @@ const QString kDescription = QStringLiteral(
     "Writes the Visual Basic source text that shows a message box: optional\n"
     "declarations and assignments, the MsgBox statement or call, and a\n"
     "Select Case block over the reply. Lines end in CR LF.\n"
+    "--dialect libreoffice writes it for LibreOffice Basic without VBA support.\n"
     "Numbers are 16-bit signed integers; flags count as on only when 1.\n"
     "Icons and button groups are numbers or names in any case; a value\n"
     "outside the tables is refused unless --raw-values is given.\n"
@@ -343,6 +344,7 @@ struct Options {
     TextOption contextId;
     QCommandLineOption promptFile;
     QCommandLineOption rawValues;
+    QCommandLineOption dialect;
     QCommandLineOption edit;
     QCommandLineOption line;
     // Values kept as written: expressions that stand in place of the texts,
@@ -368,7 +370,7 @@ struct Options {
     // The names, each of them, of the options that take a value.
     QStringList NamesWithValue() const
     {
-        QStringList names = promptFile.names() + line.names();
+        QStringList names = promptFile.names() + line.names() + dialect.names();
         for (const NumberOption& n : numbers)
             names << n.option.names();
         for (const TextOption* t : Texts())
@@ -414,6 +416,15 @@ Options AddOptions(QCommandLineParser& parser)
                                        QStringLiteral("raw-values"),
                                        QStringLiteral("Takes icon, button group, default button and system-modal "
                                                       "numbers outside the tables as they are."))),
+        .dialect = Added(parser, QCommandLineOption(
+                                     QStringLiteral("dialect"),
+                                     QStringLiteral("The form of Basic the code is written in: 'vb' (default) for "
+                                                    "Visual Basic, VBA and VBScript, with the vb... constants; "
+                                                    "'libreoffice' for LibreOffice Basic without VBA support, with "
+                                                    "the MB_... and ID... constants and Chr(13) & Chr(10) line "
+                                                    "breaks, and without a help file, which its MsgBox ignores. "
+                                                    "With --edit, code that names constants keeps its own form."),
+                                     QStringLiteral("vb|libreoffice"), QStringLiteral("vb"))),
         .edit = Added(parser, QCommandLineOption(
                                   QStringLiteral("edit"),
                                   QStringLiteral("Rewrites the message box at --line of the module --input with the "
@@ -467,7 +478,18 @@ std::optional<UsageError> UndecodedValue(const QCommandLineParser& parser, const
         if (auto error = UndecodedValue(parser, n.option))
             return error;
     }
+    if (auto error = UndecodedValue(parser, options.dialect))
+        return error;
     return UndecodedValue(parser, options.promptFile);
+}
+
+// --dialect's value, or a usage error.
+std::variant<codegen::Dialect, UsageError> DialectValue(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    const QString value = parser.value(option);
+    if (const std::optional<codegen::Dialect> dialect = msgbox::DialectOfName(value.toStdString()))
+        return *dialect;
+    return UsageError{QStringLiteral("--dialect: '%1' is neither vb nor libreoffice").arg(value)};
 }
 
 // The value of a number option: a name of its table or a 16-bit number.
@@ -560,6 +582,12 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
     }
     if (inputs.step < 1 || inputs.step > 3)
         return UsageError{QStringLiteral("--step: %1 is outside 1 to 3").arg(inputs.step)};
+    if (!base || parser.isSet(options.dialect)) {
+        const auto dialect = DialectValue(parser, options.dialect);
+        if (const auto* error = std::get_if<UsageError>(&dialect))
+            return *error;
+        inputs.dialect = std::get<codegen::Dialect>(dialect);
+    }
 
     for (const TextOption* t : options.Texts()) {
         if (!base || parser.isSet(t->option))
@@ -598,7 +626,25 @@ std::variant<GenerationInputs, UsageError> ParseInputs(const QCommandLineParser&
             return UsageError{QStringLiteral("--%1 and --%2 cannot be given together")
                                   .arg(text->option.names().constFirst(), name)};
     }
+    // LibreOffice's MsgBox takes a help file and context number and does
+    // nothing with them; its form leaves them out, so one given is refused
+    // rather than dropped without a word.
+    if (inputs.dialect == codegen::Dialect::LibreOffice) {
+        for (const TextOption* t : {&options.helpFile, &options.helpFileExpression, &options.contextId,
+                                    &options.contextExpression}) {
+            if (parser.isSet(t->option) && !(inputs.*t->field).empty())
+                return UsageError{QStringLiteral("--%1: LibreOffice Basic's MsgBox ignores a help file and its "
+                                                 "context number; its form leaves them out")
+                                      .arg(t->option.names().constFirst())};
+        }
+    }
     inputs.extraStyle = std::string(msgbox::TrimSpaces(std::string_view(inputs.extraStyle)));
+    if (inputs.dialect == codegen::Dialect::LibreOffice && parser.isSet(options.extraStyle.option)) {
+        if (const std::string_view term = msgbox::TermUndefinedInLibreOffice(inputs.extraStyle); !term.empty())
+            return UsageError{QStringLiteral("--extra-style: %1 is Empty in LibreOffice Basic without VBA support, so "
+                                             "it would add nothing to the style")
+                                  .arg(QString::fromUtf8(term.data(), qsizetype(term.size())))};
+    }
     if (!inputs.extraStyle.empty()) {
         const std::string conflict = msgbox::ExtraStyleConflict(
             inputs.extraStyle, inputs.buttonGroup, inputs.defaultButton,

@@ -698,6 +698,55 @@ void TestCodegen::codeText_data()
                in.contextExpression = "HELP_ID";
            })
         << Lines({"", "", "\tMsgBox \"Hi\", vbInformation + vbOKOnly, \"T\"", "", ""});
+
+    // LibreOffice Basic's form: its constants and Chr line breaks; the help
+    // file and context number, which its MsgBox ignores, are left out.
+    QTest::newRow("LibreOffice, step 3 with variables")
+        << With(Full(3, 0, 1, 1), [](GenerationInputs& in) {
+               in.dialect = codegen::Dialect::LibreOffice;
+               in.prompt = "Save \"a\"?\r\n\r\nGr\u00fc\u00dfe";
+               in.title = "A\nB\rC";
+           })
+        << Lines({
+               "Dim sPrompt     As String",
+               "Dim sTitle      As String",
+               "Dim nReply      As Integer",
+               "",
+               "\tsPrompt = \"Save \"\"a\"\"?\" & Chr(13) & Chr(10) & Chr(13) & Chr(10) & \"Gr\u00fc\u00dfe\"",
+               "\tsTitle = \"A\" & Chr(10) & \"B\" & Chr(13) & \"C\"",
+               "",
+               "\tnReply = MsgBox (sPrompt, MB_ICONINFORMATION + MB_YESNOCANCEL + MB_DEFBUTTON2 + MB_SYSTEMMODAL, "
+               "sTitle)",
+               "",
+               "\tSelect Case nReply",
+               "\t\tCase IDYES:",
+               "\t\tCase IDNO:",
+               "\t\tCase IDCANCEL:",
+               "\tEnd Select",
+               "",
+           });
+    QTest::newRow("LibreOffice, literals, every reply constant")
+        << With(Full(3, 0, 0, 1), [](GenerationInputs& in) {
+               in.dialect = codegen::Dialect::LibreOffice;
+               in.icon = 16;
+               in.buttonGroup = 2;
+               in.defaultButton = 512;
+               in.systemModal = 0;
+               in.helpFile = "h.hlp";
+               in.helpFileExpression = "App.HelpFile";
+           })
+        << Lines({"Dim nReply      As Integer", "", "",
+                  "\tnReply = MsgBox (\"Hi\", MB_ICONSTOP + MB_ABORTRETRYIGNORE + MB_DEFBUTTON3, \"T\")", "",
+                  "\tSelect Case nReply", "\t\tCase IDABORT:", "\t\tCase IDRETRY:", "\t\tCase IDIGNORE:",
+                  "\tEnd Select", ""});
+    QTest::newRow("LibreOffice, the other groups and icons")
+        << With(Full(2, 0, 0, 0), [](GenerationInputs& in) {
+               in.dialect = codegen::Dialect::LibreOffice;
+               in.icon = 32;
+               in.buttonGroup = 5;
+           })
+        << Lines({"", "", "\tnReply = MsgBox (\"Hi\", MB_ICONQUESTION + MB_RETRYCANCEL + MB_DEFBUTTON2)", "",
+                  "\tSelect Case nReply", "\t\tCase IDRETRY:", "\t\tCase IDCANCEL:", "\tEnd Select", ""});
 }
 
 void TestCodegen::codeText()

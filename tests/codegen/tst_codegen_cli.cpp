@@ -264,6 +264,19 @@ void TestCodegenCli::codeText_data()
         << QStringList{"--use-variables=0", "--icon=0", "--prompt", QStringLiteral("\ufeffHi"), "--title",
                        QStringLiteral("\ufeffT"), "--help-file", QStringLiteral("\ufeff")}
         << Lines({"", "", "\tMsgBox \"\xef\xbb\xbfHi\", vbOKOnly, \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"", "", ""});
+    QTest::newRow("LibreOffice Basic")
+        << QStringList{"--dialect", "libreoffice", "--use-variables=0", "--icon=question", "--buttons=yes-no",
+                       "--default=2", "--system-modal", "--prompt", "Sure?\r\nReally", "--title=T"}
+        << Lines({"Dim nReply      As Integer", "", "",
+                  "\tnReply = MsgBox (\"Sure?\" & Chr(13) & Chr(10) & \"Really\", MB_ICONQUESTION + MB_YESNO + "
+                  "MB_DEFBUTTON2 + MB_SYSTEMMODAL, \"T\")",
+                  "", "\tSelect Case nReply", "\t\tCase IDYES:", "\t\tCase IDNO:", "\tEnd Select", ""});
+    QTest::newRow("LibreOffice Basic: its application modality kept")
+        << QStringList{"--dialect=libreoffice", "--use-variables=0", "--icon=0", "--prompt=x", "--extra-style=MB_APPLMODAL"}
+        << Lines({"", "", "\tMsgBox \"x\", MB_OK + MB_APPLMODAL", "", ""});
+    QTest::newRow("Visual Basic asked for by name")
+        << QStringList{"--dialect=vb", "--use-variables=0", "--icon=0", "--prompt=x"}
+        << Lines({"", "", "\tMsgBox \"x\", vbOKOnly", "", ""});
     QTest::newRow("default past the group's buttons, raw")
         << QStringList{"--use-variables=0", "--icon=0", "--buttons=yes-no", "--default=3", "--prompt=x",
                        "--raw-values"}
@@ -364,6 +377,16 @@ void TestCodegenCli::usageErrors_data()
                                                 << "default-button";
     QTest::newRow("value 512 with two buttons")
         << QStringList{"--buttons", "ok-cancel", "--default-button=512", "--step=2"} << "default-button";
+    QTest::newRow("unknown dialect") << QStringList{"--dialect=vba"} << "neither vb nor libreoffice";
+    // LibreOffice's MsgBox would ignore them without a word.
+    QTest::newRow("help file in LibreOffice's form")
+        << QStringList{"--dialect", "libreoffice", "--help-file=a.hlp"} << "--help-file: LibreOffice Basic's MsgBox ignores";
+    QTest::newRow("context expression in LibreOffice's form")
+        << QStringList{"--help-file-expression=App.HelpFile", "--context-expression=7", "--dialect=libreoffice"}
+        << "--help-file-expression: LibreOffice";
+    QTest::newRow("extra style term that LibreOffice leaves Empty")
+        << QStringList{"--dialect=libreoffice", "--extra-style", "MB_APPLMODAL + vbMsgBoxRight"}
+        << "--extra-style: vbMsgBoxRight is Empty in LibreOffice Basic";
 }
 
 void TestCodegenCli::usageErrors()
@@ -621,7 +644,7 @@ void TestCodegenCli::help()
                                "--icon", "--buttons", "--default-button", "--system-modal",
                                "--prompt", "--title", "--help-file", "--context-id", "--help",
                                "--default", "--prompt-file", "--raw-values", "--version", "yes-no-cancel",
-                               "exclamation"}) {
+                               "exclamation", "--dialect", "libreoffice"}) {
         QVERIFY2(text.contains(QLatin1String(option)), option);
     }
     QCOMPARE(result.err, QByteArray());
@@ -698,6 +721,7 @@ void TestCodegenCli::completion_data()
                                     << QStringList{"json", "options"};
     QTest::newRow("encodings") << QStringList{"--encoding", ""} << QString() << QStringList{"utf-8", "windows-1252"};
     QTest::newRow("an expression is free") << QStringList{"--title-expression", ""} << QString() << QStringList{};
+    QTest::newRow("dialects") << QStringList{"--dialect", ""} << QString() << QStringList{"libreoffice", "vb"};
 }
 
 // The bash completion, sourced into bash with bash-completion and called as
@@ -789,6 +813,20 @@ void TestCodegenCli::decodeThenGenerate_data()
         << Lines({"", "", "\tMsgBox \"Gr\xfc\xdf \x84\x80\x93 a\x81" "z\", vbOKOnly, \"\xc4rger\"", "", ""})
         << Lines({"", "", "\tMsgBox \"Gr\xfc\xdf \x84\x80\x93 a\x81" "z\", vbOKOnly, \"\xc4rger\"", "", ""})
         << QByteArray();
+    // LibreOffice Basic's form comes back in its form, and code that mixes
+    // the two in LibreOffice's.
+    QTest::newRow("LibreOffice Basic")
+        << Lines({"r = MsgBox(\"Go\" & Chr(13) & Chr(10) & \"on?\", MB_YESNOCANCEL + MB_ICONSTOP + MB_DEFBUTTON3, \"T\")",
+                  "Select Case r", "Case IDYES", "Case IDNO", "Case IDCANCEL", "End Select"})
+        << Lines({"", "",
+                  "\tnReply = MsgBox (\"Go\" & Chr(13) & Chr(10) & \"on?\", MB_ICONSTOP + MB_YESNOCANCEL + "
+                  "MB_DEFBUTTON3, \"T\")",
+                  "", "\tSelect Case nReply", "\t\tCase IDYES:", "\t\tCase IDNO:", "\t\tCase IDCANCEL:",
+                  "\tEnd Select", ""})
+        << QByteArray();
+    QTest::newRow("mixed: LibreOffice's form wins")
+        << QByteArray("MsgBox \"a\" & vbCrLf & \"b\", vbCritical + MB_OK\n")
+        << Lines({"", "", "\tMsgBox \"a\" & Chr(13) & Chr(10) & \"b\", MB_ICONSTOP + MB_OK", "", ""}) << QByteArray();
     QTest::newRow("UTF-8 with a byte order mark: the mark is the file's, not the code's")
         << QByteArray("\xef\xbb\xbfMsgBox \"\xc3\xa9\"\r\n") << Lines({"", "", "\tMsgBox \"\xc3\xa9\"", "", ""})
         << QByteArray();
@@ -944,7 +982,9 @@ void TestCodegenCli::decodeAsJson_data()
                        {"extra-style", "vbMsgBoxSetForeground"},
                        {"icon", 16}};
     QTest::newRow("Windows-1252 read as the host IDE reads it")
-        << QByteArray("MsgBox \"\x80 \xe9\"") << QJsonObject{{"prompt", QStringLiteral("\u20ac \u00e9")}};
+        << QByteArray("MsgBox \"\x80 \xe9\"") << QJsonObject{{"prompt", QStringLiteral("\u20ac \u00e9")}, {"dialect", "vb"}};
+    QTest::newRow("LibreOffice Basic")
+        << QByteArray("MsgBox \"x\", mb_iconstop") << QJsonObject{{"icon", 16}, {"dialect", "libreoffice"}};
     QTest::newRow("byte order marks at the start of the texts")
         << QByteArray("MsgBox \"\xef\xbb\xbfHi\", , \"\xef\xbb\xbfT\", \"\xef\xbb\xbf\"")
         << QJsonObject{{"prompt", QStringLiteral("\ufeffHi")},
@@ -1055,6 +1095,18 @@ void TestCodegenCli::edit_data()
         << latin << QStringList{"--line", "2", "--title", "\u20ac\u4e2d"} << QByteArray()
         << QByteArray("msgbox-codegen: the new code holds a character that Windows-1252 cannot hold; the module is "
                       "left as it is\n")
+        << 2;
+    // Code in LibreOffice Basic's form is written back in it.
+    const QByteArray libreOffice = "r = MsgBox(\"Go?\", MB_YESNO)\nSelect Case r\nCase IDYES\nEnd Select\n";
+    QTest::newRow("LibreOffice Basic: its constants written back")
+        << libreOffice << QStringList{"--line", "1", "--buttons", "ok-cancel", "--icon", "exclamation"}
+        << QByteArray("r = MsgBox(\"Go?\", MB_ICONEXCLAMATION + MB_OKCANCEL)\nSelect Case r\nCase IDYES\n"
+                      "Case IDOK:\nCase IDCANCEL:\nEnd Select\n")
+        << QByteArray("msgbox-codegen: warning: the code tests IDYES, which the new buttons cannot return\n") << 0;
+    QTest::newRow("LibreOffice Basic: a help file refused")
+        << libreOffice << QStringList{"--line", "1", "--help-file", "x.hlp"} << QByteArray()
+        << QByteArray("msgbox-codegen: --help-file: LibreOffice Basic's MsgBox ignores a help file and its context "
+                      "number; its form leaves them out\n")
         << 2;
     QTest::newRow("with --format") << module << QStringList{"--line", "2", "--format", "json"} << QByteArray()
                                    << QByteArray("msgbox-codegen: --edit cannot be combined with --format\n") << 2;

@@ -67,7 +67,8 @@ QString Describe(const GenerationInputs& in)
                                     + in.contextVariable + ' ' + in.replyVariable))
         + QStringLiteral(" kept %1 %2 %3 %4 extra %5")
               .arg(Quoted(in.promptExpression), Quoted(in.titleExpression), Quoted(in.helpFileExpression),
-                   Quoted(in.contextExpression), Quoted(in.extraStyle));
+                   Quoted(in.contextExpression), Quoted(in.extraStyle))
+        + (in.dialect == codegen::Dialect::LibreOffice ? QStringLiteral(" LibreOffice") : QStringLiteral(" VB"));
 }
 
 QString Describe(const DecodedMessageBox& box)
@@ -114,15 +115,22 @@ DecodedMessageBox Carried(const GenerationInputs& in)
     out.prompt = TrimmedLines(in.prompt);
     out.buttonGroup = buttonSection ? in.buttonGroup : msgbox::kOKOnly;
     out.defaultButton = reply ? in.defaultButton : msgbox::kDefaultButton1;
+    // LibreOffice's MsgBox ignores a help file: its form leaves it out.
+    const bool libreOffice = in.dialect == codegen::Dialect::LibreOffice;
     if (lastStep) {
         out.systemModal = in.systemModal;
         out.title = codegen::TrimSpaces(in.title);
-        out.helpFile = codegen::TrimSpaces(in.helpFile);
+        out.helpFile = libreOffice ? std::string() : std::string(codegen::TrimSpaces(in.helpFile));
         if (!out.helpFile.empty())
             out.contextId = codegen::TrimSpaces(in.contextId);
     } else {
         out.systemModal = 0;
     }
+    // The form shows in the constants of the style and the line-break terms;
+    // code with neither reads as Visual Basic's (and is the same text in both).
+    const bool named = out.icon != msgbox::kIconNone || buttonSection || out.systemModal == 1;
+    const bool breaks = (out.prompt + out.title).find_first_of("\r\n") != std::string::npos;
+    out.dialect = libreOffice && (named || breaks) ? codegen::Dialect::LibreOffice : codegen::Dialect::VisualBasic;
     box.hasButtons = buttonSection;
     box.hasLastStep = out.systemModal == 1 || !out.title.empty() || !out.helpFile.empty();
     box.hasReply = reply;
@@ -237,6 +245,7 @@ void TestDecoder::generatedCodeRoundTrips()
     const Int16 defaults[] = {0, 256, 512};
 
     GenerationInputs in;
+    for (const codegen::Dialect dialect : {codegen::Dialect::VisualBasic, codegen::Dialect::LibreOffice})
     for (Int16 step = 1; step <= 3; ++step)
     for (Int16 useSettings = 0; useSettings <= 1; ++useSettings)
     for (Int16 useVariables = 0; useVariables <= 1; ++useVariables)
@@ -248,8 +257,14 @@ void TestDecoder::generatedCodeRoundTrips()
     for (const std::string& prompt : prompts)
     for (const std::string& title : titles)
     for (const auto& [helpFile, contextId] : helps) {
+        // With useSettings every step writes step 3's text, which the
+        // form's pass does not read differently: LibreOffice's pass leaves
+        // those out, which keeps the run short under the sanitizers.
+        if (dialect == codegen::Dialect::LibreOffice && useSettings == 1)
+            continue;
         in = GenerationInputs{step, useSettings, useVariables, declare, icon, group, defaultButton,
                               prompt, modal, title, helpFile, contextId};
+        in.dialect = dialect;
         const std::string code = codegen::BuildCodeText(in);
         const codegen::DecodeResult result = codegen::DecodeCodeText(code);
         const DecodedMessageBox expected = Carried(in);
@@ -645,6 +660,60 @@ void TestDecoder::handWritten_data()
     row("VBScript's &_ continuation", Lines({"MsgBox \"a\" &_", "    \"b\", vbInformation"}),
         with(plain("ab"), [](auto& b) { b.inputs.icon = 64; }));
     row("parentheses round the prompt alone in statement position", "MsgBox (\"x\")", plain("x"));
+
+    // LibreOffice Basic's constants, in any letter case, and its Chr line breaks.
+    auto libreOffice = [](DecodedMessageBox box) {
+        box.inputs.dialect = codegen::Dialect::LibreOffice;
+        return box;
+    };
+    row("LibreOffice constants in the style and the Case lines",
+        Lines({"r = MsgBox(\"a\" & Chr(13) & Chr(10) & \"b\", mb_YesNoCancel + MB_ICONSTOP + MB_DEFBUTTON3 + "
+               "MB_SYSTEMMODAL, \"T\")",
+               "Select Case r", "Case IDYES:", "Case idno", "Case IDCANCEL:", "End Select"}),
+        libreOffice(with(plain("a\r\nb"), [](auto& b) {
+            b.inputs.step = 3;
+            b.inputs.icon = 16;
+            b.inputs.buttonGroup = 3;
+            b.inputs.defaultButton = 512;
+            b.inputs.systemModal = 1;
+            b.inputs.title = "T";
+            b.inputs.replyVariable = "r";
+            b.hasButtons = true;
+            b.hasLastStep = true;
+            b.hasReply = true;
+            b.replyForm = codegen::ReplyForm::SelectCase;
+            b.testedReplies = {2, 6, 7};
+        })));
+    row("Chr$ line breaks alone tell LibreOffice's form", "MsgBox \"a\" & CHR$(13) & chr(10) & \"b\"",
+        libreOffice(plain("a\r\nb")));
+    row("mixed: an MB_ constant beside vb constants is LibreOffice's form",
+        "MsgBox \"a\" & vbCrLf & \"b\", vbExclamation + MB_OKCANCEL + MB_APPLMODAL",
+        libreOffice(with(plain("a\r\nb"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.icon = 48;
+            b.inputs.buttonGroup = 1;
+            b.inputs.extraStyle = "MB_APPLMODAL";
+            b.hasButtons = true;
+        })));
+    row("an ID reply in the If of the call", "If MsgBox(\"Sure?\", 4) = IDNO Then",
+        libreOffice(with(plain("Sure?"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 4;
+            b.hasButtons = true;
+            b.callInExpression = true;
+            b.replyForm = codegen::ReplyForm::InCondition;
+            b.testedReplies = {7};
+        })));
+    // Visual Basic code that declares the system's constants itself.
+    row("an MB_ constant the piece declares is its own",
+        Lines({"Const MB_YESNO = 4", "MsgBox \"x\", MB_YESNO"}),
+        with(plain("x"), [](auto& b) {
+            b.inputs.step = 2;
+            b.inputs.buttonGroup = 4;
+            b.inputs.declareVariables = 1;
+            b.hasButtons = true;
+            b.declaresVariables = true;
+        }));
 }
 
 void TestDecoder::handWritten()
@@ -746,6 +815,8 @@ void TestDecoder::broken_data()
     // Names quoted in a message are cut to a readable length.
     row("long unknown name", "MsgBox \"x\", " + std::string(100000, 'n'), 1, 13,
         std::string(std::string(40, 'n') + "... is not assigned in this piece").c_str());
+    row("unknown LibreOffice constant", "MsgBox \"x\", MB_YESNO + MB_DEFBUTTON4", 1, 24,
+        "unknown constant MB_DEFBUTTON4");
     row("long unknown constant", "MsgBox \"x\", vb" + std::string(5000, 'Z'), 1, 13,
         std::string("unknown constant vb" + std::string(38, 'Z') + "...").c_str());
 }

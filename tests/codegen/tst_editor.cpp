@@ -41,6 +41,10 @@ void Change(GenerationInputs& in, const QString& field, const QString& value)
         in.helpFile = text;
     else if (field == u"context")
         in.contextId = text;
+    else if (field == u"icon, asked for in LibreOffice's form") {
+        in.icon = number();
+        in.dialect = codegen::Dialect::LibreOffice;
+    }
     else
         QVERIFY2(field.isEmpty(), qPrintable(field));
 }
@@ -198,6 +202,35 @@ void TestEditor::edit_data()
     QTest::newRow("the module's constant stays the prompt when the icon changes")
         << constant << 3 << "icon" << "32" << replaced(constant, "vbYesNo)", "vbQuestion + vbYesNo)")
         << QStringList{};
+    // LibreOffice Basic's constants are written back into code that names
+    // them, its Case lines and Chr line breaks too.
+    const QByteArray libreOffice = "Sub Ask\n"
+                                   "  r = MsgBox(\"Go?\", MB_YESNO, \"T\")\n"
+                                   "  Select Case r\n"
+                                   "    Case IDYES\n"
+                                   "      Go\n"
+                                   "    Case IdNo\n"
+                                   "  End Select\n"
+                                   "End Sub\n";
+    QTest::newRow("LibreOffice: more buttons, a Case line in its form")
+        << libreOffice << 2 << "buttons" << "3"
+        << replaced(replaced(libreOffice, "MB_YESNO", "MB_YESNOCANCEL"), "  End Select",
+                    "    Case IDCANCEL:\n  End Select")
+        << QStringList{};
+    QTest::newRow("LibreOffice: fewer buttons, the replies it cannot return")
+        << libreOffice << 2 << "buttons" << "1"
+        << replaced(replaced(libreOffice, "MB_YESNO", "MB_OKCANCEL"), "  End Select",
+                    "    Case IDOK:\n    Case IDCANCEL:\n  End Select")
+        << QStringList{"IDYES", "IDNO"};
+    QTest::newRow("LibreOffice: a prompt of two lines")
+        << libreOffice << 2 << "prompt" << "Go\r\nnow?"
+        << replaced(libreOffice, "\"Go?\"", "\"Go\" & Chr(13) & Chr(10) & \"now?\"") << QStringList{};
+    QTest::newRow("LibreOffice: the code's form wins over the one asked for")
+        << QByteArray("MsgBox \"Hi\", vbOKOnly\n") << 1 << "icon, asked for in LibreOffice's form" << "16"
+        << QByteArray("MsgBox \"Hi\", vbCritical\n") << QStringList{};
+    QTest::newRow("LibreOffice: code without constants takes the form asked for")
+        << QByteArray("MsgBox \"Hi\"\n") << 1 << "icon, asked for in LibreOffice's form" << "16"
+        << QByteArray("MsgBox \"Hi\", MB_ICONSTOP\n") << QStringList{};
     QTest::newRow("a variable read twice keeps its value; the argument changes")
         << QByteArray("s = \"Disk\"\nMsgBox s & \" full\", , s\n") << 2 << "title" << "Alert"
         << QByteArray("s = \"Disk\"\nMsgBox s & \" full\", , \"Alert\"\n") << QStringList{};
