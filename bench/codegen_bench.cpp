@@ -4,8 +4,8 @@
 // (BuildCodeText); and of the decoder, reading those code texts back
 // (DecodeCodeText) and reading and searching whole modules of 64 KiB and
 // 1 MiB (DecodeModule, FindMessageBoxAt), and every box of a hand-written
-// module of 2,000 lines (DecodeEveryBox) and one box of it
-// (DecodeSingleBox). The counter
+// module of 2,000 lines (DecodeEveryBox box by box,
+// FindMessageBoxes in one pass) and one box of it (DecodeSingleBox). The counter
 // "allocs" is the number of heap allocations per code text, "texts" the
 // code texts built or read per second.
 
@@ -233,6 +233,43 @@ void BM_DecodeEveryBox(benchmark::State& state)
                                                  benchmark::Counter::kIsRate);
 }
 
+// Every box of the same module found and read in one pass over it
+// (FindMessageBoxes), beside the box-by-box search above: "boxes" per second,
+// counting the 100 boxes asked for there (the pass also reads the "Done"
+// box of each branch, which the search above leaves out).
+void BM_FindMessageBoxes(benchmark::State& state)
+{
+    std::vector<int> lines;
+    const std::string module = HandWrittenModule(lines);
+    // Each box of `lines` must be found and read, as the search above reads it.
+    const std::vector<codegen::ModuleMessageBox> boxes = codegen::FindMessageBoxes(module);
+    std::size_t read = 0;
+    for (const codegen::ModuleMessageBox& box : boxes) {
+        const int line = 1 + static_cast<int>(std::count(module.begin(),
+                                                         module.begin() + static_cast<std::ptrdiff_t>(box.call.begin),
+                                                         '\n'));
+        if (std::find(lines.begin(), lines.end(), line) == lines.end())
+            continue;
+        if (!std::holds_alternative<codegen::DecodedMessageBox>(box.box)
+            || std::get<codegen::DecodedMessageBox>(box.box).inputs
+                   != std::get<codegen::DecodedMessageBox>(codegen::DecodeMessageBoxAt(module, line)).inputs) {
+            state.SkipWithError("a box does not read as the box-by-box search reads it");
+            return;
+        }
+        ++read;
+    }
+    if (read != lines.size()) {
+        state.SkipWithError("a box is missing");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<codegen::ModuleMessageBox> found = codegen::FindMessageBoxes(module);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["boxes"] = benchmark::Counter(static_cast<double>(state.iterations() * lines.size()),
+                                                 benchmark::Counter::kIsRate);
+}
+
 // One box of that module, its piece read alone: "boxes" per second.
 void BM_DecodeSingleBox(benchmark::State& state)
 {
@@ -271,6 +308,7 @@ BENCHMARK(BM_DecodeCodeText)->DenseRange(1, 6);
 BENCHMARK(BM_DecodeModule)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindMessageBoxAt)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEveryBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindMessageBoxes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeSingleBox);
 
 } // namespace

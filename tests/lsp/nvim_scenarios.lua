@@ -1,7 +1,9 @@
--- Scenarios of the Neovim test, run as nvim --headless --clean -u <this file>.
--- The environment names the setup (MSGBOX_LUA), the server, the stand-in
--- filter, the module to open, the scenario and the file to write what was
--- seen to; Neovim quits when it is written.
+-- Scenarios of the Neovim tests, run as nvim --headless --clean -u <this file>.
+-- The environment names the setup (MSGBOX_LUA), the server and the stand-in
+-- filter (MSGBOX_LSP, STAND_IN; without them the setup runs with its
+-- defaults, the programs installed beside it), the module to open, the
+-- scenario and the file to write what was seen to; Neovim quits when it is
+-- written.
 local env = vim.env
 local result = {}
 local function say(text) table.insert(result, text) end
@@ -17,8 +19,8 @@ local function buffer_text()
   return table.concat(vim.api.nvim_buf_get_lines(0, 0, -1, false), '|')
 end
 
-local function wait_for(what, predicate)
-  if not vim.wait(10000, predicate, 20) then
+local function wait_for(what, predicate, ms)
+  if not vim.wait(ms or 10000, predicate, 20) then
     error('timed out waiting for ' .. what)
   end
 end
@@ -122,9 +124,60 @@ function scenarios.filter()
   f:close()
 end
 
+-- The real wizard's window, driven by the test from outside with Finish or
+-- Close (WIZARD_ACTION); once the wizard has ended and its parent has
+-- collected it, the test creates the file GATE. What is seen: whether the
+-- buffer is modified; the buffer is then written for the test to compare.
+local function wizard_ended()
+  wait_for('the wizard to end', function() return vim.fn.filereadable(env.GATE) == 1 end, 90000)
+end
+
+local function seen_and_written(tick)
+  if env.WIZARD_ACTION == 'finish' then
+    wait_for('the text put in', function() return vim.api.nvim_buf_get_changedtick(0) ~= tick end)
+  else
+    vim.wait(300)
+  end
+  say('modified ' .. tostring(vim.bo.modified))
+  vim.cmd('silent write')
+end
+
+function scenarios.window_edit()
+  local tick = vim.api.nvim_buf_get_changedtick(0)
+  run_action('Edit message box...', 4, 10)
+  wizard_ended()
+  -- The server has sent its edit (if any) when the wizard is collected; the
+  -- edit is applied before the answer to a later request is handled.
+  vim.lsp.buf_request_sync(0, 'textDocument/hover', vim.lsp.util.make_position_params(), 5000)
+  seen_and_written(tick)
+end
+
+-- The filter's job channels still open.
+local function filter_jobs()
+  local jobs = 0
+  for _, chan in ipairs(vim.api.nvim_list_chans()) do
+    if chan.stream == 'job' and chan.argv and vim.tbl_contains(chan.argv, '--filter') then
+      jobs = jobs + 1
+    end
+  end
+  return jobs
+end
+
+function scenarios.window_filter()
+  local tick = vim.api.nvim_buf_get_changedtick(0)
+  vim.cmd('3,6MsgBoxWizard')
+  wizard_ended()
+  wait_for('the filter job to end', function() return filter_jobs() == 0 end)
+  seen_and_written(tick)
+end
+
 local ok, err = pcall(function()
   local msgbox = dofile(env.MSGBOX_LUA)
-  msgbox.setup({ cmd = { env.MSGBOX_LSP, '--wizard', env.STAND_IN }, wizard = env.STAND_IN })
+  if env.STAND_IN then
+    msgbox.setup({ cmd = { env.MSGBOX_LSP, '--wizard', env.STAND_IN }, wizard = env.STAND_IN })
+  else
+    msgbox.setup()
+  end
   vim.cmd('edit ' .. vim.fn.fnameescape(env.MODULE))
   -- The client counts as active once the server has answered initialize.
   wait_for('the server', function() return #vim.lsp.buf_get_clients(0) > 0 end)

@@ -1,6 +1,6 @@
 // Other programs on the test's X server, driven from outside as a user would
 // drive them: a real editor (Debian's FeatherPad) on a file, the wizard
-// program itself, and xdotool for finding windows, moving the focus and
+// program itself (also as another program's child), and xdotool for finding windows, moving the focus and
 // typing (through XTest, to whatever has the focus).
 #pragma once
 
@@ -165,10 +165,9 @@ inline bool StartEditor(Program& editor, const QString& path, const QString& hom
         && editor.Start(featherpad, {QStringLiteral("--standalone"), QStringLiteral("+"), path}, home);
 }
 
-// The running copies of `program` that keep the clipboard's text after the
-// program has ended (`--serve-clipboard`), of the programs started with
-// `home` as their home folder: their process ids.
-inline QList<qint64> ClipboardServers(const QString& program, const QString& home)
+// The running copies of `program` started with `home` as their home folder
+// (whoever started them): their process ids.
+inline QList<qint64> ProcessesOf(const QString& program, const QString& home)
 {
     const QString executable = QFileInfo(program).canonicalFilePath();
     QList<qint64> found;
@@ -181,11 +180,21 @@ inline QList<qint64> ClipboardServers(const QString& program, const QString& hom
         const QString folder = QStringLiteral("/proc/") + entry;
         if (QFileInfo(folder + QStringLiteral("/exe")).canonicalFilePath() != executable)
             continue;
-        const QList<QByteArray> arguments = ReadFile(folder + QStringLiteral("/cmdline")).split('\0');
         const QList<QByteArray> environment = ReadFile(folder + QStringLiteral("/environ")).split('\0');
-        if (arguments.contains("--serve-clipboard") && environment.contains("HOME=" + home.toLocal8Bit()))
+        if (environment.contains("HOME=" + home.toLocal8Bit()))
             found.append(pid);
     }
+    return found;
+}
+
+// Those of them that keep the clipboard's text after the program has ended
+// (`--serve-clipboard`).
+inline QList<qint64> ClipboardServers(const QString& program, const QString& home)
+{
+    QList<qint64> found = ProcessesOf(program, home);
+    found.removeIf([](qint64 pid) {
+        return !ReadFile(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0').contains("--serve-clipboard");
+    });
     return found;
 }
 
@@ -207,6 +216,13 @@ inline bool ProcessRuns(qint64 pid)
     const QByteArray stat = ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
     const qsizetype name = stat.lastIndexOf(')');
     return name >= 0 && stat.mid(name + 2, 1) != "Z";
+}
+
+// Waits until the process has ended and its parent has collected its exit
+// status (no entry left in /proc).
+inline bool WaitUntilCollected(qint64 pid, int timeoutMs = kWindowTimeoutMs)
+{
+    return QTest::qWaitFor([pid] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }, timeoutMs);
 }
 
 // Ends the processes (SIGTERM) and waits until they are gone.
