@@ -15,28 +15,13 @@ import argparse
 import sys
 import time
 
-import uno
-from com.sun.star.beans import PropertyValue
+from lo_session import connect
 
 LIBRARY = "Standard"
 MODULE = "Module1"
 IDE_SERVICE = "com.sun.star.script.BasicIDE"
 CONNECT_SECONDS = 60
 IDE_SECONDS = 30
-
-
-def connect(pipe):
-    """The office's component context, once it accepts connections."""
-    local = uno.getComponentContext()
-    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
-    deadline = time.monotonic() + CONNECT_SECONDS
-    while True:
-        try:
-            return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-        except Exception:  # NoConnectException until the office listens
-            if time.monotonic() > deadline:
-                raise
-            time.sleep(0.2)
 
 
 def service(ctx, name):
@@ -95,7 +80,7 @@ def main():
     parser.add_argument("--text")
     args = parser.parse_args()
     try:
-        ctx = connect(args.pipe)
+        ctx = connect(args.pipe, CONNECT_SECONDS)
         if args.command == "open":
             with open(args.text, encoding="utf-8", newline="") as source:
                 print(open_module(ctx, source.read()))

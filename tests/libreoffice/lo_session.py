@@ -19,6 +19,9 @@ for). The API:
     session.module_text(library, module, document=None)
         # the text of a module of the application's Basic (or a document's)
     session.stop()                              # ends soffice, no process left
+    connect(pipe, timeout, alive=None)          # the component context of an
+                                                # office that accepts on `pipe`
+                                                # (started by someone else)
 
 Every session has its own pipe name and profile folder, both removed by stop().
 """
@@ -33,6 +36,24 @@ import uuid
 import uno
 from com.sun.star.beans import PropertyValue
 from com.sun.star.connection import NoConnectException
+
+
+def connect(pipe, timeout, alive=None):
+    """The component context of the office that accepts connections on the
+    pipe `pipe`, once it does; RuntimeError after `timeout` seconds, or as
+    soon as `alive()` says the office has ended."""
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext(
+        "com.sun.star.bridge.UnoUrlResolver", local)
+    url = "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            return resolver.resolve(url)
+        except NoConnectException:
+            if (alive is not None and not alive()) or time.monotonic() > deadline:
+                raise RuntimeError("soffice did not accept a connection")
+            time.sleep(0.25)
 
 
 def _property(name, value):
@@ -72,20 +93,11 @@ class Session:
         self._connect(timeout)
 
     def _connect(self, timeout):
-        local = uno.getComponentContext()
-        resolver = local.ServiceManager.createInstanceWithContext(
-            "com.sun.star.bridge.UnoUrlResolver", local)
-        url = "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % self._pipe
-        deadline = time.monotonic() + timeout
-        while True:
-            try:
-                self.context = resolver.resolve(url)
-                break
-            except NoConnectException:
-                if self._process.poll() is not None or time.monotonic() > deadline:
-                    self.stop()
-                    raise RuntimeError("soffice did not accept a connection")
-                time.sleep(0.25)
+        try:
+            self.context = connect(self._pipe, timeout, alive=lambda: self._process.poll() is None)
+        except RuntimeError:
+            self.stop()
+            raise
         self.smgr = self.context.ServiceManager
         self.desktop = self.smgr.createInstanceWithContext("com.sun.star.frame.Desktop", self.context)
 
