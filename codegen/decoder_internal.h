@@ -299,6 +299,12 @@ struct ConstantsSeen {
     {
         (dialect == msgbox::Dialect::LibreOffice ? libreOffice : visualBasic) = true;
     }
+    void Add(const ConstantsSeen& other)
+    {
+        visualBasic |= other.visualBasic;
+        libreOffice |= other.libreOffice;
+        chrLineBreak |= other.chrLineBreak;
+    }
     // Whether anything in the code tells the form at all.
     bool Shown() const { return visualBasic || libreOffice || chrLineBreak; }
     // LibreOffice wherever the code names one of its MB_ or ID constants,
@@ -345,14 +351,19 @@ bool FindComparedReplies(const Lexed& lexed, std::uint32_t begin, std::uint32_t 
             }
         }
         const std::uint32_t right = i + 1;
-        if (const msgbox::Int16 value = ReplyValueOf(lexed, right); value != 0 && isReply(left, i - 1)) {
-            ReplyValueOf(lexed, right, seen);
+        // The form of Basic of a value counts only where it is a reply's.
+        ConstantsSeen seenHere;
+        if (const msgbox::Int16 value = ReplyValueOf(lexed, right, &seenHere); value != 0 && isReply(left, i - 1)) {
+            if (seen)
+                seen->Add(seenHere);
             tested.push_back(value);
             if (where)
                 where->push_back(right);
             found = true;
-        } else if (const msgbox::Int16 value2 = ReplyValueOf(lexed, i - 1); value2 != 0 && isReply(right, end - 1)) {
-            ReplyValueOf(lexed, i - 1, seen);
+        } else if (const msgbox::Int16 value2 = ReplyValueOf(lexed, i - 1, &(seenHere = {}));
+                   value2 != 0 && isReply(right, end - 1)) {
+            if (seen)
+                seen->Add(seenHere);
             tested.push_back(value2);
             if (where)
                 where->push_back(i - 1);

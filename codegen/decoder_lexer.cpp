@@ -515,6 +515,10 @@ msgbox::Int16 ReplyValueOf(const Lexed& lexed, std::uint32_t i, ConstantsSeen* s
         return spelling.size() == 1 && spelling[0] >= '1' && spelling[0] <= '7' ? static_cast<msgbox::Int16>(spelling[0] - '0') : 0;
     if (lexed.Tokens()[i].kind != Kind::Name || (i > 0 && lexed.IsSymbol(i - 1, ".")))
         return 0;
+    // vbYes or IDYES: other names (the variables) need no look-up.
+    const char first = AsciiLower(spelling[0]);
+    if (spelling.size() < 3 || (first != 'v' && first != 'i'))
+        return 0;
     for (const msgbox::Dialect dialect : {msgbox::Dialect::VisualBasic, msgbox::Dialect::LibreOffice}) {
         if (const int reply = msgbox::ReplyOfConstant(spelling, dialect)) {
             if (seen)

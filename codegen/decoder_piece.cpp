@@ -126,8 +126,11 @@ private:
     std::size_t mCallStatement = 0;
     bool mNamedArguments = false;
     std::string_view mReplyVariable;
-    // The tokens of the reply values tested, and the style's terms.
+    // The tokens of the reply values tested, kept only where the layout is
+    // asked for (a plain decode allocates nothing for them), and the style's
+    // terms.
     std::vector<std::uint32_t> mReplyTokens;
+    std::vector<std::uint32_t>* ReplyTokens() { return mLayout ? &mReplyTokens : nullptr; }
     std::array<Term, Value::kTerms> mStyleTerms{};
     std::size_t mStyleTermCount = 0;
     struct Work {
@@ -249,7 +252,7 @@ std::size_t PieceReader::SkipWhatFollowsCall(std::size_t call)
         FindComparedReplies(
             mLexed, callStatement.begin + 1, ThenOf(mLexed, callStatement),
             [&](std::uint32_t first, std::uint32_t) { return first == mCallToken; }, mOut.testedReplies,
-            &mReplyTokens, &mSeen);
+            ReplyTokens(), &mSeen);
         return IsBlockIf(mLexed, callStatement) ? SkipBlock(call, false, false) : call + 1;
     }
     if (!mReplyVariable.empty()) {
@@ -284,7 +287,7 @@ bool PieceReader::TestsReplyVariable(const Statement& s)
             return first == last && mLexed.Tokens()[first].kind == Kind::Name
                    && EqualNoCase(BaseName(mLexed.Spelling(first)), reply);
         },
-        mOut.testedReplies, &mReplyTokens, &mSeen);
+        mOut.testedReplies, ReplyTokens(), &mSeen);
 }
 
 void PieceReader::RefuseCodeAfter(std::size_t from) const
@@ -784,11 +787,12 @@ void PieceReader::ReadCaseLines(std::size_t open, std::size_t end)
             continue;
         }
         for (std::uint32_t i = s.begin + 1; i < s.end; ++i) {
-            if (const msgbox::Int16 value = ReplyValueOf(mLexed, i);
-                value != 0 && (i + 1 == s.end || mLexed.IsSymbol(i + 1, ","))) {
-                ReplyValueOf(mLexed, i, &mSeen);
+            if (i + 1 != s.end && !mLexed.IsSymbol(i + 1, ","))
+                continue;
+            if (const msgbox::Int16 value = ReplyValueOf(mLexed, i, &mSeen); value != 0) {
                 mOut.testedReplies.push_back(value);
-                mReplyTokens.push_back(i);
+                if (mLayout)
+                    mReplyTokens.push_back(i);
             }
         }
     }

@@ -277,6 +277,9 @@ void TestCodegenCli::codeText_data()
     QTest::newRow("Visual Basic asked for by name")
         << QStringList{"--dialect=vb", "--use-variables=0", "--icon=0", "--prompt=x"}
         << Lines({"", "", "\tMsgBox \"x\", vbOKOnly", "", ""});
+    QTest::newRow("the form's name in any case, as msgbox-wizard takes it")
+        << QStringList{"--dialect=LibreOffice", "--use-variables=0", "--icon=0", "--prompt=x"}
+        << Lines({"", "", "\tMsgBox \"x\", MB_OK", "", ""});
     QTest::newRow("default past the group's buttons, raw")
         << QStringList{"--use-variables=0", "--icon=0", "--buttons=yes-no", "--default=3", "--prompt=x",
                        "--raw-values"}
