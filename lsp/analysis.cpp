@@ -57,7 +57,7 @@ std::string ButtonList(const std::vector<Int16>& replies)
 
 // The constants of a style number, joined by " + "; empty where a bit
 // belongs to no constant or a part's value is none of the tables'.
-std::string NamedConstants(long long value)
+std::string NamedConstants(long long value, msgbox::Dialect dialect)
 {
     if (value < 0)
         return {};
@@ -68,20 +68,13 @@ std::string NamedConstants(long long value)
         || !msgbox::IsTableValue(msgbox::StylePart::Modality, static_cast<Int16>(split.modality)))
         return {};
     std::string out;
-    auto add = [&](std::string_view name) {
-        if (name.empty())
-            return;
-        if (!out.empty())
-            out += " + ";
-        out += name;
-    };
-    add(msgbox::IconConstantName(static_cast<Int16>(split.icon)));
+    const auto add = [&](std::string_view name) { codegen::AddStyleTerm(out, name); };
+    add(msgbox::IconConstantName(static_cast<Int16>(split.icon), dialect));
     if (split.buttonGroup != 0 || split.icon == 0)
-        add(split.buttonGroup == 0 ? std::string_view("vbOKOnly")
-                                   : msgbox::ButtonGroupConstantName(static_cast<Int16>(split.buttonGroup)));
+        add(msgbox::ButtonGroupConstantName(static_cast<Int16>(split.buttonGroup), dialect));
     if (split.defaultButton != msgbox::kDefaultButton1)
-        add(msgbox::DefaultButtonConstantName(static_cast<Int16>(split.defaultButton)));
-    add(msgbox::ModalityConstantName(static_cast<Int16>(split.modality)));
+        add(msgbox::DefaultButtonConstantName(static_cast<Int16>(split.defaultButton), dialect));
+    add(msgbox::ModalityConstantName(static_cast<Int16>(split.modality), dialect));
     return out;
 }
 
@@ -97,7 +90,8 @@ const ModuleMessageBox::StyleTerm* DefaultButtonTerm(const ModuleMessageBox& box
     return nullptr;
 }
 
-void FindReplyFaults(const ModuleMessageBox& box, const DecodedMessageBox& decoded, std::vector<Finding>& out)
+void FindReplyFaults(const ModuleMessageBox& box, const DecodedMessageBox& decoded, msgbox::Dialect dialect,
+                     std::vector<Finding>& out)
 {
     const std::vector<Int16> replies = codegen::RepliesOf(decoded.inputs.buttonGroup);
     // The one reply of the buttons that the code tests nowhere is the one
@@ -115,17 +109,18 @@ void FindReplyFaults(const ModuleMessageBox& box, const DecodedMessageBox& decod
         f.end = test.span.end;
         f.severity = Severity::Warning;
         f.code = "unreachable-reply";
-        f.message = std::string(codegen::ReplyConstantName(test.reply)) + " never comes back: the box's buttons ("
+        f.message = std::string(codegen::ReplyConstantName(test.reply, dialect)) + " never comes back: the box's buttons ("
                     + ButtonList(replies) + ") cannot return it";
         if (untested.size() == 1) {
-            const std::string name(codegen::ReplyConstantName(untested.front()));
+            const std::string name(codegen::ReplyConstantName(untested.front(), dialect));
             f.fix = Finding::Fix{"Test " + name + " instead", TextEdit{f.begin, f.end, name}};
         }
         out.push_back(std::move(f));
     }
 }
 
-void FindStyleFaults(const ModuleMessageBox& box, const DecodedMessageBox& decoded, std::vector<Finding>& out)
+void FindStyleFaults(const ModuleMessageBox& box, const DecodedMessageBox& decoded, msgbox::Dialect dialect,
+                     std::vector<Finding>& out)
 {
     const codegen::GenerationInputs& in = decoded.inputs;
     const int place = msgbox::DefaultButtonPlace(in.defaultButton);
@@ -149,7 +144,7 @@ void FindStyleFaults(const ModuleMessageBox& box, const DecodedMessageBox& decod
         f.end = term.span.end;
         f.severity = Severity::Hint;
         f.code = "numeric-style";
-        const std::string names = NamedConstants(term.value);
+        const std::string names = NamedConstants(term.value, dialect);
         f.message = "the style is written as a number";
         if (!names.empty()) {
             f.message += ": " + names + " says what it means";
@@ -165,10 +160,18 @@ Analysis Analyze(std::string_view module)
 {
     Analysis analysis;
     analysis.boxes = codegen::FindMessageBoxes(module);
+    // What a fix writes names the constants of the module's form of Basic:
+    // LibreOffice Basic's where a box of the module is written in it (a
+    // box that shows no form, such as one with a style number, takes it).
+    const bool libreOfficeModule = std::any_of(analysis.boxes.begin(), analysis.boxes.end(), [](const auto& box) {
+        const auto* decoded = std::get_if<DecodedMessageBox>(&box.box);
+        return decoded && decoded->inputs.dialect == msgbox::Dialect::LibreOffice;
+    });
+    const msgbox::Dialect dialect = libreOfficeModule ? msgbox::Dialect::LibreOffice : msgbox::Dialect::VisualBasic;
     for (const ModuleMessageBox& box : analysis.boxes) {
         if (const auto* decoded = std::get_if<DecodedMessageBox>(&box.box)) {
-            FindReplyFaults(box, *decoded, analysis.findings);
-            FindStyleFaults(box, *decoded, analysis.findings);
+            FindReplyFaults(box, *decoded, dialect, analysis.findings);
+            FindStyleFaults(box, *decoded, dialect, analysis.findings);
         } else if (box.styleFault) {
             const auto& error = std::get<DecodeError>(box.box);
             Finding f;
@@ -210,18 +213,12 @@ const ModuleMessageBox* BoxAround(const Analysis& analysis, std::size_t offset)
 std::string StyleSpelledOut(const codegen::GenerationInputs& in)
 {
     std::string out;
-    auto add = [&](std::string_view name) {
-        if (name.empty())
-            return;
-        if (!out.empty())
-            out += " + ";
-        out += name;
-    };
-    add(msgbox::IconConstantName(in.icon));
-    add(in.buttonGroup == msgbox::kOKOnly ? std::string_view("vbOKOnly") : msgbox::ButtonGroupConstantName(in.buttonGroup));
+    const auto add = [&](std::string_view name) { codegen::AddStyleTerm(out, name); };
+    add(msgbox::IconConstantName(in.icon, in.dialect));
+    add(msgbox::ButtonGroupConstantName(in.buttonGroup, in.dialect));
     if (in.defaultButton != msgbox::kDefaultButton1)
-        add(msgbox::DefaultButtonConstantName(in.defaultButton));
-    add(in.systemModal == 1 ? msgbox::ModalityConstantName(msgbox::kSystemModal) : std::string_view{});
+        add(msgbox::DefaultButtonConstantName(in.defaultButton, in.dialect));
+    add(in.systemModal == 1 ? msgbox::ModalityConstantName(msgbox::kSystemModal, in.dialect) : std::string_view{});
     long long value = msgbox::StyleNumber(in.icon, in.buttonGroup, in.defaultButton,
                                           in.systemModal == 1 ? msgbox::kSystemModal : msgbox::kApplicationModal);
     if (!in.extraStyle.empty()) {
@@ -325,7 +322,7 @@ std::string HoverText(const ModuleMessageBox& box)
     if (!decoded.testedReplies.empty()) {
         out += "\n\nThe code tests: ";
         for (std::size_t i = 0; i < decoded.testedReplies.size(); ++i)
-            out += (i ? ", " : "") + std::string(codegen::ReplyConstantName(decoded.testedReplies[i]));
+            out += (i ? ", " : "") + std::string(codegen::ReplyConstantName(decoded.testedReplies[i], in.dialect));
     }
     return out;
 }

@@ -84,6 +84,14 @@ void TestLspAnalysis::diagnostics_data()
     QTest::newRow("a number read through a variable is fixed where it stands")
         << Lines({"s = 4", "MsgBox \"x\", s"}) << QStringList{"0:4-0:5 4 numeric-style"}
         << Lines({"s = vbYesNo", "MsgBox \"x\", s"});
+    // A LibreOffice Basic module: what a fix writes is in its constants (the
+    // vb ones are Empty there), also for a box that names none itself.
+    QTest::newRow("LibreOffice Basic's constants in the fixes")
+        << Lines({"r = MsgBox(\"Go?\", MB_YESNO)", "Select Case r", "Case IDYES", "Case IDCANCEL", "End Select",
+                  "MsgBox \"x\", 36"})
+        << QStringList{"3:5-3:13 2 unreachable-reply", "5:12-5:14 4 numeric-style"}
+        << Lines({"r = MsgBox(\"Go?\", MB_YESNO)", "Select Case r", "Case IDYES", "Case IDNO", "End Select",
+                  "MsgBox \"x\", MB_ICONQUESTION + MB_YESNO"});
     const QByteArray clean = Lines({"Sub A()", "    r = MsgBox(\"Go?\", vbQuestion + vbYesNo, \"Editor\")",
                                     "    If r = vbNo Then Exit Sub", "    MsgBox STYLE_TEXT, 0", "End Sub"});
     QTest::newRow("clean boxes") << clean << QStringList{} << clean;
@@ -164,6 +172,17 @@ void TestLspAnalysis::hover_data()
                           "Buttons: [**Retry**] (default) [Cancel] [Help]\n\n"
                           "Modality: application modal\n\n"
                           "Style: `vbCritical + vbRetryCancel + vbMsgBoxHelpButton = 16405`");
+    QTest::newRow("LibreOffice Basic's constants")
+        << Lines({"r = MsgBox(\"Go?\", MB_ICONSTOP + MB_YESNO + MB_DEFBUTTON2)", "If r = IDNO Then Exit Sub"})
+        << QStringLiteral("**Message box**\n\n"
+                          "Title: the program's name\n\n"
+                          "Icon: Critical (a red cross)\n\n"
+                          "Prompt:\n\n"
+                          "> Go?\n\n"
+                          "Buttons: [Yes] [**No**] (default)\n\n"
+                          "Modality: application modal\n\n"
+                          "Style: `MB_ICONSTOP + MB_YESNO + MB_DEFBUTTON2 = 276`\n\n"
+                          "The code tests: IDNO");
     QTest::newRow("a box that cannot be read says why")
         << Lines({"MsgBox \"x\", vbCritical + vbQuestion"})
         << QStringLiteral("**Message box** \u2014 it cannot be read: the style names a second icon");
