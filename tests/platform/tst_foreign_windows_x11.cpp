@@ -92,9 +92,11 @@ void TestForeignWindowsX11::keysGoOnlyWhileTheFocusIsInTheTarget()
     const QList<WindowHandle> found = WaitForForeignWindows(desktop, kViewerTitle, 1);
     QCOMPARE(found.size(), 1);
     desktop.AppActivateWindow(found.first());
-    // The activated window is the one the user now works in.
+    // The activated window is the one the user now works in. The focus is
+    // there when AppActivateWindow returns; the window manager may name the
+    // active window a moment later (openbox clears the name in between).
+    QTRY_COMPARE(desktop.ActiveWindowHandle(), found.first());
     const WindowHandle handle = desktop.ActiveWindowHandle();
-    QCOMPARE(handle, found.first());
     QVERIFY(handle != own.winId());
 
     // The focus goes back to our own window before the keys, as a click
