@@ -401,8 +401,8 @@ inline constexpr std::string_view kExpressionMissing = "an expression is missing
 inline constexpr std::string_view kParenthesisNotClosed = "the parenthesis is not closed";
 inline constexpr std::string_view kSecondMsgBox = "a second MsgBox in the piece";
 
-// A name or other spelling quoted in a message, cut to a readable length.
-std::string Shown(std::string_view spelling);
+// Code quoted in a message: on one line, cut to a readable length.
+std::string Shown(std::string_view code);
 
 // vbDefaultButton4, a default button beyond the tables, as a term names it.
 inline constexpr msgbox::StyleConstant kDefaultButton4Constant{"vbDefaultButton4", msgbox::StylePart::DefaultButton,

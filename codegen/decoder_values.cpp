@@ -104,8 +104,31 @@ bool ReadsPieceName(const Lexed& lexed, Scope& scope, std::uint32_t begin, std::
     return false;
 }
 
-std::string Shown(std::string_view spelling)
+std::string Shown(std::string_view code)
 {
+    // One line: a line break, with the " _" that continues the line before
+    // it and the spaces around it, is one space.
+    std::string flat;
+    if (code.find_first_of("\r\n") != std::string_view::npos) {
+        const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            if (code[i] != '\r' && code[i] != '\n') {
+                flat += code[i];
+                continue;
+            }
+            while (!flat.empty() && isBlank(flat.back()))
+                flat.pop_back();
+            if (!flat.empty() && flat.back() == '_')
+                flat.pop_back();
+            while (!flat.empty() && isBlank(flat.back()))
+                flat.pop_back();
+            while (i + 1 < code.size() && (code[i + 1] == '\r' || code[i + 1] == '\n' || isBlank(code[i + 1])))
+                ++i;
+            flat += ' ';
+        }
+        code = flat;
+    }
+    const std::string_view spelling = code;
     constexpr std::size_t kShown = 40; // characters
     std::size_t i = 0;
     for (std::size_t characters = 0; i < spelling.size() && characters < kShown; ++characters) {

@@ -753,6 +753,9 @@ void TestDecoder::broken_data()
         "Me.Caption is a property of the object Me, not a text of this piece");
     row("form control in a style", "MsgBox \"x\", txtName.Text", 1, 13,
         "txtName.Text is a property of the object txtName, not a text of this piece");
+    // The code a message quotes is shown on one line, a continuation as a space.
+    row("member across a continued line", Lines({"MsgBox \"x\", frmMain _", "    !txtName"}), 1, 13,
+        "frmMain !txtName is a property of the object frmMain, not a text of this piece");
     row("object in a style", "MsgBox \"x\", Err", 1, 13, "Err is an object, not a variable of this piece");
     row("real constant outside the tables", "MsgBox \"x\", vbYesNo + vbAbort", 1, 23,
         "vbAbort is a Visual Basic constant that is not one of the wizard's choices");
